@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("kivo: headless station not built yet");
+  return 0;
+}

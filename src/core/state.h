@@ -1,0 +1,102 @@
+#pragma once
+
+#include <string>
+
+#include "core/settings.h"
+#include "core/tables.h"
+#include "decode/decode_state.h"
+#include "df/df_state.h"
+#include "files/files_state.h"
+#include "maps/map_state.h"
+#include "net/net_state.h"
+#include "pages/page_state.h"
+#include "satellite/satellite_state.h"
+#include "setup/setup_state.h"
+#include "symbols/symbol_state.h"
+#include "transmit/transmit_state.h"
+#include "ui/ui_state.h"
+
+namespace kivo {
+
+// What the screen shows and how it is laid out.
+struct ScreenState {
+  std::string currentPage = "OTHR";  // "MAP", "POSITS", "POHEARD", ... "none", "DOZ"
+  std::string lastCommand;
+  int textRows = 25;
+  int maxTextRows = 25;
+  float rowHeight = 14;
+  int screenMode = 9;
+  float screenYCenter = 175;
+  float screenYScale = 1;
+  bool twoPages = false;
+  int visiblePage = 0;
+  bool textScreen = false;
+  bool mousePresent = false;
+};
+
+// The main loop's own values.
+struct LoopState {
+  std::string versionCode = "K01";
+  double periodicDue = 0;
+  double serverSendTime = 0;
+  int serverStationPos = 0;
+  int serverStatusPos = 0;
+  bool portToggle = false;
+  int pollPort = 0;
+  double lastDataTime = 0;
+  double rxTime = 0;
+  std::string lineBuffer;  // the line just read; then the pending key
+  std::string tncPartial;
+  std::string netPartial;
+  float downloadCount = 0;
+  int deferredGpsRow = -1;
+  std::string deferredGpsText;
+  double gpsWaitTime = 0;
+  std::string pendingGpsText;
+  bool gpsComplete = false;
+  double lastKeyTime = 0;
+};
+
+// What a decoder hands back to the loop, and the tags shown with each line.
+struct Handover {
+  std::string newPositText;
+  bool positReady = false;
+  std::string senderKey;
+  std::string destKey;
+  int headerEnd = 0;
+  int parseResult = 0;
+  std::string dispositionTag;
+};
+
+// The error trap's values.
+enum class TrapMode { kPagesProbe, kRowsProbe, kMode9Probe, kMode8Probe, kGeneral };
+struct ErrorState {
+  int errorCode = 0;
+  TrapMode trapMode = TrapMode::kGeneral;
+  std::string traceText;
+  std::string fileName;
+};
+
+// The whole station: owned by main or a test, passed by reference.
+struct State {
+  Tables tables;
+  Settings settings;
+  ScreenState screen;
+  LoopState loop;
+  Handover handover;
+  ErrorState error;
+
+  DecodeState decode;
+  TransmitState transmit;
+  MapState map;
+  SymbolState symbols;
+  PageState pages;
+  FilesState files;
+  SetupState setup;
+  SatelliteState satellite;
+  DfState df;
+  NetState net;
+  UiState ui;
+};
+
+}  // namespace kivo

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/fixed_row.h"
+
+namespace kivo {
+
+inline constexpr int kStationCapacity = 340;
+inline constexpr int kStationRows = 342;  // rows 0..341 of the record and path arrays
+inline constexpr int kHeardRows = 343;    // row 342 counts queries per hour
+inline constexpr int kStationTimeRows = 341;
+inline constexpr int kSpareStationRow = 340;  // scratch row used while redrawing a station
+inline constexpr int kStatusCapacity = 190;
+inline constexpr int kStatusRows = 192;
+inline constexpr int kTrafficRows = 192;
+inline constexpr int kMailRows = 43;
+inline constexpr int kMessageRows = 41;
+inline constexpr int kBulletinRows = 25;
+inline constexpr int kTrackRows = 100;
+inline constexpr int kViewRows = 15;
+inline constexpr int kViewRing = 13;  // rows 0..12 hold the latest received lines
+
+using Record80 = FixedRow<80>;
+using PathRow = FixedRow<44>;
+using HeardRow = FixedRow<23>;
+
+// Columns of a StationRecord row.
+namespace rec {
+inline constexpr Field kCall{1, 9};
+inline constexpr Field kMark{10, 1};
+inline constexpr Field kType{11, 1};
+inline constexpr Field kStamp{12, 7};
+inline constexpr Field kLat{19, 8};
+inline constexpr Field kTable{27, 1};
+inline constexpr Field kLon{28, 9};
+inline constexpr Field kSymbol{37, 1};
+inline constexpr Field kCourse{38, 3};
+inline constexpr Field kSpeed{42, 3};
+inline constexpr Field kCourseSpeed{38, 7};
+inline constexpr Field kComment{45, 36};
+}  // namespace rec
+
+// Every shared table at its fixed capacity, with its count and ring positions.
+// Row numbers are plain ints; -1 means none.
+struct Tables {
+  std::array<Record80, kStationRows> stationRecord{};
+  std::array<PathRow, kStationRows> stationPath{};
+  std::array<HeardRow, kHeardRows> stationHeard{};
+  std::array<float, kStationTimeRows> stationDueTime{};
+  std::array<int16_t, kStationTimeRows> stationTxStep{};
+  int stationCount = 0;
+
+  std::array<Record80, kStatusRows> statusTable{};
+  int statusCount = 0;
+
+  std::array<Record80, kTrafficRows> trafficLog{};
+  int trafficCount = 0;
+
+  std::array<Record80, kMailRows> mailRing{};
+  int mailRingPos = 0;
+
+  std::array<std::string, kMessageRows> outgoingMessages{};
+  std::array<float, kMessageRows> outgoingDueTime{};
+  std::array<float, kMessageRows> outgoingInterval{};
+  int outgoingCount = 0;
+  std::array<std::string, kMessageRows> incomingMessages{};
+  int incomingCount = 0;
+
+  std::array<Record80, kBulletinRows> bulletinLines{};
+
+  std::array<Record80, kTrackRows> trackHistory{};
+  int trackCount = 0;
+
+  std::array<std::string, kViewRows> viewBuffer{};
+  int viewPos = 0;
+
+  // Row pointers that follow their stations when rows move.
+  int currentStation = -1;
+  int selectedStation = -1;
+  int wxWatchRow = -1;
+  int alarmStation = -1;
+  int statusIndex = -1;
+  int pendingGpsRow = -1;
+
+  // Lookup bypass during the internet server's connect-time burst.
+  int fastAddNext = 0;
+  bool fastAddSet = false;
+  double fastAddStart = 0;
+
+  int idBeaconCount = 0;
+  bool sortStationsNext = false;  // SortByTime's toggle: the first call sorts the status table
+
+  std::string localStamp = "010000";
+  std::string zuluStamp = "010000z";
+  std::string localStampSp = "010000 ";
+};
+
+}  // namespace kivo

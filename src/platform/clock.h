@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace kivo {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Local seconds since midnight, at least 1/18 s resolution.
+  virtual double Seconds() const = 0;
+  // Local date "MM-DD-YYYY".
+  virtual std::string DateText() const = 0;
+  // Local time "HH:MM:SS".
+  virtual std::string TimeText() const = 0;
+  // Moves the program's time of day (a GPS fix) by an offset; the computer's clock is untouched.
+  virtual void SetTimeOfDay(int hours, int minutes, int seconds) = 0;
+};
+
+}  // namespace kivo

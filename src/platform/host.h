@@ -1,0 +1,17 @@
+#pragma once
+
+namespace kivo {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Gives the rest of the time slice back: sleeps briefly, or (headless)
+  // advances the simulated clock by one tick. Every wait loop calls it.
+  virtual void Yield() = 0;
+  // A random number in [0, 1); deterministic when headless.
+  virtual double Random() = 0;
+  // True when the run should end now (run time over, window closed for good).
+  virtual bool ShouldStop() const = 0;
+};
+
+}  // namespace kivo
