@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// One-key menu on the bottom row; "H" means "Hit any key to continue...".
+// Upper-cased key, or "" on Enter or after 30 seconds.
+std::string PromptKey(State& st, Platform& p, std::string_view text);
+// Line entry above the prompt row. An answer of "X" on entry only shows the
+// prompt. The typed answer (case kept) also goes into prompt; a non-empty
+// answer is upper-cased and its number goes to value.
+void PromptText(State& st, Platform& p, std::string& prompt, std::string& answer, float& value);
+
+void ShowCorner(State& st, Platform& p, std::string_view text, int colour);
+void ShowTopLine(State& st, Platform& p, std::string_view text, int colour);
+void ShowInfoLine(State& st, Platform& p, std::string_view text, int colour);
+void ShowPromptLine(State& st, Platform& p, std::string_view text, int colour);
+void ShowBottomLine(State& st, Platform& p, std::string_view text, int colour);
+// Busy wait on the clock (yielding), across midnight.
+void PauseSeconds(State& st, Platform& p, double seconds);
+void AlertSound(State& st, Platform& p, int kind);
+
+}  // namespace kivo
