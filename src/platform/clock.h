@@ -15,6 +15,9 @@ class Clock {
   virtual std::string TimeText() const = 0;
   // Moves the program's time of day (a GPS fix) by an offset; the computer's clock is untouched.
   virtual void SetTimeOfDay(int hours, int minutes, int seconds) = 0;
+  // Seconds since the program started, never jumping at midnight or with
+  // SetTimeOfDay (simulated when headless); for pacing and scripted waits.
+  virtual double Elapsed() const = 0;
 };
 
 }  // namespace kivo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/clock_text.h"
+
+namespace kivo {
+
+// Simulated local time: it moves only when told (Advance, or the headless
+// host's yield), so runs and tests are deterministic.
+class FakeClock : public Clock {
+ public:
+  // Starts at 2026-01-01 12:00:00.
+  FakeClock();
+
+  double Seconds() const override;
+  std::string DateText() const override;
+  std::string TimeText() const override;
+  void SetTimeOfDay(int hours, int minutes, int seconds) override;
+  double Elapsed() const override { return elapsed_; }
+
+  void Advance(double seconds);
+  void Set(const CivilTime& t);
+  // "YYYY-MM-DDTHH:MM:SS"; false (clock unchanged) when malformed.
+  bool Set(const std::string& text);
+
+ private:
+  double local_ = 0;  // seconds since 1970-01-01 00:00 local
+  double elapsed_ = 0;
+};
+
+}  // namespace kivo

@@ -1,0 +1,78 @@
+#include "platform/headless/memory_serial.h"
+
+#include "platform/errors.h"
+
+namespace kivo {
+namespace {
+
+class MemoryBackend : public SerialBackend {
+ public:
+  explicit MemoryBackend(std::shared_ptr<MemorySerial::LineState> line) : line_(std::move(line)) {}
+  int Pump(std::string& in) override {
+    in += line_->pending;
+    line_->pending.clear();
+    return 0;
+  }
+  int Write(std::string_view bytes) override {
+    line_->sent += bytes;
+    return 0;
+  }
+  int SetModemLines(bool dtr, bool rts) override {
+    line_->dtr = dtr;
+    line_->rts = rts;
+    return 0;
+  }
+
+ private:
+  std::shared_ptr<MemorySerial::LineState> line_;
+};
+
+}  // namespace
+
+MemorySerial::MemorySerial() : SerialDriver(nullptr) {
+  for (auto& l : lines_) l = std::make_shared<LineState>();
+  SetOpener([this](int channel, std::string_view portName, int baudRate,
+                   std::unique_ptr<SerialBackend>& out, std::string& whyNot) {
+    LineState& line = Line(channel);
+    if (line.openFailure != 0) {
+      whyNot = std::string(portName) + " is not available";
+      return line.openFailure;
+    }
+    line.portName = std::string(portName);
+    line.baud = baudRate;
+    out = std::make_unique<MemoryBackend>(lines_[static_cast<size_t>(channel)]);
+    return 0;
+  });
+  SetNotice(nullptr);
+}
+
+MemorySerial::LineState& MemorySerial::Line(int channel) {
+  return *lines_[channel == 1 || channel == 2 ? static_cast<size_t>(channel) : 0];
+}
+const MemorySerial::LineState& MemorySerial::Line(int channel) const {
+  return *lines_[channel == 1 || channel == 2 ? static_cast<size_t>(channel) : 0];
+}
+
+void MemorySerial::Feed(int channel, std::string_view bytes) {
+  Line(channel).pending += bytes;
+}
+const std::string& MemorySerial::Sent(int channel) const {
+  return Line(channel).sent;
+}
+void MemorySerial::ClearSent(int channel) {
+  Line(channel).sent.clear();
+}
+bool MemorySerial::dtr(int channel) const {
+  return Line(channel).dtr;
+}
+bool MemorySerial::rts(int channel) const {
+  return Line(channel).rts;
+}
+const std::string& MemorySerial::portName(int channel) const {
+  return Line(channel).portName;
+}
+int MemorySerial::baud(int channel) const {
+  return Line(channel).baud;
+}
+
+}  // namespace kivo

@@ -1,0 +1,38 @@
+#include "platform/headless/scripted_keyboard.h"
+
+#include <vector>
+
+namespace kivo {
+
+std::optional<Key> ScriptedKeyboard::Poll() {
+  while (!steps_.empty() && steps_.front().waitSec > 0) {
+    if (!waiting_) {
+      waiting_ = true;
+      waitUntil_ = clock_.Elapsed() + steps_.front().waitSec;
+    }
+    if (clock_.Elapsed() < waitUntil_) return std::nullopt;
+    waiting_ = false;
+    steps_.pop_front();
+  }
+  if (steps_.empty()) return std::nullopt;
+  const Key k = steps_.front().key;
+  steps_.pop_front();
+  return k;
+}
+
+void ScriptedKeyboard::Flush() {
+  while (!steps_.empty() && steps_.front().waitSec <= 0) steps_.pop_front();
+}
+
+bool ScriptedKeyboard::Type(std::string_view script, std::string* whyNot) {
+  std::vector<KeyStep> steps;
+  std::string why;
+  if (!ParseKeyScript(script, steps, why)) {
+    if (whyNot) *whyNot = why;
+    return false;
+  }
+  steps_.insert(steps_.end(), steps.begin(), steps.end());
+  return true;
+}
+
+}  // namespace kivo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/key_table.h"
+#include "platform/keyboard.h"
+
+namespace kivo {
+
+// Keys typed by a script, one per read; {Wait N} holds the next key until N
+// seconds of the clock have passed.
+class ScriptedKeyboard : public Keyboard {
+ public:
+  explicit ScriptedKeyboard(const Clock& clock) : clock_(clock) {}
+
+  std::optional<Key> Poll() override;
+  // Drops the keys that are already due, as a keyboard flush would; later
+  // script steps (after a pause) stay.
+  void Flush() override;
+
+  // Queues keys in the notation "N0CALL{Enter}{F1}{Wait 2}{Alt-X}"; false and a reason on bad
+  // notation.
+  bool Type(std::string_view script, std::string* whyNot = nullptr);
+  void Push(Key key) { steps_.push_back(KeyStep{key, 0}); }
+  // Keys (and pauses) not yet delivered.
+  size_t pending() const { return steps_.size(); }
+
+ private:
+  const Clock& clock_;
+  std::deque<KeyStep> steps_;
+  bool waiting_ = false;
+  double waitUntil_ = 0;
+};
+
+}  // namespace kivo
