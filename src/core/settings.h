@@ -120,6 +120,15 @@ struct Settings {
   std::string queryText = "?APRS?";
   float msgNumber = 0;
   std::string myCall = "NOCALL   ";
+  float alarmRadius = 0;  // degrees; 0 = off
+  // Receive filters and alerts (FILTERS menu "Direct", "PosFltr"; Morse alerts).
+  int directOnly = 0;
+  int posFilter = 0;
+  int cwAlerts = 0;
+  // The fixed text "TNC" of configuration line 4 (read, kept, written back).
+  std::string tncText = "TNC";
+  int qrtMode = 0;       // "| QRT " on the second status row
+  double fadeSince = 0;  // clock second the fade-gray display was switched off
 };
 
 }  // namespace kivo

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "core/hooks.h"
 #include "core/settings.h"
 #include "core/tables.h"
 #include "decode/decode_state.h"
 #include "df/df_state.h"
 #include "files/files_state.h"
+#include "gfx/screen.h"
 #include "maps/map_state.h"
 #include "net/net_state.h"
 #include "pages/page_state.h"
@@ -32,6 +34,7 @@ struct ScreenState {
   int visiblePage = 0;
   bool textScreen = false;
   bool mousePresent = false;
+  gfx::Sprite cursorSprite;  // the map cursor, made at start-up
 };
 
 // The main loop's own values.
@@ -54,7 +57,12 @@ struct LoopState {
   double gpsWaitTime = 0;
   std::string pendingGpsText;
   bool gpsComplete = false;
+  bool gpsCycle = false;  // the NMEA decoder's cycle flag, cleared before each line
   double lastKeyTime = 0;
+  // Set by Quit and the error report's quit answer: the loop ends after this pass.
+  bool quitRequested = false;
+  int exitStatus = 0;
+  int code57Retries = 0;  // consecutive retries of a failing device operation
 };
 
 // What a decoder hands back to the loop, and the tags shown with each line.
@@ -97,6 +105,9 @@ struct State {
   DfState df;
   NetState net;
   UiState ui;
+
+  // Where the engine calls the other subsystems (empty: the stand-in).
+  Hooks hooks;
 };
 
 }  // namespace kivo

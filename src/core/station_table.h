@@ -36,6 +36,10 @@ struct RecordPosition {
 };
 RecordPosition ReadRecordPosition(std::string_view record);
 
+// One more packet heard from a row this hour (slot 1), capped at code 127.
+// Row 342 counts the queries.
+void CountHeard(State& st, int row);
+
 // True while lookups are bypassed for the internet server's connect-time burst.
 bool InFastAddWindow(const State& st, const Clock& clock);
 

@@ -90,6 +90,11 @@ struct Tables {
   bool fastAddSet = false;
   double fastAddStart = 0;
 
+  // The own position the alarm-circle test measures from (row 0's last store).
+  double ownLat = 0;
+  double ownLon = 0;
+  bool logSaveRequest = false;  // the traffic log is full: save it on the next periodic pass
+
   int idBeaconCount = 0;
   bool sortStationsNext = false;  // SortByTime's toggle: the first call sorts the status table
 

@@ -1,0 +1,387 @@
+#include "core/station_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "core/text_value.h"
+#include "gfx/screen.h"
+#include "ui/prompt.h"
+
+namespace kivo {
+namespace {
+
+constexpr int kFastAddWrap = kStationCapacity - 2;  // 338
+constexpr int kTrackSaveAt = kTrackRows - 2;        // 98
+
+int MaxStationRow(const Tables& t) {
+  return std::clamp(t.stationCount, 0, kStationCapacity - 1);
+}
+int MaxStatusRow(const Tables& t) {
+  return std::clamp(t.statusCount, 0, kStatusCapacity - 1);
+}
+
+void CopyStationRow(Tables& t, int to, int from) {
+  t.stationRecord[to] = t.stationRecord[from];
+  t.stationPath[to] = t.stationPath[from];
+  t.stationHeard[to] = t.stationHeard[from];
+  t.stationDueTime[to] = t.stationDueTime[from];
+  t.stationTxStep[to] = t.stationTxStep[from];
+}
+
+void SwapStationRows(Tables& t, int a, int b) {
+  std::swap(t.stationRecord[a], t.stationRecord[b]);
+  std::swap(t.stationPath[a], t.stationPath[b]);
+  std::swap(t.stationHeard[a], t.stationHeard[b]);
+  std::swap(t.stationDueTime[a], t.stationDueTime[b]);
+  std::swap(t.stationTxStep[a], t.stationTxStep[b]);
+}
+
+// A row pointer after rows first..first+count-1 went: it dies with its row,
+// or moves down with the rows behind it.
+void FollowDelete(int& row, int first, int count) {
+  if (row < first) return;
+  row = (row < first + count) ? -1 : row - count;
+}
+
+void FollowSwap(int& row, int a, int b) {
+  if (row == a) {
+    row = b;
+  } else if (row == b) {
+    row = a;
+  }
+}
+
+int DaysInMonth(int month, int year) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 31;
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return (month == 2 && leap) ? 29 : kDays[month - 1];
+}
+
+std::string TwoDigits(int n) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", std::clamp(n, 0, 99));
+  return buf;
+}
+
+}  // namespace
+
+bool InFastAddWindow(const State& st, const Clock& clock) {
+  const Tables& t = st.tables;
+  return t.fastAddSet && std::fabs(clock.Seconds() - t.fastAddStart) < 100;
+}
+
+void FindStation(State& st, Platform& p, std::string_view key) {
+  Tables& t = st.tables;
+  // The server's connect-time burst is mostly new stations: skip the search.
+  if (InFastAddWindow(st, p.clock)) {
+    if (++t.fastAddNext > kFastAddWrap) t.fastAddNext = 1;
+    t.currentStation = (t.stationCount < kFastAddWrap) ? -1 : t.fastAddNext;
+    return;
+  }
+  const std::string k = PadKey(key);
+  t.currentStation = -1;
+  const int last = MaxStationRow(t);
+  for (int r = 0; r <= last; ++r) {
+    if (t.stationRecord[r].Get(rec::kCall) == k) {
+      t.currentStation = r;
+      return;
+    }
+  }
+}
+
+void AddStation(State& st, Platform& /*p*/, std::string_view key) {
+  Tables& t = st.tables;
+  st.handover.dispositionTag = "Add:";
+  t.stationCount = std::max(t.stationCount, 0) + 1;
+  if (t.stationCount >= kStationCapacity) {
+    t.stationCount = kStationCapacity;
+    DeleteStations(st, 1, 10);
+  }
+  const int row = t.stationCount;
+  t.currentStation = row;
+  t.stationRecord[row].Set(PadKey(key) + " @" + t.zuluStamp + "0000.00N/00000.00W/000/000");
+  t.stationDueTime[row] = 0;
+  t.stationTxStep[row] = 8;
+  t.stationHeard[row].Set("!");
+  t.stationPath[row].Set(" ");
+}
+
+void DeleteStations(State& st, int first, int count) {
+  Tables& t = st.tables;
+  // While AddStation makes room the count may stand at the capacity itself.
+  const int have = std::clamp(t.stationCount, 0, kStationCapacity);
+  if (first < 1 || first > have || count < 1) return;
+  count = std::min(count, have - first + 1);
+  t.stationCount = have - count;
+  for (int r = first; r <= t.stationCount; ++r) CopyStationRow(t, r, r + count);
+  FollowDelete(t.wxWatchRow, first, count);
+  FollowDelete(t.pendingGpsRow, first, count);
+  FollowDelete(t.alarmStation, first, count);
+  FollowDelete(st.loop.deferredGpsRow, first, count);
+  t.selectedStation = -1;
+}
+
+void KillStation(State& st, Platform& p, int row) {
+  Tables& t = st.tables;
+  if (row < 1 || row > std::min(t.stationCount, kStationCapacity - 1)) return;
+  std::string answer;
+  if (row != 1 && t.stationRecord[row].At(11) == '+') {
+    answer = PromptKey(st, p, "KILL from everyone elses screen too (Y/N) [N]");
+  }
+  if (answer == "Y") {
+    t.stationRecord[row].SetAt(11, '_');
+    t.stationTxStep[row] = 8;
+    t.stationDueTime[row] = static_cast<float>(p.clock.Seconds());
+  } else {
+    DeleteStations(st, row, 1);
+  }
+}
+
+void StorePosition(State& st, Platform& p) {
+  Tables& t = st.tables;
+  st.handover.positReady = false;
+  const int row = t.currentStation;
+  if (row < 0 || row > std::min(t.stationCount, kStationCapacity - 1)) return;
+  const Record80 text(st.handover.newPositText);
+  for (int c = 11; c <= 36; ++c) {
+    if (text.At(c) == '%' || text.At(c) == '&') return;
+  }
+
+  const bool fastAdd = InFastAddWindow(st, p.clock);
+  bool moved = false;
+  if (!fastAdd) {
+    if (st.hooks.positChanged) moved = st.hooks.positChanged(st, p, text.view(), row);
+
+    const RecordPosition pos = ReadRecordPosition(text.view());
+    if (row != 0) {
+      const double radius = st.settings.alarmRadius;
+      if (radius != 0 && std::fabs(pos.lat - t.ownLat) < radius &&
+          std::fabs(pos.lon - t.ownLon) < radius) {
+        t.alarmStation = row;
+        t.stationRecord[row].SetAt(10, 'A');
+      }
+    } else {
+      t.ownLat = pos.lat;
+      t.ownLon = pos.lon;
+    }
+
+    const ScreenState& scr = st.screen;
+    if ((scr.currentPage == "MAP" || scr.twoPages) && !scr.textScreen) {
+      const int activeBefore = p.screen.activePage();
+      if (scr.twoPages) p.screen.SetPages(1, scr.visiblePage);
+      if (t.stationRecord[row].At(10) == 'T' && st.hooks.trackLeftView &&
+          st.hooks.trackLeftView(st, p, row)) {
+        if (st.hooks.redrawMap) st.hooks.redrawMap(st, p);
+        ShowTopLine(st, p, "   AUTO-TRACK MODE IS ON", 14);
+      }
+      if (st.hooks.drawUnit) st.hooks.drawUnit(st, p, row, 2);
+      t.stationRecord[kSpareStationRow] = text;
+      const bool shown = st.hooks.drawUnit ? st.hooks.drawUnit(st, p, kSpareStationRow, 1) : true;
+      if (scr.twoPages) p.screen.SetPages(activeBefore, scr.visiblePage);
+      if (!shown && st.settings.netIgnore != 0) {
+        const int before = t.stationCount;
+        KillStation(st, p, row);
+        p.screen.PrintAt(scr.textRows, 2, "Ignr", 15);
+        // The row now holds another station (or none): nothing more to store.
+        if (t.stationCount != before) return;
+      }
+    }
+  }
+
+  Record80& r = t.stationRecord[row];
+  const char storedType = r.At(11);
+  if (st.settings.stationMode == 0 || (storedType != '+' && storedType != '_')) {
+    r.Put(rec::kCall, text.Get(rec::kCall));
+    if (text.At(10) != '%') {
+      const std::string_view kept = text.Trimmed();
+      if (kept.size() > 10) r.Put(11, kept.substr(10));
+    } else {
+      r.Put(11, text.From(11));
+    }
+  }
+
+  if (fastAdd) return;
+
+  if (moved) {
+    if (t.trackCount >= kTrackSaveAt) {
+      if (st.hooks.saveTrackHistory) st.hooks.saveTrackHistory(st, p);
+      // A save that could not write (no directory) keeps the rows; the
+      // oldest then goes so that the history never runs past its table.
+      if (t.trackCount >= kTrackSaveAt) {
+        const int n = std::min(t.trackCount, kTrackRows - 1);
+        for (int i = 1; i < n; ++i) t.trackHistory[i] = t.trackHistory[i + 1];
+        t.trackCount = n - 1;
+      }
+    }
+    t.trackCount = std::max(t.trackCount, 0) + 1;
+    t.trackHistory[t.trackCount] = t.stationRecord[row];
+  }
+
+  if ((st.screen.currentPage == "POSITS" || st.screen.twoPages) && st.hooks.showListLine) {
+    st.hooks.showListLine(st, p, row, "");
+  }
+}
+
+void SortByTime(State& st, Platform& p) {
+  Tables& t = st.tables;
+  const bool stations = t.sortStationsNext;
+  t.sortStationsNext = !t.sortStationsNext;
+  if (st.hooks.clearPage) {
+    st.hooks.clearPage(st, p);
+  } else {
+    p.screen.Clear(st.settings.backColour);
+    p.screen.Locate(1, 1);
+  }
+  const int colour = st.settings.foreColour;
+  if (stations) {
+    p.screen.Print("Ordering POSITS list with latest last...", colour);
+    const int n = MaxStationRow(t);
+    for (int i = 1; i <= n; ++i) {
+      p.screen.Print(".", colour);
+      for (int j = i + 1; j <= n; ++j) {
+        if (t.stationRecord[j].Get(12, 6) < t.stationRecord[i].Get(12, 6)) {
+          SwapStationRows(t, i, j);
+          FollowSwap(t.wxWatchRow, i, j);
+          FollowSwap(t.selectedStation, i, j);
+          FollowSwap(t.alarmStation, i, j);
+          FollowSwap(t.pendingGpsRow, i, j);
+          FollowSwap(t.currentStation, i, j);
+          FollowSwap(st.loop.deferredGpsRow, i, j);
+        }
+      }
+    }
+  } else {
+    p.screen.Print("Ordering LATEST STATUS with latest last.", colour);
+    const int n = MaxStatusRow(t);
+    for (int i = 1; i <= n; ++i) {
+      for (int j = i + 1; j <= n; ++j) {
+        if (t.statusTable[j].Get(11, 6) < t.statusTable[i].Get(11, 6)) {
+          std::swap(t.statusTable[i], t.statusTable[j]);
+          FollowSwap(t.statusIndex, i, j);
+        }
+      }
+    }
+  }
+}
+
+void AddStatus(State& st, Platform& /*p*/, std::string_view key) {
+  Tables& t = st.tables;
+  t.statusCount = std::max(t.statusCount, 0) + 1;
+  if (t.statusCount >= kStatusCapacity) {
+    t.statusCount = kStatusCapacity - 1;
+    for (int r = 1; r < kStatusCapacity; ++r) t.statusTable[r] = t.statusTable[r + 1];
+  }
+  t.statusIndex = t.statusCount;
+  t.statusTable[t.statusCount].Set(PadKey(key) + " " + t.localStampSp + "NEW");
+}
+
+void AddTraffic(State& st, Platform& /*p*/, std::string_view line) {
+  Tables& t = st.tables;
+  t.trafficCount = std::max(t.trafficCount, 0) + 1;
+  if (t.trafficCount >= kStatusCapacity) {
+    t.logSaveRequest = true;
+    t.trafficCount = kStatusCapacity - 1;
+    for (int r = 1; r < t.trafficCount; ++r) t.trafficLog[r] = t.trafficLog[r + 1];
+  }
+  t.trafficLog[t.trafficCount].Set(line);
+}
+
+void ClearAll(State& st) {
+  Tables& t = st.tables;
+  for (int r = 1; r <= MaxStatusRow(t); ++r) t.statusTable[r].Clear();
+  for (int r = 1; r <= MaxStationRow(t); ++r) {
+    t.stationRecord[r].Clear();
+    t.stationHeard[r].Clear();
+  }
+  const int mailRows = std::clamp(st.screen.textRows - 2, 0, kMailRows - 1);
+  for (int r = 1; r <= mailRows; ++r) t.mailRing[r].Clear();
+  t.mailRingPos = 0;
+  st.screen.lastCommand = "L";
+  t.trafficCount = 0;
+  t.stationCount = 0;
+  t.statusCount = 0;
+}
+
+void DeleteStatus(State& st) {
+  Tables& t = st.tables;
+  const int have = MaxStatusRow(t);
+  if (t.statusIndex < 1 || t.statusIndex > have) return;
+  t.statusCount = have - 1;
+  for (int r = t.statusIndex; r <= t.statusCount; ++r) t.statusTable[r] = t.statusTable[r + 1];
+  t.statusTable[have].Clear();
+}
+
+void ShiftHourSlots(State& st) {
+  Tables& t = st.tables;
+  t.idBeaconCount = 0;
+  const int hour = static_cast<int>(Val(std::string_view(t.localStamp).substr(2, 2)));
+  const std::string label(1, static_cast<char>(32 + std::clamp(hour, 0, 23)));
+  t.stationHeard[0].Set(label + std::string(t.stationHeard[0].view()));
+  for (int r = 1; r < kHeardRows; ++r) {
+    t.stationHeard[r].Set(" " + std::string(t.stationHeard[r].view()));
+  }
+}
+
+void CountHeard(State& st, int row) {
+  if (row < 0 || row >= kHeardRows) return;
+  HeardRow& h = st.tables.stationHeard[row];
+  const int code = static_cast<unsigned char>(h.At(1));
+  h.SetAt(1, static_cast<char>(std::clamp(code + 1, 33, 127)));
+}
+
+void MakeStamps(State& st, const Clock& clock) {
+  Tables& t = st.tables;
+  const std::string date = clock.DateText();  // MM-DD-YYYY
+  const std::string time = clock.TimeText();  // HH:MM:SS
+  auto part = [](const std::string& s, std::size_t at, std::size_t n) {
+    return at < s.size() ? s.substr(at, n) : std::string();
+  };
+  int day = static_cast<int>(Val(part(date, 3, 2)));
+  const int month = static_cast<int>(Val(part(date, 0, 2)));
+  const int year = static_cast<int>(Val(part(date, 6, 4)));
+  int hour = static_cast<int>(Val(part(time, 0, 2)));
+  int minute = static_cast<int>(Val(part(time, 3, 2)));
+  t.localStamp = TwoDigits(day) + TwoDigits(hour) + TwoDigits(minute);
+
+  if (st.settings.clockIsZulu == 0) {
+    // Worked in minutes so that half-hour zones come out right too.
+    int total = hour * 60 + minute - static_cast<int>(std::lround(st.settings.timeZone * 60));
+    int dayShift = 0;
+    while (total < 0) {
+      total += 24 * 60;
+      --dayShift;
+    }
+    while (total >= 24 * 60) {
+      total -= 24 * 60;
+      ++dayShift;
+    }
+    hour = total / 60;
+    minute = total % 60;
+    day += dayShift;
+    if (day < 1) {
+      const int prevMonth = month <= 1 ? 12 : month - 1;
+      day = DaysInMonth(prevMonth, month <= 1 ? year - 1 : year);
+    } else if (day > DaysInMonth(month, year)) {
+      day = 1;
+    }
+  }
+  t.zuluStamp = TwoDigits(day) + TwoDigits(hour) + TwoDigits(minute) + "z";
+  t.localStampSp = t.localStamp + " ";
+}
+
+RecordPosition ReadRecordPosition(std::string_view record) {
+  const Record80 r(record);
+  RecordPosition pos;
+  pos.state = r.At(11);
+  pos.symbol = {r.At(27), r.At(37)};
+  pos.lat = Val(r.Get(19, 2)) + Val(r.Get(21, 5)) / 60;
+  if (r.At(26) == 'S' || r.At(26) == 's') pos.lat = -pos.lat;
+  pos.lon = Val(r.Get(28, 3)) + Val(r.Get(31, 5)) / 60;
+  if (r.At(36) == 'E' || r.At(36) == 'e') pos.lon = -pos.lon;
+  return pos;
+}
+
+}  // namespace kivo

@@ -1,0 +1,209 @@
+#include "ui/prompt.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/text_value.h"
+#include "gfx/screen.h"
+
+namespace kivo {
+namespace {
+
+constexpr double kPromptTimeoutSec = 30;
+constexpr int kPromptColour = 14;
+constexpr int kNormalFrameColour = 12;  // the colour the station's own rows are framed in
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr char kBackspace = 8;
+
+bool Dozing(const State& st) {
+  return st.screen.textScreen;
+}
+
+std::string Fit(std::string_view text, std::size_t width) {
+  std::string s(text.substr(0, width));
+  s.resize(width, ' ');
+  return s;
+}
+
+int RowTop(const State& st, int row) {
+  return static_cast<int>((row - 1) * st.screen.rowHeight);
+}
+int RowBottom(const State& st, int row) {
+  return static_cast<int>(row * st.screen.rowHeight) - 1;
+}
+
+// Frames the whole width of one text row.
+void FrameRow(State& st, Platform& p, int row, int colour) {
+  p.screen.Box(0, RowTop(st, row), gfx::kWidth - 1, RowBottom(st, row), colour);
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Seconds since `start` on a clock that restarts at midnight: a backward jump
+// starts the count again from the new day.
+struct MidnightTimer {
+  explicit MidnightTimer(const Clock& c) : clock(c), start(c.Seconds()) {}
+  double Elapsed() {
+    const double now = clock.Seconds();
+    if (now < start) start = now;
+    return now - start;
+  }
+  const Clock& clock;
+  double start;
+};
+
+}  // namespace
+
+std::string PromptKey(State& st, Platform& p, std::string_view text) {
+  const std::string_view shown = (text == "H") ? "Hit any key to continue..." : text;
+  ShowBottomLine(st, p, " " + std::string(shown) + " ? _", kPromptColour);
+  p.display.Present(p.screen);
+  std::string answer;
+  MidnightTimer timer(p.clock);
+  while (timer.Elapsed() < kPromptTimeoutSec && !p.host.ShouldStop()) {
+    if (const std::optional<Key> k = p.keyboard.Poll()) {
+      answer = (k->ascii == kEnter) ? std::string() : Upper(KeyText(*k));
+      break;
+    }
+    p.host.Yield();
+  }
+  st.screen.lastCommand = answer;
+  ShowBottomLine(st, p, "", 0);
+  return answer;
+}
+
+void PromptText(State& st, Platform& p, std::string& prompt, std::string& answer, float& value) {
+  const int row = std::max(1, st.screen.textRows - 2);
+  const int colour = st.settings.foreColour;
+  p.screen.PrintAt(row, 1, std::string(gfx::kColumns, ' '), colour);
+  const std::string head = " " + prompt;
+  p.screen.PrintAt(row, 1, head, colour);
+  FrameRow(st, p, row, kPromptColour);
+  if (answer == "X") return;
+
+  const int inputCol = static_cast<int>(std::min<std::size_t>(head.size(), gfx::kColumns - 3)) + 1;
+  p.screen.PrintAt(row, inputCol, "? ", colour);
+  const int firstCol = inputCol + 2;
+  const std::size_t room = static_cast<std::size_t>(gfx::kColumns - firstCol);
+  std::string typed;
+  p.display.Present(p.screen);
+  while (!p.host.ShouldStop()) {
+    const std::optional<Key> k = p.keyboard.Poll();
+    if (!k) {
+      p.host.Yield();
+      continue;
+    }
+    if (k->ascii == kEnter) break;
+    if (k->ascii == kBackspace) {
+      if (!typed.empty()) typed.pop_back();
+    } else if (k->ascii == kEscape) {
+      typed.clear();
+    } else if (k->ascii >= 32) {
+      typed.push_back(static_cast<char>(k->ascii));
+    }
+    // A long answer scrolls within the row; the whole of it is kept.
+    const std::size_t from = typed.size() > room ? typed.size() - room : 0;
+    p.screen.PrintAt(row, firstCol, Fit(std::string_view(typed).substr(from), room + 1), colour);
+    p.display.Present(p.screen);
+  }
+  prompt = typed;
+  if (!typed.empty()) {
+    answer = Upper(typed);
+    value = static_cast<float>(Val(typed));
+  }
+  p.screen.PrintAt(row, 1, std::string(gfx::kColumns, ' '), colour);
+  FrameRow(st, p, row, kNormalFrameColour);
+}
+
+void ShowCorner(State& st, Platform& p, std::string_view text, int colour) {
+  if (Dozing(st)) return;
+  p.screen.PrintAt(1, 61, Fit(text, 20), st.settings.foreColour);
+  p.screen.Box(436, 0, gfx::kWidth - 1, static_cast<int>(st.screen.rowHeight), colour);
+}
+
+void ShowTopLine(State& st, Platform& p, std::string_view text, int colour) {
+  if (Dozing(st)) return;
+  p.screen.PrintAt(1, 12, Fit(text, 43), st.settings.foreColour);
+  if (colour != 0) p.screen.Box(85, 0, (12 + 43 - 1) * 8 - 1, RowBottom(st, 1), colour);
+}
+
+void ShowInfoLine(State& st, Platform& p, std::string_view text, int colour) {
+  std::string s(text.substr(0, 27));
+  if (s.size() < 26) s.resize(26, ' ');
+  p.screen.PrintAt(2, 54, s, st.settings.foreColour);
+  p.screen.Box((54 - 1) * 8, RowTop(st, 2), gfx::kWidth - 1, RowBottom(st, 2), colour);
+}
+
+void ShowPromptLine(State& st, Platform& p, std::string_view text, int colour) {
+  if (Dozing(st)) return;
+  const int row = std::max(1, st.screen.textRows - 1);
+  p.screen.PrintAt(row, 1, Fit(text, gfx::kColumns), st.settings.foreColour);
+  FrameRow(st, p, row, colour);
+}
+
+void ShowBottomLine(State& st, Platform& p, std::string_view text, int colour) {
+  const int row = std::max(1, st.screen.textRows);
+  p.screen.PrintAt(row, 1, Fit(text, gfx::kColumns), st.settings.foreColour);
+  FrameRow(st, p, row, colour);
+}
+
+void PauseSeconds(State& /*st*/, Platform& p, double seconds) {
+  MidnightTimer timer(p.clock);
+  while (timer.Elapsed() <= seconds && !p.host.ShouldStop()) p.host.Yield();
+}
+
+void AlertSound(State& st, Platform& p, int kind) {
+  if (Dozing(st)) return;
+  Speaker& s = p.speaker;
+  if (st.settings.quietBeeps != 0) {
+    if (kind == 1) s.Tone(700, 0.3);
+    return;
+  }
+  auto each = [&s](std::initializer_list<double> hz, double ticks) {
+    for (double f : hz) s.Tone(f, ticks);
+  };
+  switch (kind) {
+    case 1:
+    case 2:
+      s.Tone(700, 1);
+      break;
+    case 7:
+      each({1000, 1500, 2250}, 1);
+      break;
+    case 8:
+      each({200, 700, 1500}, 3);
+      break;
+    case 9:
+      for (int i = 0; i < 3; ++i) each({200, 700, 1500}, 3);
+      break;
+    case 10:
+      for (int i = 0; i < 5; ++i) each({800, 1600}, 3);
+      break;
+    case 11:
+      s.Tone(1200, 4);
+      s.Tone(2200, 5);
+      s.Tone(700, 4);
+      break;
+    case 12:
+      each({800, 1900, 500}, 2);
+      break;
+    case 13:
+      s.Tone(3000, 1);
+      break;
+    case 14:
+      // The pauses are rests in the speaker's queue, so the loop never waits on them.
+      for (int i = 0; i < 8; ++i) {
+        if (i > 0) s.Tone(0, 0.1 * kTicksPerSecond);
+        s.Tone(2000, 1);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace kivo
