@@ -1,8 +1,157 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/fixed_row.h"
+#include "core/settings.h"
+
 namespace kivo {
 
+struct State;
+struct Platform;
+
+inline constexpr int kMapIndexSize = 171;  // entries 0..170, entry 0 unused
+inline constexpr int kMapSlots = 3;
+inline constexpr int kMapPoints = 3000;  // records 1..3000
+inline constexpr int kMapLabels = 199;   // labels 1..199
+inline constexpr int kMapPresets = 11;   // digit-key views 0..10
+
+using MapName = FixedRow<21>;
+using LabelText = FixedRow<12>;
+
+// One map of the index: where it is centred and how far it reaches (nautical miles).
+struct MapIndexEntry {
+  MapName name;
+  float lat = 0;
+  float lon = 0;
+  float range = 0;
+};
+
+// A polyline record: X == 0 is a header whose Y is the next polyline's type code.
+struct MapPoint {
+  int16_t x = 0;
+  int16_t y = 0;
+};
+
+struct MapLabel {
+  LabelText text;
+  float lat = 0;
+  float lon = 0;
+  float range = 0;
+};
+
+// One map held in memory.
+struct MapSlot {
+  std::string name;  // the index entry name it was loaded for
+  float originLat = 0;
+  float originLon = 0;
+  float scale = 0;
+  float useCount = 0;
+  int pointCount = 0;
+  std::array<MapPoint, kMapPoints + 1> points{};
+  int labelCount = 0;
+  std::array<MapLabel, kMapLabels + 1> labels{};
+};
+
+// What the maps subsystem needs from the others. Any hook may be empty.
+struct MapHooks {
+  // Stations are drawn through the core's Hooks::drawUnit.
+  // Draws a symbol (table, code) at a pixel in a colour at normal size.
+  std::function<void(State&, Platform&, char table, char code, float x, float y, int colour)>
+      drawSymbol;
+  // The command summary line under the map.
+  std::function<void(State&, Platform&)> commandLine;
+  // Hooked-station check at the cursor, the help hint, the filter banner.
+  std::function<void(State&, Platform&)> findAtCursor;
+  std::function<void(State&, Platform&)> helpHint;
+  std::function<void(State&, Platform&)> filterBanner;
+  // Puts the cursor at a position and draws it.
+  std::function<void(State&, Platform&, float lat, float lon)> moveCursor;
+  std::function<void(State&, Platform&)> centreCursor;
+  // Plots of other subsystems offered by the PLOTS menu.
+  std::function<void(State&, Platform&)> formatPlot;
+  std::function<void(State&, Platform&)> gridPlot;
+  std::function<void(State&, Platform&)> rangeRings;
+  // Status line refresh after a new map index.
+  std::function<void(State&, Platform&)> statusLine;
+  // Shows every station (the "show alternate map" and overlap views).
+  std::function<void(State&)> showAllStations;
+  // Switches to the cleared text page 0 (file listings).
+  std::function<void(State&, Platform&)> textPage;
+  // Track memory use in percent x 2 (owned by the history files).
+  std::function<float(State&)> trackMemoryUse;
+  // Weather-only station filter for the weather display setting.
+  std::function<void(State&, Platform&)> weatherOnly;
+  // Ends the program with a message (no maps at all, no map index on first start).
+  std::function<void(State&, Platform&, std::string_view why)> fatal;
+};
+
 // What the maps subsystem keeps between calls.
-struct MapState {};
+struct MapState {
+  // The map index.
+  std::array<MapIndexEntry, kMapIndexSize> mapIndex{};
+  int mapIndexCount = 0;
+  float listRange = 0;  // the index's own range, unrounded (overview circle)
+  std::array<MapPreset, kMapPresets> mapPresets{};
+  int autoMapSelect = -1;
+  int chosenMap = 1;
+  int previousMap = 1;
+  bool useListCenter = false;
+  float cosCenterLat = 1;
+  double selectTime = 0;
+  bool showingMap = false;
+
+  // Maps in memory.
+  std::array<MapSlot, kMapSlots> mapSlots{};
+  int currentSlot = -1;
+  int nextSlot = 0;
+  int lastScaleSlot = 0;  // slot drawn or loaded last, for the range limit
+  bool mapFileOpened = false;
+
+  // Projection, refreshed at every plot.
+  float mapScaleK = 625;
+  float aspectX = 1.3714286f;
+
+  // Drawing switches not kept in Settings: -1 on, 0 off.
+  int showRoads = -1;
+  int showWater = -1;
+  int showLabels = -1;
+  int showCalls = -1;
+  int showHeadings = -1;
+  int dimMap = 0;
+  int bordersView = 0;
+  int bordersFilled = 0;
+  float borderRange = 64;
+  int mapDrawMode = 0;
+  double mapDrawTime = 0;
+
+  // Menus.
+  int dfPlotOn = 0;
+  int dfPlotKind = -1;
+  int phgPlotMode = 0;
+  int background = 0;
+  std::string overlayOtherName;
+  float homeLat = 0;
+  float homeLon = 0;
+  float homeRange = 0;
+
+  // Mouse.
+  int mouseX = -1;
+  int mouseY = -1;
+  int mouseButtons = 0;
+  bool zoomBarShown = false;
+  bool cursorSaved = false;
+  float savedCursorLat = 0;
+  float savedCursorLon = 0;
+  float cursorLat = 0;
+  float cursorLon = 0;
+  double lastClickTime = -100;
+
+  MapHooks hooks;
+};
 
 }  // namespace kivo

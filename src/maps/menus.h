@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// What the caller redraws after a map menu.
+enum MapMenuResult {
+  kMapNothing = 0,
+  kMapSelect = 1,
+  kMapStations = 2,
+  kMapPlotLabels = 3,
+  kMapPendingKey = 4,  // a paging key waits in state.loop.lineBuffer
+  kMapBorders = 6,
+  kMapSwapPrevious = 7,
+  kMapSaveView = 8,
+  kMapNewIndex = 9,
+};
+
+int MapsMenu(State& st, Platform& p);
+int FeaturesMenu(State& st, Platform& p);
+void OverlayMenu(State& st, Platform& p);
+void TrafficPlot(State& st, Platform& p);
+void ChooseMapList(State& st, Platform& p);
+// Runs the redraw a menu result asks for (all but 4 and 8, which the key
+// dispatcher handles).
+void RunMapMenuResult(State& st, Platform& p, int result);
+
+// Limits the range by the kind of station the view will centre on.
+void ClampRangeForSymbol(State& st, std::string_view symbolPair);
+// A view holding every station that has a position (needs three rows or more).
+void FitAllStations(State& st);
+
+// The digit-key views: recall (when the preset's latitude is not 0) selects the map.
+bool RecallMapPreset(State& st, Platform& p, int digit);
+void SaveMapPreset(State& st, int digit);
+
+// Mouse movement moves the cursor; right click opens the zoom bar, left click
+// picks from it or posts Enter.
+void MouseInput(State& st, Platform& p, int buttons, int x, int y);
+
+}  // namespace kivo

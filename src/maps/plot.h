@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// A number as the screen prints it: a blank (or "-") and up to seven
+// significant digits, ".5" rather than "0.5".
+std::string NumberText(float value);
+
+// The full redraw after a change of view: the map, borders and labels, the
+// stations, the range box and the cursor.
+void RedrawMap(State& st, Platform& p);
+// Draws the current slot's polylines (polling the keyboard once per polyline:
+// a key ends the walk and waits in state.loop.lineBuffer); true when a key did.
+bool PltLines(State& st, Platform& p);
+// The centre mark and, in the borders view, the frame of one index entry.
+void MapBrdrs(State& st, Platform& p, float lon, float lat, float range, std::string_view name,
+              bool fill);
+// Every index entry's borders (filled first when asked), then the banner or the labels.
+void PlotBordersAndLabels(State& st, Platform& p);
+// The current slot's place labels visible at this range.
+void PlotLabels(State& st, Platform& p);
+// One label ending just left of (x, y); "$" and "#" texts carry a symbol.
+void dolabels(State& st, Platform& p, float x, float y, std::string_view text, int rowOffset);
+void DrawRangeBox(State& st, Platform& p);
+void DrawScaleBar(State& st, Platform& p);
+void BordersBanner(State& st, Platform& p);
+
+}  // namespace kivo
