@@ -1,6 +1,9 @@
-#include <cstdio>
+// kivo-headless: the station without a window, on a simulated clock.
+#include "platform/launcher.h"
 
-int main() {
-  std::puts("kivo: headless station not built yet");
-  return 0;
+int main(int argc, char** argv) {
+  kivo::Options options;
+  if (const int status = kivo::ParseCommandLine(argc, argv, options); status >= 0) return status;
+  options.headless = true;
+  return kivo::RunHeadless(options);
 }

@@ -1,6 +1,10 @@
-#include <cstdio>
+// kivo: the station in a window, or headless with --headless.
+#include "platform/launcher.h"
+#include "platform/sdl2/sdl_window.h"
 
-int main() {
-  std::puts("kivo: headless station not built yet");
-  return 0;
+int main(int argc, char** argv) {
+  kivo::Options options;
+  if (const int status = kivo::ParseCommandLine(argc, argv, options); status >= 0) return status;
+  if (options.headless) return kivo::RunHeadless(options);
+  return kivo::RunWindow(options);
 }

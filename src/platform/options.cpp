@@ -1,0 +1,158 @@
+#include "platform/options.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/clock_text.h"
+#include "platform/errors.h"
+#include "platform/key_table.h"
+
+namespace kivo {
+namespace {
+
+bool ToNumber(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end != text.c_str() && *end == '\0';
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return "Usage: kivo [OPTIONS] [/XXX] [/B]\n"
+         "An APRS station. /XXX picks the configuration file's extension, /B reloads the\n"
+         "last backup.\n"
+         "\n"
+         "  --home DIR              the station's home (else $KIVO_HOME, else\n"
+         "                          ~/.local/share/kivo); a new home is filled with the\n"
+         "                          installation data\n"
+         "  --headless              no window: simulated clock, scripted keys\n"
+         "  --keys TEXT|@FILE       keys to type: text, {Enter} {Esc} {Tab} {Bksp} {F1}..{F12}\n"
+         "                          {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn}\n"
+         "                          {Ins} {Del} {Ctrl-PgUp} {Ctrl-PgDn} {Alt-A}..{Alt-Z}\n"
+         "                          {Ctrl-A}..{Ctrl-Z}, {Wait N} pauses N seconds, {{ is {\n"
+         "  --clock YYYY-MM-DDTHH:MM:SS  start of the simulated clock (headless)\n"
+         "  --run-seconds N         stop after N seconds (simulated when headless)\n"
+         "  --screenshot FILE.png   save the screen at exit\n"
+         "  --screenshot-at S:FILE  save the screen after S seconds (repeatable)\n"
+         "  --dump-state FILE       write every table and setting as text at exit\n"
+         "  --scale N               window size: N times 640 x 480\n"
+         "  --realtime              headless, but on the real clock (for network peers)\n"
+         "  --help                  this text\n"
+         "\n"
+         "SYSTEM/PORTS.SYS in the home says what COM1: to COM4: and PRN: are.\n";
+}
+
+int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& whyNot) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (!arg.empty() && arg[0] == '/') {
+      o.stationArgs.push_back(arg);
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      whyNot = "unexpected argument \"" + arg + "\" (see --help)";
+      return err::kSyntax;
+    }
+    std::string value;
+    bool hasValue = false;
+    if (const size_t eq = arg.find('='); eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg.resize(eq);
+      hasValue = true;
+    }
+    auto need = [&]() -> bool {
+      if (hasValue) return true;
+      if (i + 1 >= args.size()) {
+        whyNot = arg + " needs a value (see --help)";
+        return false;
+      }
+      value = args[++i];
+      hasValue = true;
+      return true;
+    };
+    auto flag = [&]() -> bool {
+      if (!hasValue) return true;
+      whyNot = arg + " takes no value";
+      return false;
+    };
+    double number = 0;
+    if (arg == "--help") {
+      if (!flag()) return err::kSyntax;
+      o.help = true;
+    } else if (arg == "--headless") {
+      if (!flag()) return err::kSyntax;
+      o.headless = true;
+    } else if (arg == "--realtime") {
+      if (!flag()) return err::kSyntax;
+      o.realtime = true;
+    } else if (arg == "--home") {
+      if (!need()) return err::kSyntax;
+      o.home = value;
+    } else if (arg == "--keys") {
+      if (!need()) return err::kSyntax;
+      if (!value.empty() && value[0] == '@') {
+        std::ifstream in(value.substr(1), std::ios::binary);
+        if (!in) {
+          whyNot = "cannot read the keys file " + value.substr(1);
+          return err::kSyntax;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        // Line breaks only lay the file out; {Enter} is the Enter key.
+        for (char c : text.str()) {
+          if (c != '\r' && c != '\n') o.keys += c;
+        }
+      } else {
+        o.keys += value;
+      }
+      std::vector<KeyStep> steps;
+      if (!ParseKeyScript(o.keys, steps, whyNot)) return err::kSyntax;
+    } else if (arg == "--clock") {
+      if (!need()) return err::kSyntax;
+      CivilTime t;
+      if (!ParseClockText(value, t)) {
+        whyNot = "--clock wants YYYY-MM-DDTHH:MM:SS, not \"" + value + "\"";
+        return err::kSyntax;
+      }
+      o.clock = value;
+    } else if (arg == "--run-seconds") {
+      if (!need()) return err::kSyntax;
+      if (!ToNumber(value, number) || number < 0 || number > 1e9) {
+        whyNot = "--run-seconds wants a number of seconds, not \"" + value + "\"";
+        return err::kSyntax;
+      }
+      o.runSeconds = number;
+    } else if (arg == "--screenshot") {
+      if (!need()) return err::kSyntax;
+      o.screenshot = value;
+    } else if (arg == "--screenshot-at") {
+      if (!need()) return err::kSyntax;
+      const size_t colon = value.find(':');
+      if (colon == std::string::npos || !ToNumber(value.substr(0, colon), number) || number < 0 ||
+          colon + 1 >= value.size()) {
+        whyNot = "--screenshot-at wants SECONDS:FILE, not \"" + value + "\"";
+        return err::kSyntax;
+      }
+      o.screenshotsAt.push_back(ScreenshotAt{number, value.substr(colon + 1)});
+    } else if (arg == "--dump-state") {
+      if (!need()) return err::kSyntax;
+      o.dumpState = value;
+    } else if (arg == "--scale") {
+      if (!need()) return err::kSyntax;
+      if (!ToNumber(value, number) || number < 1 || number > 8 ||
+          number != static_cast<int>(number)) {
+        whyNot = "--scale wants a whole number from 1 to 8";
+        return err::kSyntax;
+      }
+      o.scale = static_cast<int>(number);
+    } else {
+      whyNot = "unknown option " + arg + " (see --help)";
+      return err::kSyntax;
+    }
+  }
+  return err::kNone;
+}
+
+}  // namespace kivo

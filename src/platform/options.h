@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kivo {
+
+struct ScreenshotAt {
+  double seconds = 0;
+  std::string path;
+};
+
+// The platform's command-line options; the station's own "/XXX" and "/B"
+// pass through in stationArgs.
+struct Options {
+  std::string home;
+  bool headless = false;
+  std::string keys;  // in the key notation; @FILE already read
+  std::string clock = "2026-01-01T12:00:00";
+  double runSeconds = -1;
+  std::string screenshot;
+  std::vector<ScreenshotAt> screenshotsAt;
+  std::string dumpState;
+  int scale = 0;  // 0: the largest that fits, at most 2
+  bool realtime = false;
+  bool help = false;
+  std::vector<std::string> stationArgs;
+};
+
+// 0, or 2 and a one-line reason for the operator.
+int ParseOptions(const std::vector<std::string>& args, Options& options, std::string& whyNot);
+
+std::string HelpText();
+
+}  // namespace kivo
