@@ -1,8 +1,34 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 namespace kivo {
 
-// What the decode subsystem keeps between calls.
-struct DecodeState {};
+struct State;
+struct Platform;
+
+// Where the decoder calls subsystems outside the tables. An empty member
+// means nothing happens.
+struct DecodeHooks {
+  // The communications terminal, for a "*** CON" notice from the TNC (channel 1, command "T").
+  std::function<void(State&, Platform&, std::string_view line, int channel, char command)>
+      connectNotice;
+  // The Morse announce of a new traffic line.
+  std::function<void(State&, Platform&, std::string_view line)> announceTraffic;
+};
+
+// What the decode subsystem keeps between calls. Times are clock seconds.
+struct DecodeState {
+  bool relayMarkLatch = false;  // once on, relayed-echo lines are dropped
+  double ownEchoTime = 0;       // when an own packet was last heard back
+  double wxReplyDue = 0;        // a ?WX? query asks for the weather report at this time
+  bool wxReplyPending = false;
+  double pingAnswerTime = 0;
+  std::string micEText;       // the telemetry/message text of the last Mic-E packet
+  std::string systemMessage;  // the last "!APRSM>" text shown for this hour
+  DecodeHooks hooks;
+};
 
 }  // namespace kivo

@@ -1,0 +1,245 @@
+#include "decode/do_rcv_pkt.h"
+
+#include <string>
+
+#include "core/station_table.h"
+#include "decode/header.h"
+#include "decode/message.h"
+#include "decode/mic_e.h"
+#include "decode/nmea.h"
+#include "decode/objects.h"
+#include "decode/packet_line.h"
+#include "decode/position.h"
+#include "decode/rcv_packet.h"
+#include "decode/special.h"
+#include "decode/status.h"
+#include "decode/weather.h"
+#include "gfx/screen.h"
+
+namespace kivo {
+
+using decode::At;
+using decode::From;
+using decode::InStr;
+using decode::Left;
+using decode::Len;
+using decode::Mid;
+using decode::Right;
+
+namespace {
+
+constexpr int kLongLine = 150;
+
+bool IsRow(int row) {
+  return row >= 0 && row < kStationRows;
+}
+
+bool SourceStart(char c) {
+  return c == '$' || c == '%' || c == '*' || (c >= '@' && c <= 'Z') || decode::IsDigit(c);
+}
+
+// Port prefix of a two-port TNC ("p1 ", "p2 ") and junk before the source call.
+void CleanLine(std::string& line) {
+  if (At(line, 1) == 'p' && At(line, 3) == ' ' && (At(line, 2) == '1' || At(line, 2) == '2')) {
+    line.erase(0, 3);
+  }
+  const int n = Len(line) - 1;
+  int drop = 0;
+  while (drop < n && !SourceStart(line[static_cast<std::size_t>(drop)])) ++drop;
+  line.erase(0, static_cast<std::size_t>(drop));
+}
+
+// The payload raw weather-station data arrive in, by their length.
+int RawWeatherSkip(const RcvPacket& pkt) {
+  const std::string_view payload = pkt.Payload();
+  int length = Len(payload);
+  char first = At(payload, 1);
+  if (first == '*') first = '#';
+  if (length == 46 || length == 50) length = 42;
+  if (length == 53 || length == 57) length = 49;
+  if (first == '#' && length == 14) return 0;
+  if (Left(payload, 4) == "$ULT" && length == 49) return 3;
+  if (Left(payload, 2) == "!!" && length == 42) return 0;
+  return -1;
+}
+
+bool IsMessage(const RcvPacket& pkt) {
+  const std::string_view payload = pkt.Payload();
+  if (Mid(payload, 7, 3) == "   ") return true;
+  const int dash = InStr(4, payload, "-");
+  if (dash > 0 && dash < 8) return true;
+  return Left(payload, 3) == "BLN";
+}
+
+// e.g. N0CALL>APRS:)AID#2!4903.50N/07201.75WA  becomes
+//      N0CALL>APRS:;AID#2    *092345z4903.50N/07201.75WA
+void ItemToObject(State& st, RcvPacket& pkt) {
+  const int bang = InStr(pkt.headerEnd + 1, pkt.line, "!");
+  if (bang == 0) return;
+  // Names longer than the 9-character object name are cut to it.
+  const std::string name(Left(Mid(pkt.line, pkt.headerEnd + 2, bang - pkt.headerEnd - 2), 9));
+  pkt.line = std::string(Left(pkt.line, pkt.headerEnd)) + ";" + decode::PadTo(name, 9) + "*" +
+             st.tables.zuluStamp + std::string(From(pkt.line, bang + 1));
+}
+
+// Column 1 of the path is "*" once the station was heard direct: no "*" in
+// the line, or only the one inside the source call.
+void RecordPath(State& st, const RcvPacket& pkt) {
+  const int row = st.tables.currentStation;
+  if (!IsRow(row)) return;
+  PathRow& path = st.tables.stationPath[static_cast<std::size_t>(row)];
+  const int star = InStr(pkt.line, "*");
+  const char direct = (star == 0 || star <= pkt.callLen) ? '*' : path.At(1);
+  path.Set(std::string(1, direct) + std::string(Left(pkt.line, pkt.headerEnd)));
+}
+
+void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
+  Handover& h = st.handover;
+  Tables& t = st.tables;
+
+  Parsepak(st, p, pkt);
+  if (h.parseResult == 0) return;
+
+  FindStation(st, p, h.senderKey);
+  st.decode.micEText.clear();
+
+  if (h.parseResult == 99) {
+    DecodeMicE(st, p, pkt, Mid(pkt.line, pkt.destCol + 1, 6));
+    const std::string& text = st.decode.micEText;
+    const int newest = t.trafficCount;
+    const bool repeated = newest >= 1 && newest < kTrafficRows &&
+                          decode::TrimRight(t.trafficLog[static_cast<std::size_t>(newest)].Get(
+                              18, 25)) == decode::TrimRight(Left(text, 25));
+    if (!text.empty() && !repeated)
+      AddTraffic(st, p, h.senderKey + " " + t.localStamp + " " + text);
+  }
+
+  SpecialPayloads(st, p, pkt);
+  if (const int skip = RawWeatherSkip(pkt); skip >= 0) DecodeRawWeather(st, p, pkt, skip);
+  if (h.parseResult == 0) return;
+
+  pkt.marker = pkt.P(10);
+  if (pkt.marker == '_') pkt.line[static_cast<std::size_t>(pkt.headerEnd + 9)] = '-';
+
+  if (t.currentStation > 0) CountHeard(st, t.currentStation);
+  const int tcpip = InStr(5, pkt.line, "TCPIP");
+  if (tcpip > 0 && tcpip < pkt.headerEnd && t.currentStation > 0 && IsRow(t.currentStation)) {
+    // Internet stations are looked up again by the store; their count goes with them.
+    pkt.heardSetAside = true;
+    pkt.setAsideHeard = t.stationHeard[static_cast<std::size_t>(t.currentStation)];
+    t.currentStation = -1;
+  }
+
+  char first = pkt.P(1);
+  char eleventh = pkt.P(11);
+  if (first == ':' && eleventh == ':') {
+    pkt.marker = ':';
+    ++pkt.headerEnd;
+    h.headerEnd = pkt.headerEnd;
+    DecodeMessage(st, p, pkt);
+    if (t.currentStation > 0) RecordPath(st, pkt);
+    return;
+  }
+  if (pkt.marker == ':' && IsMessage(pkt)) {
+    DecodeMessage(st, p, pkt);
+    if (t.currentStation > 0) RecordPath(st, pkt);
+    return;
+  }
+  st.error.traceText = "report";
+
+  if (first == ')' && InStr(pkt.headerEnd + 1, pkt.line, "!") > 0) {
+    ItemToObject(st, pkt);
+    first = ';';
+    eleventh = '*';
+  }
+  if (first == ';' && (eleventh == '*' || eleventh == '_')) {
+    pkt.marker = eleventh;
+    pkt.line.erase(static_cast<std::size_t>(pkt.headerEnd), 1);
+    pkt.line.push_back(' ');
+  }
+  if (pkt.marker == '*' || pkt.marker == '_') {
+    ConvertObject(st, p, pkt);
+    if (pkt.marker == '_' && t.currentStation == -1) {
+      h.dispositionTag = "Kld:";
+      return;
+    }
+  }
+
+  first = pkt.P(1);
+  if (first == '$') {
+    DecodeNmea(st, p, pkt);
+  } else if (first == '_' && t.currentStation > 0) {
+    DecodePositionlessWeather(st, p, pkt);
+  } else {
+    h.dispositionTag = "APR:";
+    DecodePosition(st, p, pkt);
+    if (pkt.noPosition && !pkt.isObject) StoreStatus(st, p, pkt);
+  }
+
+  st.error.traceText = "GR";
+  if (pkt.marker != '_' && t.currentStation > 0) RecordPath(st, pkt);
+}
+
+}  // namespace
+
+void DoRcvPkt(State& st, Platform& p, std::string_view text) {
+  Handover& h = st.handover;
+  Tables& t = st.tables;
+  st.error.traceText = "In DoRcvPkt";
+  h.parseResult = 1;
+  h.dispositionTag = "Hrd:";
+  h.positReady = false;
+  h.newPositText.clear();
+  h.headerEnd = 0;
+
+  RcvPacket pkt;
+  pkt.line = std::string(text);
+  CleanLine(pkt.line);
+  pkt.shownLength = Len(pkt.line);
+
+  const std::string tail(Len(pkt.line) > 70 ? Right(pkt.line, 6) : "");
+  bool stop = false;
+  if (st.decode.relayMarkLatch) {
+    h.dispositionTag = "HRD:";
+    if (InStr(tail, "-<") > 0 || InStr(pkt.line, ">KIVOW") > 0) stop = true;
+  }
+  if (!stop && InStr(tail, "- <") > 0) st.decode.relayMarkLatch = true;
+
+  if (!stop) {
+    if (st.screen.currentPage == "VIEW") {
+      // TODO(view page): scroll the page by a line once the pages subsystem offers it.
+      p.screen.PrintAt(st.screen.textRows - 1, 2, Left(pkt.line, 78), 15);
+    }
+    // Lines only reach us from the TNC while a shared GPS line is switched to it.
+    if (pkt.shownLength > 12) ShowPacketLine(st, p, 6, pkt.line);
+
+    if (Left(pkt.line, 7) == "*** CON" && !st.screen.textScreen) {
+      if (st.decode.hooks.connectNotice) st.decode.hooks.connectNotice(st, p, pkt.line, 1, 'T');
+    } else if (pkt.shownLength > kLongLine) {
+      h.dispositionTag = "Long";
+    } else if (t.pendingGpsRow >= 0 && IsRow(t.pendingGpsRow) && Mid(pkt.line, 4, 4) == "VTG,") {
+      h.dispositionTag = "LN2:";
+      t.currentStation = t.pendingGpsRow;
+      h.senderKey =
+          std::string(t.stationRecord[static_cast<std::size_t>(t.pendingGpsRow)].Get(rec::kCall));
+      pkt.headerEnd = 0;
+      DecodeNmea(st, p, pkt);
+    } else {
+      Dispatch(st, p, pkt);
+    }
+  }
+
+  h.headerEnd = pkt.headerEnd;
+  if (pkt.shownLength > 12) ShowPacketLine(st, p, 2, h.dispositionTag);
+  if (t.wxWatchRow >= 0 && t.wxWatchRow == t.currentStation) WxWatchReport(st, p);
+  st.error.traceText = "Finished RcvPkt";
+}
+
+void InstallDecoderHooks(State& st) {
+  st.hooks.doRcvPkt = [](State& s, Platform& p, std::string& line) { DoRcvPkt(s, p, line); };
+  st.hooks.positChanged = [](State& s, Platform& p, std::string_view newText, int row) {
+    return PositChanged(s, p, newText, row);
+  };
+}
+
+}  // namespace kivo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// Decodes one received monitor line (source>dest,path:payload) into the
+// tables. A position is left in st.handover.newPositText with positReady
+// set, for StorePosition; st.handover.dispositionTag names the stage the
+// line reached.
+void DoRcvPkt(State& st, Platform& p, std::string_view line);
+
+// Plugs the decoder into the engine's hooks: the receive entry and the movement test.
+void InstallDecoderHooks(State& st);
+
+}  // namespace kivo

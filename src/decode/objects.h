@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "decode/rcv_packet.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// Turns an aligned object report (name at payload 1-9, marker "*" or "_" at
+// 10, latitude hemisphere at 25) into a position report from the object
+// itself; sets pkt.isObject and currentStation (-1 for a new object).
+void ConvertObject(State& st, Platform& p, RcvPacket& pkt);
+
+// The record of a new own object: name, "+", the time, the position text
+// (18 characters, as FormatLatLon writes it) and the comment "object".
+std::string OwnObjectRecord(std::string_view name, std::string_view position18,
+                            std::string_view zuluStamp);
+
+// The operator's "Add own object": edits the position (starting from
+// text18), asks for the name and adds the row; recordText gets the row's
+// text. False when the operator gave no name or the map is not shown.
+bool AddOwnObject(State& st, Platform& p, std::string& text18, std::string& recordText);
+
+}  // namespace kivo

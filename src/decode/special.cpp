@@ -1,0 +1,41 @@
+#include "decode/special.h"
+
+#include <cmath>
+#include <string>
+
+#include "gfx/screen.h"
+
+namespace kivo {
+
+using decode::Left;
+using decode::Mid;
+
+void SpecialPayloads(State& st, Platform& p, RcvPacket& pkt) {
+  Handover& h = st.handover;
+  const std::string_view payload = pkt.Payload();
+  const double now = p.clock.Seconds();
+
+  // Only a weather station answers the weather query, after a random delay.
+  if (Left(payload, 4) == "?WX?" && st.tables.stationRecord[0].At(37) == '_') {
+    h.parseResult = 0;
+    st.decode.wxReplyDue = now + p.host.Random() * 30;
+    st.decode.wxReplyPending = true;
+  }
+  if (Left(payload, 4) == "!APR") {
+    const std::string_view kind = Mid(payload, 5, 3);
+    if (kind == "S1<" && decode::Len(payload) == 22) {
+      h.parseResult = 0;
+      st.settings.mobileSymbolSet = std::string(Mid(payload, 8, 15));
+    } else if (kind == "SM>" && Mid(payload, 19, 2) == Mid(st.tables.localStamp, 3, 2)) {
+      st.decode.systemMessage = std::string(payload);
+      p.screen.PrintAt(12, 20, Left(payload, 61), 15);
+    }
+  }
+  if (Left(payload, 6) == "Ping! " && std::fabs(now - st.decode.pingAnswerTime) > 10) {
+    h.parseResult = 0;
+    st.decode.pingAnswerTime = now;
+    if (st.hooks.sendMorse) st.hooks.sendMorse(st, p, "V");
+  }
+}
+
+}  // namespace kivo

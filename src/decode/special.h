@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/state.h"
+#include "decode/rcv_packet.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// The payloads that ask something of this station rather than report:
+// "?WX?" (weather query), "!APRS1<" (mobile symbol set), "!APRSM>" (system
+// message), "Ping! ". May set st.handover.parseResult to 0.
+void SpecialPayloads(State& st, Platform& p, RcvPacket& pkt);
+
+}  // namespace kivo

@@ -1,0 +1,67 @@
+#include "decode/status.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/station_table.h"
+#include "gfx/screen.h"
+
+namespace kivo {
+
+using decode::Left;
+using decode::PadTo;
+using decode::TrimRight;
+
+int FindStatus(State& st, std::string_view key) {
+  Tables& t = st.tables;
+  const std::string k = PadTo(key, 9);
+  t.statusIndex = -1;
+  const int last = std::clamp(t.statusCount, 0, kStatusRows - 1);
+  for (int r = 0; r <= last; ++r) {
+    if (t.statusTable[static_cast<std::size_t>(r)].Get(1, 9) == k) {
+      t.statusIndex = r;
+      break;
+    }
+  }
+  return t.statusIndex;
+}
+
+// e.g. N0CALL>APRS:>Net tonight 8pm on 147.06
+void StoreStatus(State& st, Platform& p, RcvPacket& pkt) {
+  st.error.traceText = "doltst";
+  Tables& t = st.tables;
+  Handover& h = st.handover;
+  if (FindStatus(st, h.senderKey) < 0) {
+    AddStatus(st, p, h.senderKey);
+    h.dispositionTag = "Add:";
+  }
+  if (t.statusIndex < 0 || t.statusIndex >= kStatusRows) return;
+
+  if (decode::StartsWith(h.destKey, "ID")) {
+    ++t.idBeaconCount;
+    const int row = st.screen.textRows - 2;
+    const int rowHeight = static_cast<int>(st.screen.rowHeight);
+    p.screen.Box(0, (row - 1) * rowHeight, 639, row * rowHeight - 1, 6);
+    return;
+  }
+
+  Record80& row = t.statusTable[static_cast<std::size_t>(t.statusIndex)];
+  const std::string& text = pkt.payloadCopy;
+  // Compared as stored: a text longer than the row matches its own cut copy.
+  const bool duplicate = TrimRight(Left(text, Record80::kWidth - 17)) == TrimRight(row.From(18));
+  h.dispositionTag = "BCN:";
+  row.Set(h.senderKey + " " + t.localStampSp + text);
+  char type = text.empty() ? ' ' : text[0];
+  if (type == '>') h.dispositionTag = "STA:";
+  if (duplicate) return;
+
+  if (type == '@' || type == ':' || type == 'T') type = '>';
+  if (type == '>' || st.settings.otherFilter == 0) {
+    AddTraffic(st, p, row.Trimmed());
+    if (st.decode.hooks.announceTraffic) st.decode.hooks.announceTraffic(st, p, row.Trimmed());
+  }
+  h.dispositionTag = "New:";
+  if (st.hooks.showListLine) st.hooks.showListLine(st, p, t.statusIndex, " Bcn");
+}
+
+}  // namespace kivo
