@@ -83,6 +83,7 @@ struct ErrorState {
   TrapMode trapMode = TrapMode::kGeneral;
   std::string traceText;
   std::string fileName;
+  std::string cmdsAnswer;  // the CMDS menu's last answer, shown by the error report
 };
 
 // The whole station: owned by main or a test, passed by reference.

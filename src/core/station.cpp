@@ -1,16 +1,20 @@
 #include "core/station.h"
 
+#include "core/error_trap.h"
+#include "core/main_loop.h"
 #include "gfx/screen.h"
 
 namespace kivo {
 
-// TODO(start-up and main loop): replace this idle loop with the real one.
-int RunStation(State& /*st*/, Platform& p, const std::vector<std::string>& /*stationArgs*/) {
-  while (!p.host.ShouldStop()) {
-    p.host.Yield();
+int RunStation(State& st, Platform& p, const std::vector<std::string>& stationArgs) {
+  try {
+    StartUp(st, p, stationArgs);
+  } catch (const RestartLoop&) {
+    // The error report during start-up: Enter goes on into the loop.
   }
+  MainLoop(st, p);
   p.display.Present(p.screen);
-  return 0;
+  return st.loop.exitStatus;
 }
 
 }  // namespace kivo

@@ -141,11 +141,16 @@ void KillStation(State& st, Platform& p, int row) {
 }
 
 void StorePosition(State& st, Platform& p) {
+  const std::string text = st.handover.newPositText;
+  StorePosition(st, p, text);
+}
+
+void StorePosition(State& st, Platform& p, std::string_view newText) {
   Tables& t = st.tables;
   st.handover.positReady = false;
   const int row = t.currentStation;
   if (row < 0 || row > std::min(t.stationCount, kStationCapacity - 1)) return;
-  const Record80 text(st.handover.newPositText);
+  const Record80 text(newText);
   for (int c = 11; c <= 36; ++c) {
     if (text.At(c) == '%' || text.At(c) == '&') return;
   }

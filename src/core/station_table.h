@@ -20,6 +20,8 @@ void DeleteStations(State& st, int first, int count);
 void KillStation(State& st, Platform& p, int row);
 // Stores state.handover.newPositText into row currentStation, draws it, tracks it.
 void StorePosition(State& st, Platform& p);
+// The same for another record text (a waiting or deferred GPS fix).
+void StorePosition(State& st, Platform& p, std::string_view text);
 void SortByTime(State& st, Platform& p);
 void AddStatus(State& st, Platform& p, std::string_view key);
 void AddTraffic(State& st, Platform& p, std::string_view line);

@@ -1,6 +1,7 @@
 #include "core/text_value.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace kivo {
 
@@ -47,6 +48,16 @@ double Val(std::string_view text) {
     if (digits) value *= std::pow(10.0, expSign * exponent);
   }
   return sign * value;
+}
+
+std::string NumberText(double value) {
+  const float v = static_cast<float>(value);  // numbers are single precision
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(std::fabs(v)));
+  std::string digits = buf;
+  // "1.5E+08" stays; "0.25" loses its leading zero as the classic form does.
+  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
+  return std::string(v < 0 ? "-" : " ") + digits + " ";
 }
 
 std::string PadKey(std::string_view key) {

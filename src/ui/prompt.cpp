@@ -66,7 +66,11 @@ std::string PromptKey(State& st, Platform& p, std::string_view text) {
   MidnightTimer timer(p.clock);
   while (timer.Elapsed() < kPromptTimeoutSec && !p.host.ShouldStop()) {
     if (const std::optional<Key> k = p.keyboard.Poll()) {
-      answer = (k->ascii == kEnter) ? std::string() : Upper(KeyText(*k));
+      if (k->ascii == kEnter) {
+        answer.clear();
+      } else {
+        answer = k->ascii != 0 ? Upper(KeyText(*k)) : KeyText(*k);  // scan codes stay
+      }
       break;
     }
     p.host.Yield();
@@ -87,8 +91,20 @@ void PromptText(State& st, Platform& p, std::string& prompt, std::string& answer
 
   const int inputCol = static_cast<int>(std::min<std::size_t>(head.size(), gfx::kColumns - 3)) + 1;
   p.screen.PrintAt(row, inputCol, "? ", colour);
-  const int firstCol = inputCol + 2;
-  const std::size_t room = static_cast<std::size_t>(gfx::kColumns - firstCol);
+  const std::string typed = ReadKeyLine(st, p, row, inputCol + 2);
+  prompt = typed;
+  if (!typed.empty()) {
+    answer = Upper(typed);
+    value = static_cast<float>(Val(typed));
+  }
+  p.screen.PrintAt(row, 1, std::string(gfx::kColumns, ' '), colour);
+  FrameRow(st, p, row, kNormalFrameColour);
+}
+
+std::string ReadKeyLine(State& st, Platform& p, int row, int col) {
+  col = std::clamp(col, 1, gfx::kColumns - 1);
+  const std::size_t room = static_cast<std::size_t>(gfx::kColumns - col);
+  const int colour = st.settings.foreColour;
   std::string typed;
   p.display.Present(p.screen);
   while (!p.host.ShouldStop()) {
@@ -107,16 +123,10 @@ void PromptText(State& st, Platform& p, std::string& prompt, std::string& answer
     }
     // A long answer scrolls within the row; the whole of it is kept.
     const std::size_t from = typed.size() > room ? typed.size() - room : 0;
-    p.screen.PrintAt(row, firstCol, Fit(std::string_view(typed).substr(from), room + 1), colour);
+    p.screen.PrintAt(row, col, Fit(std::string_view(typed).substr(from), room + 1), colour);
     p.display.Present(p.screen);
   }
-  prompt = typed;
-  if (!typed.empty()) {
-    answer = Upper(typed);
-    value = static_cast<float>(Val(typed));
-  }
-  p.screen.PrintAt(row, 1, std::string(gfx::kColumns, ' '), colour);
-  FrameRow(st, p, row, kNormalFrameColour);
+  return typed;
 }
 
 void ShowCorner(State& st, Platform& p, std::string_view text, int colour) {

@@ -16,6 +16,10 @@ std::string PromptKey(State& st, Platform& p, std::string_view text);
 // answer is upper-cased and its number goes to value.
 void PromptText(State& st, Platform& p, std::string& prompt, std::string& answer, float& value);
 
+// Reads a typed line (Enter ends it), echoed from a row and column; Backspace
+// edits, Escape clears. Ends as Enter would when the host stops.
+std::string ReadKeyLine(State& st, Platform& p, int row, int col);
+
 void ShowCorner(State& st, Platform& p, std::string_view text, int colour);
 void ShowTopLine(State& st, Platform& p, std::string_view text, int colour);
 void ShowInfoLine(State& st, Platform& p, std::string_view text, int colour);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// The periodic pass, run by the main loop every 4.5 to 5.5 seconds.
+void RunPeriodicTasks(State& st, Platform& p);
+
+}  // namespace kivo
