@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/hooks.h"
+#include "core/settings.h"
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// What the configuration file holds: the settings plus the own station
+// record (row 0 of the station table) and the own status line.
+struct ConfigImage {
+  Settings settings;
+  std::string ownRecord;
+  std::string ownStatus;
+};
+
+inline constexpr int kConfigLines = 53;
+
+// The 53 lines of the file, as SAVE writes them.
+std::vector<std::string> FormatConfig(const ConfigImage& image);
+// Reads the 53 lines into image (whose settings outside the file stay as
+// they are). 0, or 62 for a short or damaged file; image is then partly
+// filled and must be thrown away.
+int ParseConfig(const std::vector<std::string>& lines, ConfigImage& image);
+
+// The command line's choice: "/XXX" picks the file's extension, "/B" asks
+// for the backup reload.
+struct ConfigSwitches {
+  std::string configName = "\\CFIGkeps.KIV";
+  int backupReload = 0;
+};
+ConfigSwitches ReadSwitches(const std::vector<std::string>& args);
+// The name the file has on disk: a blank-padded extension ("HF ") loses its
+// blanks, as DOS did.
+std::string ConfigDiskName(const std::string& configName);
+
+// Every setting to its default, the file name and backup-reload flag from
+// the command line; flushes typed-ahead keys and the hour counters.
+void ConfigDefaults(State& st, Platform& p, const std::vector<std::string>& args);
+// Reads settings.configName. 0; 53 when there is no file (no trap: first-time
+// setup follows); any other failure goes through the error trap and leaves
+// every running setting as it was.
+int ReadConfig(State& st, Platform& p);
+// Configuration lines 1-49 and 50-53 (the map presets) of the running station.
+std::vector<std::string> WriteConfig(const State& st);
+std::vector<std::string> PresetLines(const State& st);
+// The SAVE command: asks for the extension, writes the file.
+void SaveConfig(State& st, Platform& p);
+void ConfigExtPrompt(State& st, Platform& p);
+
+// Start-up: defaults, command line, file. False when there is no usable file
+// (missing, or damaged and reported by the trap): first-time setup follows.
+bool LoadConfigAtStartup(State& st, Platform& p, const std::vector<std::string>& args);
+
+// Plugs configuration defaults, reading and first-time setup into the engine.
+void InstallSetupHooks(Hooks& hooks);
+
+}  // namespace kivo

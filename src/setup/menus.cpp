@@ -1,0 +1,220 @@
+#include "setup/menus.h"
+
+#include "setup/config_file.h"
+#include "setup/status_rows.h"
+#include "ui/prompt.h"
+
+namespace kivo {
+namespace {
+
+void InitTnc(State& st, Platform& p, bool full) {
+  if (st.setup.hooks.initTnc) st.setup.hooks.initTnc(st, p, full);
+}
+
+void RequestMapRedraw(State& st, Platform& p) {
+  if (st.setup.hooks.requestMapRedraw) st.setup.hooks.requestMapRedraw(st, p);
+}
+
+// A number typed at a line prompt; false when nothing (or no number) was typed.
+bool AskNumber(State& st, Platform& p, const char* text, float& out) {
+  std::string prompt = text;
+  std::string answer;
+  float value = 0;
+  PromptText(st, p, prompt, answer, value);
+  if (answer.empty()) return false;
+  const std::size_t i = answer.find_first_not_of(' ');
+  if (i == std::string::npos) return false;
+  const char c = answer[i];
+  const char next = i + 1 < answer.size() ? answer[i + 1] : ' ';
+  const bool number = (c >= '0' && c <= '9') || ((c == '-' || c == '+' || c == '.') &&
+                                                 ((next >= '0' && next <= '9') || next == '.'));
+  if (!number) return false;
+  out = value;
+  return true;
+}
+
+void ModesMenu(State& st, Platform& p) {
+  Settings& s = st.settings;
+  const std::string key = PromptKey(st, p, "MODES:  altNet, Master, Special, slaVe");
+  if (key == "N") {
+    std::string prompt = "Enter AltNet TO address";
+    std::string answer;
+    float value = 0;
+    PromptText(st, p, prompt, answer, value);
+    s.altNetDest = answer;
+    InitTnc(st, p, false);
+  } else if (key == "V") {
+    s.stationMode = s.stationMode != 0 ? 0 : -1;
+  } else if (key == "M") {
+    if (s.stationMode == 1) {
+      s.stationMode = 0;
+    } else if (s.stationMode == 0) {
+      s.stationMode = 1;
+    }
+  } else if (key == "S") {
+    Toggle(s.specialMode);
+    if (s.specialMode != 0) s.otherFilter = -1;
+    InitTnc(st, p, false);
+    StatusRows(st, p);
+  }
+}
+
+void OtherMenu(State& st, Platform& p) {
+  Settings& s = st.settings;
+  const std::string key = PromptKey(st, p, "OTHER:  Auto-Order, Beeps,  Lock, Redraw, Zone");
+  if (key == "L") {
+    Toggle(s.locked);
+  } else if (key == "A") {
+    Toggle(s.autoOrder);
+  } else if (key == "B") {
+    Toggle(s.quietBeeps);
+  } else if (key == "R") {
+    Toggle(s.redraw);
+    if (s.redraw != 0) AskNumber(st, p, "Enter Re-draw period in seconds", s.redrawPeriod);
+  } else if (key == "Z") {
+    // Outside -12..12 the clock stamps would go wrong; the old zone stays.
+    float zone = s.timeZone;
+    if (AskNumber(st, p, "Enter new time zone (-5 = EST)", zone) && zone > -12 && zone < 12) {
+      s.timeZone = zone;
+    }
+  }
+}
+
+void FiltersMenu(State& st, Platform& p) {
+  Settings& s = st.settings;
+  const std::string key =
+      PromptKey(st, p, "FILTERS:  Direct, Fade-gray, Junk, PosFltr, Other/BCNS");
+  if (key == "D") {
+    Toggle(s.directOnly);
+  } else if (key == "F") {
+    Toggle(s.fadeGray);
+    if (s.fadeGray == 0) s.fadeSince = p.clock.Seconds();
+  } else if (key == "J") {
+    Toggle(s.junkFilter);
+    if (s.junkFilter != 0) {
+      ShowPromptLine(
+          st, p, "The JUNK filter will slow packet processing.  May be a problem on slow PC's...",
+          14);
+    }
+  } else if (key == "P") {
+    Toggle(s.posFilter);
+  } else if (key == "O") {
+    Toggle(s.otherFilter);
+  }
+}
+
+void CwMenu(State& st, Platform& p) {
+  Settings& s = st.settings;
+  const std::string key = PromptKey(st, p, "CW COMMANDS:  Enable,  Disable,  Setspeed, Test");
+  if (key == "E") {
+    s.cwAlerts = -1;
+  } else if (key == "D") {
+    s.cwAlerts = 0;
+  } else if (key == "T") {
+    std::string call(st.tables.stationRecord[0].Get(1, 9));
+    while (!call.empty() && call.back() == ' ') call.pop_back();
+    if (st.setup.hooks.sendMorse) st.setup.hooks.sendMorse(st, p, "test de " + call);
+  } else if (key == "S") {
+    // The Morse timing divides by the speed: only a real speed is taken.
+    float wpm = s.cwSpeed;
+    if (AskNumber(st, p, "Speed in WPM", wpm) && wpm >= 1 && wpm <= 99) s.cwSpeed = wpm;
+  }
+}
+
+void BandsMenu(State& st, Platform& p) {
+  Settings& s = st.settings;
+  const std::string key = PromptKey(st, p, "BANDS:  2PORT,  HF,  VHF");
+  bool changed = false;
+  if (key == "H") {
+    s.hfBand = -1;
+    if (s.digiPath.size() >= 6 && s.digiPath.substr(5, 5) == "RELAY") {
+      s.digiPath.clear();
+      changed = true;
+    }
+  } else if (key == "V") {
+    s.hfBand = 0;
+    if (s.digiPath.empty()) {
+      s.digiPath = " VIA RELAY";
+      changed = true;
+    }
+  } else if (key == "2") {
+    Toggle(s.twoPort);
+    return;
+  } else {
+    return;
+  }
+  if (s.dualPortType != 0 || s.tncType == -1 || changed) InitTnc(st, p, false);
+}
+
+}  // namespace
+
+void SetupMenu(State& st, Platform& p) {
+  const std::string key = PromptKey(st, p, "SETUP:  KepsTrak, Modes>, NET>, Other>, SAVE, TNC");
+  auto& hooks = st.setup.hooks;
+  if (key == "K") {
+    if (hooks.satelliteSetup) hooks.satelliteSetup(st, p);
+  } else if (key == "N") {
+    if (hooks.netMenu) hooks.netMenu(st, p);
+  } else if (key == "T") {
+    InitTnc(st, p, true);
+  } else if (key == "S") {
+    st.screen.lastCommand = "SAVE";
+    SaveConfig(st, p);
+  } else if (key == "M") {
+    ModesMenu(st, p);
+  } else if (key == "O") {
+    OtherMenu(st, p);
+  }
+  ShowBottomLine(st, p, "", 0);
+  StatusRows(st, p);
+}
+
+void ControlsMenu(State& st, Platform& p) {
+  Settings& s = st.settings;
+  StatusRows(st, p);
+  const std::string key =
+      PromptKey(st, p, "CONTROLS:  Bands>,  Cw,  DR,  Filters>,  Metric,  Log,  Xmt,  Uplnks");
+  if (key == "M") {
+    Toggle(s.metricUnits);
+  } else if (key == "D") {
+    Toggle(s.deadReckoning);
+  } else if (key == "L") {
+    Toggle(s.logEnabled);
+  } else if (key == "U") {
+    Toggle(s.uplinksEnabled);
+  } else if (key == "X") {
+    Toggle(s.xmtEnabled);
+  } else if (key == "F") {
+    FiltersMenu(st, p);
+  } else if (key == "C") {
+    CwMenu(st, p);
+  } else if (key == "B") {
+    BandsMenu(st, p);
+  }
+  StatusRows(st, p);
+}
+
+void WxMenu(State& st, Platform& p) {
+  Settings& s = st.settings;
+  const std::string key = PromptKey(st, p, "WX:  Displays>, Log, Metric, Query");
+  if (key == "L") {
+    Toggle(s.logWeather);
+  } else if (key == "M") {
+    Toggle(s.metricUnits);
+    RequestMapRedraw(st, p);
+  } else if (key == "Q") {
+    if (st.setup.hooks.sendPkt) st.setup.hooks.sendPkt(st, p, "?WX?", 1);
+  } else if (key == "D") {
+    const std::string show =
+        PromptKey(st, p, "WX DISPLAYS:  JustWXalways, Calls, Baro, Temps, Winds");
+    if (show == "J") Toggle(s.justWx);
+    if (show == "C") s.wxLabelMode = 0;
+    if (show == "W") s.wxLabelMode = 1;
+    if (show == "T") s.wxLabelMode = 9;
+    if (show == "B") s.wxLabelMode = 8;
+    RequestMapRedraw(st, p);
+  }
+  StatusRows(st, p);
+}
+
+}  // namespace kivo

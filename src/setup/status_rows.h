@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// The two bottom status rows as texts (row TextRows - 2, then TextRows - 1).
+std::string FirstStatusRow(const State& st);
+std::string SecondStatusRow(const State& st);
+// Redraws both status rows, framed; a station without a TNC cannot stay in
+// transmit, so XmtEnabled is forced off first.
+void StatusRows(State& st, Platform& p);
+
+// The three-character timer token of the status corner: " P45", " P5m", " P'5".
+std::string Countdown(std::string_view label, double due, double now);
+// The status corner text and its colour (before ShowCorner).
+struct CornerText {
+  std::string text;
+  int colour = 0;
+};
+CornerText CornerTimers(const State& st, double now);
+// The mode line's text ("" when no mode is set).
+std::string ModeLineText(const State& st);
+// Redraws the status corner, the time beside it and the mode line; sends a
+// pending query.
+void ModeCorner(State& st, Platform& p);
+
+// Recomputes the pixel rows of the text rows after TextRows changed, sets the
+// text rows and says which mode is on.
+void RowGeometry(State& st, Platform& p);
+
+}  // namespace kivo
