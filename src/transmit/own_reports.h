@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// The own position report cut out of the own record, in one of two forms:
+// "@" + time + position + symbol + rest of the row for moving stations and
+// weather stations, "=" + position + ... otherwise (latitude at character 9
+// or 2 of the text).
+struct PositReport {
+  std::string text;
+  int latOffset = 2;
+  bool plain = true;
+};
+// Chooses the form; the plain form first stamps columns 11-18 with "@" + zulu.
+PositReport MakePositReport(Record80& own, std::string_view zuluStamp);
+// True when position, symbol or comment differ from the last report's
+// (time stamp and course/speed do not count).
+bool PositChanged(std::string_view text, std::string_view lastPosit, int latOffset);
+
+// One position pass: sends when due (or forced by XMT) and advances the schedule.
+void SendPosit(State& st, Platform& p);
+// One status pass: sends the own status line from column 18 when due or forced.
+void SendStatus(State& st, Platform& p);
+// One own object (row with "+" or "_" in column 11) when due or forced.
+void SendObject(State& st, Platform& p, int row);
+// Every own object of the station table.
+void ObjectPass(State& st, Platform& p);
+
+// The object packet: name, "*" (live) or "_" (killed), columns 12-80.
+std::string ObjectText(const Record80& row);
+
+// The INPUT menu's status entry for the own status line.
+void StatusEntry(State& st, Platform& p);
+// Latitude and longitude entry on an 18-character position text (latitude,
+// table, longitude); false when it was left unchanged and invalid.
+bool PositionEntry(State& st, Platform& p, std::string& text18);
+// PositionEntry on the own record (row 0, columns 19-36).
+void OwnPositionEntry(State& st, Platform& p);
+
+}  // namespace kivo

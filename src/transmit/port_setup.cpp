@@ -1,0 +1,58 @@
+#include <cstdlib>
+
+#include "core/error_trap.h"
+#include "gfx/screen.h"
+#include "transmit/tnc.h"
+#include "ui/prompt.h"
+
+namespace kivo {
+
+int UartMcrFor(std::string_view portName) {
+  if (portName == "COM1:") return 1020;
+  if (portName == "COM2:") return 764;
+  if (portName == "COM3:") return 1004;
+  if (portName == "COM4:") return 748;
+  return 0;
+}
+
+namespace {
+
+// Every port, the third and fourth included, is opened by its own name: the
+// port map says what it is, so no base-address table needs patching.
+void OpenChannel(State& st, Platform& p, int channel, const std::string& name,
+                 const std::string& baud) {
+  const int code = p.serial.Open(channel, name, std::atoi(baud.c_str()));
+  if (code != 0) ErrorTrap(st, p, code);
+}
+
+}  // namespace
+
+void PortSetup(State& st, Platform& p, bool afterFirstSetup) {
+  const double now = p.clock.Seconds();
+  st.transmit.statusDue = now + 8;
+  st.transmit.positDue = now + 2;
+  const Settings& s = st.settings;
+  if (s.tncPresent != 0) {
+    st.transmit.uartMcr = UartMcrFor(s.tncPortName);
+    OpenChannel(st, p, kTncChannel, s.tncPortName, s.tncBaud);
+    InitTnc(st, p, true);
+  }
+  if (s.telnetPresent != 0) OpenChannel(st, p, kNetChannel, s.telnetPortName, s.telnetBaud);
+
+  if (afterFirstSetup) {
+    const int row = st.screen.textRows - 1;
+    p.screen.PrintAt(
+        row, 1, "** MAP is defaulted to Lat/Long/Rng given on 1st 3 lines of MAPLIST.USA file **",
+        12);
+    p.screen.PrintAt(
+        row + 1, 1,
+        "** Non-US stations should use text editor to center this map on your country **", 12);
+    const int top = static_cast<int>(static_cast<float>(row - 1) * st.screen.rowHeight);
+    const int bottom = static_cast<int>(static_cast<float>(row + 1) * st.screen.rowHeight) - 1;
+    p.screen.Box(0, top, 639, bottom, 12);
+  } else if (st.transmit.hooks.redrawStatusLine) {
+    st.transmit.hooks.redrawStatusLine(st, p);
+  }
+}
+
+}  // namespace kivo

@@ -1,0 +1,62 @@
+#include <tuple>
+
+#include "core/station_table.h"
+#include "transmit/num_text.h"
+#include "transmit/periodic.h"
+#include "ui/prompt.h"
+
+namespace kivo {
+
+// e.g. ?APRS? 38.95,-76.5  , 64
+std::string RadiusQuery(double lat, double lonWest, double radius) {
+  return "?APRS?" + transmit::NumText(lat).substr(0, 6) + "," +
+         (transmit::NumText(-lonWest) + "  ").substr(0, 7) + "," + transmit::NumText(radius);
+}
+
+// e.g. :N0CALL   :?APRSP
+std::string DirectedQuery(std::string_view call, std::string_view kind, std::string_view about) {
+  std::string what = "RS?";
+  if (kind == "P" || kind == "M" || kind == "O" || kind == "S" || kind == "D") {
+    what = "RS" + std::string(kind);
+  } else if (kind == "H") {
+    what = "RSH " + transmit::Upper(about);
+  }
+  std::string addressee(call.substr(0, 9));
+  addressee.resize(9, ' ');
+  // The leading ":" makes it a message to that station, as every query answerer expects.
+  return ":" + addressee + ":?AP" + what;
+}
+
+void QueryCommand(State& st, Platform& p) {
+  // Queries are counted per hour in the heard table's last row.
+  CountHeard(st, kHeardRows - 1);
+
+  const float radiusDefault = st.settings.hfBand != 0 ? 4096.0f : 64.0f;
+  std::string prompt =
+      "Enter Query radius in miles (" + transmit::PrintNum(radiusDefault) + ") or Callsign";
+  std::string a;
+  float v = 0;
+  PromptText(st, p, prompt, a, v);
+  a = transmit::Upper(a);
+
+  const bool isRadius = a.empty() || v >= 10.0f * static_cast<float>(a.size() - 1);
+  if (isRadius) {
+    double lat = st.settings.centerLat;
+    double lon = st.settings.centerLon;
+    if (st.transmit.hooks.cursorPosition) std::tie(lat, lon) = st.transmit.hooks.cursorPosition(st);
+    st.settings.queryText = RadiusQuery(lat, lon, a.empty() ? radiusDefault : v);
+  } else {
+    const std::string q = PromptKey(
+        st, p, "Query for:  All,  Directs,  Heard-other,  Msgs,  Objects,  Posit,  Status");
+    std::string about;
+    if (q == "H") {
+      std::string hp = "Enter station or object to query " + a + " for";
+      float bv = 0;
+      PromptText(st, p, hp, about, bv);
+    }
+    st.settings.queryText = DirectedQuery(a, q, about);
+  }
+  st.transmit.queryPending = 1;
+}
+
+}  // namespace kivo

@@ -1,0 +1,46 @@
+#include "transmit/send_pkt.h"
+
+#include "core/error_trap.h"
+#include "gfx/screen.h"
+#include "transmit/num_text.h"
+#include "ui/prompt.h"
+
+namespace kivo {
+
+namespace {
+constexpr int kTncChannel = 1;
+constexpr int kNetChannel = 2;
+
+void Write(State& st, Platform& p, int channel, const std::string& line) {
+  const int code = p.serial.Write(channel, line);
+  if (code != 0) ErrorTrap(st, p, code);
+}
+}  // namespace
+
+std::string OwnCall(const State& st) {
+  return std::string(transmit::TrimRight(st.tables.stationRecord[0].Get(rec::kCall)));
+}
+
+void SendPkt(State& st, Platform& p, int selector, std::string& payload) {
+  const bool show = !st.screen.textScreen;
+  if (show) {
+    ShowCorner(st, p, "Sending ", 14);
+    AlertSound(st, p, 13);
+  }
+  payload = std::string(transmit::TrimRight(payload));
+
+  // The internet copy goes first and whatever the radio settings say.
+  const Settings& s = st.settings;
+  if (s.telnetPresent != 0) {
+    if (show) p.screen.PrintAt(1, 69, "TELNET", 14);
+    Write(st, p, kNetChannel, OwnCall(st) + ">APRS,TCPIP*:" + payload + "\r");
+  }
+  // The flags are -1/0, so a selector of 2 still passes the AND.
+  if ((selector & s.xmtEnabled & s.tncPresent & ~s.serverMode) != 0) {
+    if (show) p.screen.PrintAt(1, 75, " & TNC", 14);
+    Write(st, p, kTncChannel, payload + "\r");
+  }
+  if (show) p.screen.Box(436, 0, 639, static_cast<int>(st.screen.rowHeight), 14);
+}
+
+}  // namespace kivo
