@@ -102,6 +102,8 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
 
   FindStation(st, p, h.senderKey);
   st.decode.micEText.clear();
+  // The status store keeps the payload as received, before the rewrites below.
+  pkt.payloadCopy = std::string(pkt.Payload());
 
   if (h.parseResult == 99) {
     DecodeMicE(st, p, pkt, Mid(pkt.line, pkt.destCol + 1, 6));

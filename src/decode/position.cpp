@@ -63,7 +63,6 @@ void GridBranch(State& st, Platform& p, RcvPacket& pkt, char type) {
 //      N0CALL>APRS:@092345z4903.50N/07201.75W>088/036
 void DecodePosition(State& st, Platform& p, RcvPacket& pkt) {
   Handover& h = st.handover;
-  pkt.payloadCopy = std::string(pkt.Payload());
   pkt.noPosition = true;
   char type = pkt.P(1);
 

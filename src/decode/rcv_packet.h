@@ -20,7 +20,7 @@ struct RcvPacket {
   char marker = ' ';      // payload character 10: message or object marker
   bool isObject = false;  // the object converter took the packet
   bool noPosition = true;
-  std::string payloadCopy;  // the payload before the position steps rewrote it
+  std::string payloadCopy;  // the payload as received, for the status store
   bool heardSetAside = false;
   HeardRow setAsideHeard;
 

@@ -7,7 +7,7 @@
 
 #include "core/station_table.h"
 #include "decode/do_rcv_pkt.h"
-#include "test_station.h"
+#include "support/test_station.h"
 
 namespace kivo::test {
 

@@ -1,0 +1,181 @@
+#include "decode/do_rcv_pkt.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "decode/text.h"
+#include "decode_fixture.h"
+
+namespace kivo::test {
+namespace {
+
+using DoRcvPktTest = DecodeTest;
+
+TEST_F(DoRcvPktTest, CleansPortPrefixAndLeadingJunk) {
+  const struct {
+    const char* line;
+    const char* key;  // the row the position lands in
+  } kCases[] = {
+      {"p2 N0CALL>APRS:!4903.50N/07201.75W-", "N0CALL"},
+      {"p1 K1ABC>APRS:!4903.50N/07201.75W-", "K1ABC"},
+      // "p3" is no port: only the "p" goes, and the call starts with the digit.
+      {"p3 W1XYZ>APRS:!4903.50N/07201.75W-", "3 W1XYZ"},
+      {"cmd:  ..;W2XYZ>APRS:!4903.50N/07201.75W-", "W2XYZ"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    Receive(c.line);
+    const Record80* row = Row(c.key);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Get(19, 18), "4903.50N/07201.75W");
+  }
+  // Nothing before the last character starts a call: only that one is left, not shown.
+  Receive("abc def ghi jkl mno;");
+  EXPECT_EQ(st().tables.stationCount, 4);
+  EXPECT_EQ(st().tables.statusCount, 0);
+}
+
+TEST_F(DoRcvPktTest, RelayMarkLatchDropsEchoes) {
+  const std::string pad(60, 'x');
+  EXPECT_EQ(Receive("K1ABC>APRS:>" + pad + "END- <"), "New:");
+  EXPECT_TRUE(st().decode.relayMarkLatch);
+  EXPECT_EQ(Receive("K1ABD>APRS:>" + pad + "END-<"), "HRD:");
+  EXPECT_EQ(Status("K1ABD"), nullptr);
+  EXPECT_EQ(Receive("K1ABE>KIVOW:>short"), "HRD:");
+  EXPECT_EQ(Status("K1ABE"), nullptr);
+  // Other lines are still decoded while the latch is on.
+  EXPECT_EQ(Receive("K1ABF>APRS:!4903.50N/07201.75W-"), "Add:");
+}
+
+TEST_F(DoRcvPktTest, LongLinesAreOnlyTagged) {
+  EXPECT_EQ(Receive("K1ABC>APRS:>" + std::string(139, 'y')), "Long");
+  EXPECT_EQ(Status("K1ABC"), nullptr);
+  EXPECT_EQ(Receive("K1ABC>APRS:>" + std::string(138, 'y')), "New:");  // 150 characters
+}
+
+TEST_F(DoRcvPktTest, CountsPacketsAndRecordsThePath) {
+  Receive("K1ABC>APRS,DIGI*,WIDE2-1:!4903.50N/07201.75W-");
+  const int row = RowNumber("K1ABC");
+  ASSERT_GT(row, 0);
+  const PathRow& path = st().tables.stationPath[row];
+  EXPECT_EQ(path.Trimmed(), " K1ABC>APRS,DIGI*,WIDE2-1:");
+  EXPECT_EQ(st().tables.stationHeard[row].At(1), '!');
+
+  Receive("K1ABC>APRS:!4903.50N/07201.75W-");
+  EXPECT_EQ(path.Trimmed(), "*K1ABC>APRS:");
+  Receive("K1ABC>APRS,DIGI*:!4903.50N/07201.75W-");
+  EXPECT_EQ(path.Trimmed(), "*K1ABC>APRS,DIGI*:");  // heard direct once stays
+  EXPECT_EQ(st().tables.stationHeard[row].At(1), '#');
+
+  // A "*" only in the payload counts as digipeated.
+  Receive("K2ABC>APRS:!4903.50N/07201.75W-*star");
+  EXPECT_EQ(st().tables.stationPath[RowNumber("K2ABC")].At(1), ' ');
+  // The source call's own "*" does not.
+  Receive("K3ABC*>APRS:!4903.50N/07201.75W-");
+  EXPECT_EQ(st().tables.stationPath[RowNumber("K3ABC")].At(1), '*');
+  // Headers longer than the path row are cut.
+  Receive("K4ABC>APRS,WIDE1-1,WIDE2-2,qAR,LONGDIGI-1,OTHER-15:!4903.50N/07201.75W-");
+  EXPECT_EQ(st().tables.stationPath[RowNumber("K4ABC")].Get(2, 43),
+            "K4ABC>APRS,WIDE1-1,WIDE2-2,qAR,LONGDIGI-1,O");
+}
+
+TEST_F(DoRcvPktTest, InternetPacketsKeepTheirCount) {
+  Receive("K1ABC>APRS,TCPIP*:!4903.50N/07201.75W-");
+  const int row = RowNumber("K1ABC");
+  Receive("K1ABC>APRS,TCPIP*:!4903.51N/07201.75W-");
+  Receive("K1ABC>APRS,TCPIP*:!4903.52N/07201.75W-");
+  EXPECT_EQ(st().tables.stationHeard[row].At(1), '#');
+  EXPECT_EQ(st().tables.stationRecord[row].Get(19, 8), "4903.52N");
+  // A status from the internet is stored but records no path.
+  Receive("K1ABC>APRS,TCPIP*:>on the net");
+  EXPECT_EQ(st().tables.stationHeard[row].At(1), '$');
+  ASSERT_NE(Status("K1ABC"), nullptr);
+}
+
+TEST_F(DoRcvPktTest, PingIsAnsweredOnceInTenSeconds) {
+  std::vector<std::string> morse;
+  st().hooks.sendMorse = [&](State&, Platform&, std::string_view text) {
+    morse.emplace_back(text);
+  };
+  Receive("K1ABC>APRS:Ping! are you there");
+  EXPECT_EQ(Status("K1ABC"), nullptr);
+  station.clock.Advance(5);
+  Receive("K1ABC>APRS:Ping! are you there");  // too soon: an ordinary beacon
+  EXPECT_EQ(morse, std::vector<std::string>{"V"});
+  station.clock.Advance(6);
+  Receive("K1ABC>APRS:Ping! are you there");
+  EXPECT_EQ(morse.size(), 2u);
+}
+
+TEST_F(DoRcvPktTest, QueriesAndSystemPayloads) {
+  // Only a weather station answers ?WX?.
+  Receive("K1ABC>APRS:?WX? from a friend");
+  EXPECT_FALSE(st().decode.wxReplyPending);
+  ASSERT_NE(Status("K1ABC"), nullptr);
+
+  st().tables.stationRecord[0].SetAt(37, '_');
+  const double now = station.clock.Seconds();
+  Receive("K2ABC>APRS:?WX? from a friend");
+  EXPECT_TRUE(st().decode.wxReplyPending);
+  EXPECT_GE(st().decode.wxReplyDue, now);
+  EXPECT_LT(st().decode.wxReplyDue, now + 30);
+  EXPECT_EQ(Status("K2ABC"), nullptr);
+
+  Receive("K3ABC>APRS:!APRS1<ABCDEFGHIJKLMNO");
+  EXPECT_EQ(st().settings.mobileSymbolSet, "ABCDEFGHIJKLMNO");
+  Receive("K3ABC>APRS:!APRS1<ABCDEFGHIJKLMNOP");  // not 22 characters
+  EXPECT_EQ(st().settings.mobileSymbolSet, "ABCDEFGHIJKLMNO");
+
+  st().tables.localStamp = "241700";
+  Receive("K4ABC>APRS:!APRSM>0123456789x17 system says hi");
+  EXPECT_EQ(st().decode.systemMessage, "!APRSM>0123456789x17 system says hi");
+}
+
+TEST_F(DoRcvPktTest, ItemsBecomeObjects) {
+  EXPECT_EQ(Receive("N0CALL-9>APRS:)AID#2!4903.50N/07201.75WA"), "Add:");
+  const Record80* row = Row("AID#2");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->Get(1, 44), "AID#2     *241200z4903.50N/07201.75WA       ");
+  EXPECT_EQ(row->Get(75, 6), "<LL-9>");
+  // A name longer than an object name is cut to 9 characters.
+  Receive("N0CALL-9>APRS:)ABCDEFGHIJK!4903.50N/07201.75WA");
+  ASSERT_NE(Row("ABCDEFGHI"), nullptr);
+  EXPECT_EQ(Row("ABCDEFGHI")->At(11), '*');
+}
+
+TEST_F(DoRcvPktTest, MessagesReachTheMessageDecoderAtTheSameColumns) {
+  const char* kLines[] = {
+      "K1ABC>APRS::N0OWN    :hello there{12",
+      "K1ABC>APRS:N0OWN    :hello there{12",
+      "K1ABC>APRS:N0OWN-12 :hello there{12",
+  };
+  for (const char* line : kLines) {
+    SCOPED_TRACE(line);
+    Receive(line);
+    EXPECT_EQ(st().handover.dispositionTag, "Msg:");
+    EXPECT_EQ(decode::Mid(line, st().handover.headerEnd + 1, 5), "N0OWN");
+  }
+  EXPECT_EQ(Status("K1ABC"), nullptr);
+}
+
+TEST_F(DoRcvPktTest, ConnectNoticeGoesToTheTerminal) {
+  std::string seen;
+  st().decode.hooks.connectNotice = [&](State&, Platform&, std::string_view line, int channel,
+                                        char cmd) {
+    seen = std::string(line) + "|" + std::to_string(channel) + cmd;
+  };
+  Receive("*** CONNECTED to N0CALL");
+  EXPECT_EQ(seen, "*** CONNECTED to N0CALL|1T");
+}
+
+TEST_F(DoRcvPktTest, InstallsIntoTheEngineHooks) {
+  std::string line = "K1ABC>APRS:!4903.50N/07201.75W-";
+  ASSERT_TRUE(st().hooks.doRcvPkt);
+  st().hooks.doRcvPkt(st(), pf(), line);
+  EXPECT_TRUE(st().handover.positReady);
+  ASSERT_TRUE(st().hooks.positChanged);
+}
+
+}  // namespace
+}  // namespace kivo::test
