@@ -1,0 +1,467 @@
+#include "core/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/station.h"
+#include "core/station_table.h"
+#include "support/test_station.h"
+
+namespace kivo {
+namespace {
+
+// Records every line the loop hands to the decoder.
+std::vector<std::string>* Capture(test::TestStation& t) {
+  auto* lines = new std::vector<std::string>;
+  t.state.hooks.doRcvPkt = [lines](State&, Platform&, std::string& line) {
+    lines->push_back(line);
+  };
+  return lines;
+}
+
+struct LoopFixture : ::testing::Test {
+  void SetUp() override {
+    st.settings.tncPresent = -1;
+    OpenChannels(st, t.platform);
+    decoded.reset(Capture(t));
+  }
+  // Runs passes until n have polled the TNC channel.
+  void TncPasses(int n) {
+    for (int i = 0; i < 2 * n; ++i) MainLoopPass(st, t.platform);
+  }
+  test::TestStation t;
+  State& st = t.state;
+  std::unique_ptr<std::vector<std::string>> decoded;
+};
+
+TEST_F(LoopFixture, TwoPiecesHalfASecondApartMakeOneLine) {
+  t.serial.Feed(1, "N0CALL>APRS:!4903.50N/");
+  const double start = t.clock.Seconds();
+  t.host.SetTickHook([&] {
+    if (t.clock.Seconds() - start >= 0.5 && t.clock.Seconds() - start < 0.56) {
+      t.serial.Feed(1, "07201.75W-Test\r");
+    }
+  });
+  EXPECT_EQ(ReadPortLine(st, t.platform, 1, 1), "N0CALL>APRS:!4903.50N/07201.75W-Test");
+  EXPECT_LT(t.clock.Seconds() - start, 0.7);
+  EXPECT_TRUE(st.loop.tncPartial.empty());
+}
+
+TEST_F(LoopFixture, APieceFollowedBySilenceComesAloneAfterASecond) {
+  t.serial.Feed(1, "N0CALL>APRS:!4903.50N/");
+  const double start = t.clock.Seconds();
+  EXPECT_EQ(ReadPortLine(st, t.platform, 1, 1), "N0CALL>APRS:!4903.50N/");
+  EXPECT_GE(t.clock.Seconds() - start, 1.0);
+  EXPECT_LT(t.clock.Seconds() - start, 1.1);
+}
+
+TEST_F(LoopFixture, ATimeoutAcrossMidnightStillEnds) {
+  ASSERT_TRUE(t.clock.Set("2026-03-01T23:59:59"));
+  t.serial.Feed(1, "no end");
+  EXPECT_EQ(ReadPortLine(st, t.platform, 1, 1), "no end");
+  EXPECT_LT(t.clock.Seconds(), 1);
+}
+
+TEST_F(LoopFixture, LeadingControlCharactersGoButCode2Stays) {
+  const struct {
+    std::string in;
+    std::string out;
+  } kCases[] = {
+      {"\x01\x03"
+       "ABC>APRS:x",
+       "ABC>APRS:x"},
+      {"\x02"
+       "ABC",
+       "\x02"
+       "ABC"},
+      {"\x01\x02\x01"
+       "ABC",
+       "\x02\x01"
+       "ABC"},
+      {std::string("\0\x1f\x1bX", 4), "X"},
+      {"  X", "  X"},
+      {"\x80\xff"
+       "X",
+       "\x80\xff"
+       "X"},
+      {"\n\nN0CALL>APRS:x", "N0CALL>APRS:x"},
+      {"\x01\x01", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.in));
+    t.serial.Feed(1, c.in + "\r");
+    EXPECT_EQ(ReadPortLine(st, t.platform, 1, 1), c.out);
+  }
+}
+
+TEST_F(LoopFixture, ABurstOfThreeLinesIsHandedOnAsMoreArrives) {
+  t.serial.Feed(1, "AAAAAA>APRS:1\rBBBBBB>APRS:2\rCCCCCC>APRS:3\r");
+  TncPasses(1);
+  ASSERT_EQ(*decoded, std::vector<std::string>{"AAAAAA>APRS:1"});
+  TncPasses(20);
+  EXPECT_EQ(decoded->size(), 1U) << "the rest waits in the partial text";
+  // New characters: the waiting lines go first, then the new one.
+  t.serial.Feed(1, "DDDDDD>APRS:4\r");
+  TncPasses(1);
+  EXPECT_EQ(*decoded, (std::vector<std::string>{"AAAAAA>APRS:1", "BBBBBB>APRS:2", "CCCCCC>APRS:3",
+                                                "DDDDDD>APRS:4"}));
+}
+
+TEST_F(LoopFixture, FewerThanFiveCharactersWait) {
+  TncPasses(1);
+  const double dataTime = st.loop.lastDataTime;
+  t.serial.Feed(1, "ABC\r");
+  TncPasses(10);
+  EXPECT_TRUE(decoded->empty());
+  EXPECT_EQ(t.serial.Waiting(1), 4);
+  EXPECT_EQ(st.loop.lastDataTime, dataTime);
+  t.serial.Feed(1, "D");
+  TncPasses(1);
+  EXPECT_EQ(*decoded, std::vector<std::string>{"ABC"});
+  EXPECT_GT(st.loop.lastDataTime, dataTime);
+}
+
+TEST_F(LoopFixture, LinesGoIntoTheViewRing) {
+  for (int i = 0; i < 16; ++i) {
+    t.serial.Feed(1, "LINE" + std::to_string(i) + ">APRS:x\r");
+    TncPasses(1);
+  }
+  ASSERT_EQ(decoded->size(), 16U);
+  const Tables& tb = st.tables;
+  EXPECT_EQ(tb.viewPos, 16 % 13);
+  EXPECT_EQ(tb.viewBuffer[2], "LINE15>APRS:x");
+  EXPECT_EQ(tb.viewBuffer[3], "LINE3>APRS:x");
+  EXPECT_TRUE(tb.viewBuffer[13].empty());
+  t.serial.Feed(1, "ab\r");  // 3 characters wait for more
+  TncPasses(1);
+  EXPECT_EQ(decoded->size(), 16U);
+  t.serial.Feed(1, "cdefg");
+  TncPasses(1);
+  ASSERT_EQ(decoded->size(), 17U);
+  EXPECT_EQ(decoded->back(), "ab") << "decoded, but too short for the ring";
+  EXPECT_EQ(tb.viewPos, 3);
+}
+
+TEST(MainLoop, ChannelsAlternate) {
+  const struct {
+    int tnc, telnet;
+    std::vector<int> polls;
+  } kCases[] = {
+      {-1, -1, {1, 2, 1, 2, 1, 2}},
+      {-1, 0, {1, 0, 1, 0, 1, 0}},
+      {0, -1, {2, 2, 2, 2, 2, 2}},
+      {0, 0, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.tnc << "/" << c.telnet);
+    test::TestStation t;
+    t.state.settings.tncPresent = c.tnc;
+    t.state.settings.telnetPresent = c.telnet;
+    OpenChannels(t.state, t.platform);
+    std::unique_ptr<std::vector<std::string>> lines(Capture(t));
+    std::vector<int> polls;
+    for (size_t i = 0; i < c.polls.size(); ++i) {
+      t.serial.Feed(1, "TNC>APRS:" + std::to_string(i) + "\r");
+      t.serial.Feed(2, "NET>APRS:" + std::to_string(i) + "\r");
+      MainLoopPass(t.state, t.platform);
+      polls.push_back(t.state.loop.pollPort);
+    }
+    EXPECT_EQ(polls, c.polls);
+  }
+}
+
+// A port whose characters arrive in chunks, so that a backlog can build up
+// behind the line being read.
+class ChunkSerial : public Serial {
+ public:
+  std::deque<std::string> chunks;
+  int Open(int, std::string_view, int) override { return 0; }
+  void Close(int) override {}
+  bool IsOpen(int) const override { return true; }
+  int Waiting(int channel) override {
+    if (channel != 1) return 0;
+    int n = 0;
+    for (const auto& c : chunks) n += static_cast<int>(c.size());
+    return n;
+  }
+  std::string Read(int channel, int) override {
+    if (channel != 1 || chunks.empty()) return {};
+    std::string c = chunks.front();
+    chunks.pop_front();
+    return c;
+  }
+  int Write(int, std::string_view) override { return 0; }
+  int SetModemLines(int, bool, bool) override { return 0; }
+  int TakeError(int) override { return 0; }
+};
+
+TEST(MainLoop, ABacklogOf3000CharactersDropsLines) {
+  test::TestStation t;
+  ChunkSerial serial;
+  Platform p{t.screen, t.display, t.keys,    t.mouse, serial, t.speaker,
+             t.clock,  t.files,   t.printer, t.shell, t.host};
+  t.state.settings.tncPresent = -1;
+  std::unique_ptr<std::vector<std::string>> decoded(Capture(t));
+  // 40 lines of 100 characters: while 3000 or more wait behind a line, it goes.
+  for (int i = 0; i < 40; ++i) {
+    std::string line = "L" + std::to_string(100 + i) + ">APRS:";
+    line.resize(99, 'x');
+    serial.chunks.push_back(line + "\r");
+  }
+  MainLoopPass(t.state, p);
+  ASSERT_FALSE(decoded->empty());
+  EXPECT_EQ(decoded->front().substr(0, 4), "L110") << "L100..L109 had 3000+ behind them";
+  EXPECT_EQ(decoded->size(), 30U);
+  for (const auto& v : t.state.tables.viewBuffer) EXPECT_NE(v.substr(0, 4), "L105");
+}
+
+TEST(MainLoop, NothingConfiguredStillRunsThePeriodicPassAndKeys) {
+  test::TestStation t;
+  ASSERT_TRUE(t.clock.Set("2026-06-15T10:20:00"));
+  int keys = 0;
+  t.state.hooks.dispatchKey = [&](State& st, Platform& p) {
+    if (!NextKey(st, p).empty()) ++keys;
+  };
+  t.keys.Type("ab");
+  for (int i = 0; i < 5; ++i) MainLoopPass(t.state, t.platform);
+  EXPECT_EQ(keys, 2);
+  EXPECT_EQ(t.state.tables.localStamp, "151020");
+  EXPECT_GT(t.state.loop.periodicDue, t.clock.Seconds() - 1);
+}
+
+TEST(MainLoop, WaitingGpsFixIsStoredAfter2Point3Seconds) {
+  test::TestStation t;
+  AddStation(t.state, t.platform, "GPSCAR");
+  t.state.tables.pendingGpsRow = 1;
+  t.state.loop.pendingGpsText = "GPSCAR    @151020z4903.50N/07201.75W>GGA/NUL";
+  t.state.loop.gpsWaitTime = t.clock.Seconds();
+  int relayCleared = 0;
+  t.state.hooks.clearGpsRelayWait = [&](State&) { ++relayCleared; };
+  MainLoopPass(t.state, t.platform);
+  EXPECT_EQ(t.state.tables.pendingGpsRow, 1);
+  t.clock.Advance(2.4);
+  MainLoopPass(t.state, t.platform);
+  EXPECT_EQ(t.state.tables.pendingGpsRow, -1);
+  EXPECT_EQ(t.state.loop.gpsWaitTime, 0);
+  EXPECT_EQ(relayCleared, 1);
+  EXPECT_EQ(t.state.tables.stationRecord[1].Trimmed(),
+            "GPSCAR    @151020z4903.50N/07201.75W>GGA/NUL");
+}
+
+TEST(MainLoop, DecodedPositionIsStored) {
+  test::TestStation t;
+  t.state.settings.tncPresent = -1;
+  OpenChannels(t.state, t.platform);
+  t.state.hooks.doRcvPkt = [](State& st, Platform& p, std::string& line) {
+    FindStation(st, p, line.substr(0, line.find('>')));
+    if (st.tables.currentStation < 0) AddStation(st, p, line.substr(0, line.find('>')));
+    st.handover.newPositText = "N0CALL    !151020z4903.50N/07201.75W-decoded";
+    st.handover.positReady = true;
+  };
+  t.serial.Feed(1, "N0CALL>APRS:!4903.50N/07201.75W-decoded\r");
+  MainLoopPass(t.state, t.platform);
+  EXPECT_EQ(t.state.tables.stationCount, 1);
+  EXPECT_EQ(t.state.tables.stationRecord[1].Trimmed(),
+            "N0CALL    !151020z4903.50N/07201.75W-decoded");
+  EXPECT_EQ(t.state.handover.dispositionTag, "Add:");
+}
+
+TEST(MainLoop, ServerFeedSendsSixStationsAndThreeStatuses) {
+  test::TestStation t;
+  t.state.settings.tncPresent = -1;
+  t.state.settings.serverMode = -1;
+  t.state.settings.xmtEnabled = -1;
+  OpenChannels(t.state, t.platform);
+  const std::string zulu = t.state.tables.zuluStamp;
+  const char types[] = {'=', '!', '+', '-', '_', '*', '/'};
+  for (int i = 0; i < 7; ++i) {
+    AddStation(t.state, t.platform, "S" + std::to_string(i));
+    t.state.tables.stationRecord[i + 1].SetAt(11, types[i]);
+  }
+  AddStatus(t.state, t.platform, "S0");
+  t.state.tables.statusTable[1].Put(18, "Status text");
+  t.clock.Advance(31);
+  MainLoopPass(t.state, t.platform);
+  const std::string& sent = t.serial.Sent(1);
+  std::string expected;
+  const char mapped[] = {'@', '@', '*', '-', '_', '*'};
+  for (int i = 0; i < 6; ++i) {
+    expected += "}S" + std::to_string(i) + ">APRS:" + mapped[i] + zulu +
+                "0000.00N/00000.00W/000/000" + std::string(36, ' ') + "\r";
+  }
+  for (int i = 0; i < 3; ++i) expected += "}S0>APRS:Status text" + std::string(52, ' ') + "\r";
+  EXPECT_EQ(sent, expected);
+  t.serial.ClearSent(1);
+  MainLoopPass(t.state, t.platform);
+  EXPECT_EQ(t.serial.Sent(1), "") << "the next feed waits ServerPeriod seconds";
+}
+
+TEST(Quit, EscapeEndsWithoutWritingAnything) {
+  test::TestStation t;
+  int saves = 0;
+  t.state.hooks.quitSave = [&](State&, Platform&, char) { ++saves; };
+  t.state.settings.telnetPresent = -1;
+  t.keys.Type("Q{Esc}");
+  t.host.SetRunSeconds(120);
+  std::vector<std::string> before;
+  t.files.List("BAKS\\*.*", before);
+  const int status = RunStation(t.state, t.platform, {});
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(t.state.loop.quitRequested);
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(t.serial.Sent(2), "") << "no log-off line either";
+  std::vector<std::string> after;
+  t.files.List("BAKS\\*.*", after);
+  EXPECT_EQ(before, after);
+  EXPECT_LT(t.clock.Elapsed(), 5) << "ended at once";
+}
+
+TEST(Quit, AnswersQAndXSaveAndLogOff) {
+  for (const char* answer : {"Q", "X", "x"}) {
+    SCOPED_TRACE(answer);
+    test::TestStation t;
+    std::string saved;
+    t.state.hooks.quitSave = [&](State&, Platform&, char a) { saved += a; };
+    t.state.settings.telnetPresent = -1;
+    t.state.tables.stationRecord[0].Set("N0CALL-3");
+    t.keys.Type(std::string("Q") + answer);
+    t.host.SetRunSeconds(120);
+    RunStation(t.state, t.platform, {});
+    EXPECT_TRUE(t.state.loop.quitRequested);
+    EXPECT_EQ(saved, std::string(1, static_cast<char>(std::toupper(answer[0]))));
+    EXPECT_EQ(t.serial.Sent(2), "N0CALL-3>APRS,TCPIP*:>Logging OFF KIVOnet\r");
+  }
+}
+
+TEST(Quit, AnyOtherKeyResumes) {
+  test::TestStation t;
+  int saves = 0;
+  t.state.hooks.quitSave = [&](State&, Platform&, char) { ++saves; };
+  t.keys.Type("Qn");
+  t.host.SetRunSeconds(20);
+  RunStation(t.state, t.platform, {});
+  EXPECT_FALSE(t.state.loop.quitRequested);
+  EXPECT_EQ(saves, 0);
+  EXPECT_GE(t.clock.Elapsed(), 19.9);
+}
+
+TEST(StartUp, ProbesTheDisplay) {
+  const struct {
+    bool no9, no8, no43, noPage;
+    int mode, maxRows, textRows;
+    float yCenter;
+    bool twoPages;
+  } kCases[] = {
+      {false, false, false, false, 9, 43, 43, 175, true},
+      {false, false, true, false, 9, 25, 25, 175, true},
+      {false, false, false, true, 9, 43, 43, 175, false},
+      {true, false, false, false, 8, 25, 25, 100, true},
+      {true, true, true, true, 2, 25, 25, 100, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.no9 << c.no8 << c.no43 << c.noPage);
+    test::TestStation t;
+    t.screen.Refuse(c.no9, c.no8, c.no43, c.noPage);
+    StartUp(t.state, t.platform, {});
+    const ScreenState& sc = t.state.screen;
+    EXPECT_EQ(sc.screenMode, c.mode);
+    EXPECT_EQ(t.screen.mode(), c.mode);
+    EXPECT_EQ(sc.maxTextRows, c.maxRows);
+    EXPECT_EQ(sc.textRows, c.textRows);
+    EXPECT_EQ(t.screen.textRows(), c.textRows);
+    EXPECT_FLOAT_EQ(sc.screenYCenter, c.yCenter);
+    EXPECT_EQ(sc.twoPages, c.twoPages);
+    EXPECT_EQ(t.state.error.trapMode, TrapMode::kGeneral);
+    EXPECT_EQ(t.state.error.errorCode, 0) << "probing is silent";
+    EXPECT_FLOAT_EQ(sc.rowHeight, (c.textRows == 43 ? 8.0F : 14.0F) * sc.screenYScale);
+  }
+}
+
+TEST(StartUp, CallsTheSubsystemsInOrder) {
+  test::TestStation t;
+  std::string order;
+  Hooks& h = t.state.hooks;
+  h.configDefaults = [&](State&, Platform&, const std::vector<std::string>&) { order += "D"; };
+  h.readConfig = [&](State&, Platform&) {
+    order += "C";
+    return 53;
+  };
+  h.firstTimeSetup = [&](State&, Platform&, const std::vector<std::string>&) { order += "F"; };
+  h.readMapIndex = [&](State&, Platform&) { order += "I"; };
+  h.loadBackup = [&](State& st, Platform&) { order += "L" + st.error.fileName; };
+  h.selectMap = [&](State&, Platform&) { order += "S"; };
+  h.portSetup = [&](State&, Platform&) { order += "P"; };
+  h.flushTnc = [&](State&, Platform&) { order += "T"; };
+  h.startTelnet = [&](State&, Platform&, std::string_view) { order += "N"; };
+  t.state.settings.backupReload = 1;
+  t.state.settings.telnetPresent = -1;
+  t.keys.Type("{Enter}");  // in case the first-run text is missing
+  StartUp(t.state, t.platform, {});
+  EXPECT_EQ(order, "DCFILBACKUP.BKSPTN");
+  EXPECT_EQ(t.state.loop.downloadCount, 1);
+}
+
+TEST(StartUp, StationSwitchesWithoutASetupSubsystem) {
+  test::TestStation t;
+  StartUp(t.state, t.platform, {"/b"});
+  EXPECT_EQ(t.state.settings.backupReload, -1);
+  test::TestStation u;
+  StartUp(u.state, u.platform, {"/GPS"});
+  EXPECT_EQ(u.state.settings.configName, "\\CFIGkeps.GPS");
+  EXPECT_EQ(u.state.settings.backupReload, 0);
+}
+
+TEST(MainLoop, RandomLinesNeverBreakTheLoop) {
+  test::TestStation t;
+  t.state.settings.tncPresent = -1;
+  t.state.settings.telnetPresent = -1;
+  OpenChannels(t.state, t.platform);
+  std::mt19937 rng(7);
+  long handed = 0;
+  t.state.hooks.doRcvPkt = [&](State& st, Platform& p, std::string& line) {
+    ++handed;
+    // What a decoder would do with the sender: look it up, add it, store a record.
+    const std::string key = line.substr(0, 9);
+    FindStation(st, p, key);
+    if (st.tables.currentStation < 0) AddStation(st, p, key);
+    CountHeard(st, st.tables.currentStation);
+    st.handover.newPositText = line;
+    st.handover.positReady = true;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes;
+    const int n = std::uniform_int_distribution<int>(0, round % 50 == 0 ? 5000 : 300)(rng);
+    for (int i = 0; i < n; ++i) bytes.push_back(static_cast<char>(rng() & 0xff));
+    if (rng() % 2) bytes.push_back('\r');
+    t.serial.Feed(1 + static_cast<int>(rng() % 2), bytes);
+    MainLoopPass(t.state, t.platform);
+  }
+  const Tables& tb = t.state.tables;
+  EXPECT_GT(handed, 50);
+  EXPECT_GE(tb.stationCount, 0);
+  EXPECT_LT(tb.stationCount, kStationCapacity);
+  EXPECT_GE(tb.viewPos, 0);
+  EXPECT_LT(tb.viewPos, kViewRing);
+  EXPECT_LE(tb.trackCount, kTrackRows - 2);
+}
+
+TEST(MainLoop, AnIdleMinuteCostsLittleCpu) {
+  test::TestStation t;
+  t.state.settings.tncPresent = -1;
+  t.state.settings.telnetPresent = -1;
+  t.host.SetRunSeconds(60);
+  const std::clock_t start = std::clock();
+  RunStation(t.state, t.platform, {});
+  const double cpuSec = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  EXPECT_GE(t.clock.Elapsed(), 60);
+  EXPECT_LT(cpuSec, 0.5);
+  EXPECT_GT(t.display.presents(), 10) << "the screen is shown while idle";
+}
+
+}  // namespace
+}  // namespace kivo
