@@ -26,6 +26,8 @@ void SendPendingQuery(State& st, Platform& p);
 
 // The X key: forced transmission of one kind of own report, at most once in 8 s.
 void XmtCommand(State& st, Platform& p);
+// What the X key shows when the last one was elapsed seconds ago (8 or less).
+std::string XmtRefusedText(int elapsed);
 // The OPERATIONS menu's query: radius or call sign, sent on the next pass.
 void QueryCommand(State& st, Platform& p);
 // The query text for a radius around a point (latitude north, longitude west

@@ -8,6 +8,11 @@
 
 namespace kivo {
 
+std::string XmtRefusedText(int elapsed) {
+  return " XMT aborted.  You are transmitting too rapidly.  (Wait" +
+         transmit::PrintNum(8 - elapsed) + " secs)...";
+}
+
 void XmtCommand(State& st, Platform& p) {
   const std::string k =
       PromptKey(st, p, "XMT WHICH:  All, Bulletin, LastACK, Messages, Posit, Status, Objects");
@@ -15,10 +20,7 @@ void XmtCommand(State& st, Platform& p) {
   const double now = p.clock.Seconds();
   const int elapsed = static_cast<int>(std::fabs(now - tx.lastXmtTime));
   if (elapsed <= 8) {
-    ShowBottomLine(st, p,
-                   " XMT aborted.  You are transmitting too rapidly.  (Wait" +
-                       transmit::PrintNum(8 - elapsed) + " secs)...",
-                   14);
+    ShowBottomLine(st, p, XmtRefusedText(elapsed), 14);
     return;
   }
   // Every routine run now sends whatever its due time says.
