@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+inline constexpr std::string_view kKepsFileName = "SYSTEM\\KIVOKEPS.ORB";
+
+// The number at the start of a text, as element files write it (blanks
+// first, a sign, decimals, an exponent such as "2.788e-05"); 0 when there is none.
+double KepsNumber(std::string_view text);
+
+// The full year of an element set's two-digit year: 57-99 are 1957-1999,
+// 00-56 are 2000-2056, the usual element-set rule.
+int EpochFullYear(int twoDigits);
+
+// MIR's elements of September 1995, the entry row 1 holds until the file replaces it.
+SatRow BuiltInSatellite();
+
+// Reads the records of an element file in the AMSAT verbose layout into rows
+// 1..19 of the table; returns the number of records read. Rows past the
+// count are left as they were.
+int ReadKeps(SatelliteState& sat, const std::vector<std::string>& lines);
+
+// Fills the table on the first call of the run: the built-in entry, then the
+// element file. Returns 0, or the failure code of reading the file (then the
+// table keeps no rows from it and the file is not tried again).
+int SetUpSatTable(State& st, Files& files);
+// The same, with a failure handed to the error trap.
+void SetUpSatTable(State& st, Platform& p);
+
+}  // namespace kivo

@@ -1,0 +1,47 @@
+#include "core/error_trap.h"
+#include "core/station_table.h"
+#include "satellite/keps.h"
+#include "satellite/orbit.h"
+#include "satellite/sat_hooks.h"
+#include "ui/prompt.h"
+
+namespace kivo {
+
+void SetUpSatTable(State& st, Platform& p) {
+  const int code = SetUpSatTable(st, p.files);
+  if (code != 0) ErrorTrap(st, p, code);
+}
+
+void SatShowLine(State& st, Platform& p, std::string& line) {
+  if (line.empty() || !st.hooks.doRcvPkt) return;
+  st.hooks.doRcvPkt(st, p, line);
+  if (st.handover.positReady) StorePosition(st, p);
+}
+
+void SatSendLine(State& st, Platform& p, int satPort, std::string_view line) {
+  const UplinkWrite w = UplinkBytes(satPort, line);
+  if (w.channel == 0) return;
+  const int code = p.serial.Write(w.channel, w.bytes);
+  if (code != 0) ErrorTrap(st, p, code);
+}
+
+void Orbit(State& st, Platform& p, int mode, std::string& line) {
+  OrbitOutcome out = OrbitLine(st, p.files, p.clock, mode);
+  if (out.fileCode != 0) ErrorTrap(st, p, out.fileCode);
+  line = out.line;
+  if (out.uplinkRow == 0 || line.empty()) return;
+  if (!st.screen.textScreen) AlertSound(st, p, 13);
+  ShowCorner(st, p,
+             "Sending " + st.satellite.satTable[static_cast<std::size_t>(out.uplinkRow)].name, 10);
+  SatSendLine(st, p, st.settings.satPort, line);
+}
+
+void InstallSatelliteHooks(State& st) {
+  st.transmit.hooks.orbit = [](State& s, Platform& p, int mode) {
+    std::string line;
+    Orbit(s, p, mode, line);
+    if (mode == 0) SatShowLine(s, p, line);
+  };
+}
+
+}  // namespace kivo
