@@ -123,6 +123,7 @@ bool StreamFd::ReadSome(std::string& in) {
       in.append(buf, static_cast<size_t>(got));
       continue;
     }
+    if (got == 0 && !socket) return true;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     if (got < 0 && errno == EINTR) continue;
     // A pty reports EIO while no one holds its other side: that is quiet, not gone.

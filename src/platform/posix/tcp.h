@@ -58,7 +58,9 @@ class StreamFd {
   bool Send(std::string_view bytes);
   // Sends queued bytes; false when it failed.
   bool Flush();
-  bool socket = true;  // send() with MSG_NOSIGNAL; else write()
+  // A socket: send() with MSG_NOSIGNAL, and a read of 0 is the far end closing.
+  // A terminal device: write(), and a read of 0 is only "nothing yet".
+  bool socket = true;
 
  private:
   int fd_ = -1;

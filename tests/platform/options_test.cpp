@@ -1,0 +1,89 @@
+#include "platform/options.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/errors.h"
+#include "support/test_station.h"
+
+namespace kivo {
+namespace {
+
+TEST(Options, PlatformOptionsAndStationSwitches) {
+  test::TempDir dir;
+  std::ofstream(dir.path() + "/keys.txt") << "M{Enter}\n{Wait 2}{Alt-X}\n";
+  Options o;
+  std::string why;
+  ASSERT_EQ(ParseOptions({"--home",
+                          "/tmp/h",
+                          "--headless",
+                          "/ABC",
+                          "--keys=@" + dir.path() + "/keys.txt",
+                          "--clock",
+                          "2026-03-04T05:06:07",
+                          "--run-seconds",
+                          "2.5",
+                          "--screenshot",
+                          "a.png",
+                          "--screenshot-at",
+                          "1:b.png",
+                          "--screenshot-at=2.5:c.png",
+                          "--dump-state",
+                          "d.txt",
+                          "--scale",
+                          "3",
+                          "--realtime",
+                          "/B"},
+                         o, why),
+            0)
+      << why;
+  EXPECT_EQ(o.home, "/tmp/h");
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.keys, "M{Enter}{Wait 2}{Alt-X}");
+  EXPECT_EQ(o.clock, "2026-03-04T05:06:07");
+  EXPECT_DOUBLE_EQ(o.runSeconds, 2.5);
+  EXPECT_EQ(o.screenshot, "a.png");
+  ASSERT_EQ(o.screenshotsAt.size(), 2u);
+  EXPECT_EQ(o.screenshotsAt[1].path, "c.png");
+  EXPECT_DOUBLE_EQ(o.screenshotsAt[1].seconds, 2.5);
+  EXPECT_EQ(o.dumpState, "d.txt");
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_TRUE(o.realtime);
+  EXPECT_EQ(o.stationArgs, (std::vector<std::string>{"/ABC", "/B"}));
+}
+
+TEST(Options, BadCommandLinesAreRefusedWithAReason) {
+  const std::vector<std::vector<std::string>> kCases = {
+      {"--bogus"},
+      {"--home"},
+      {"--run-seconds", "soon"},
+      {"--clock", "noon"},
+      {"--keys", "{Nope}"},
+      {"--keys", "@/no/such/keys/file"},
+      {"--scale", "0"},
+      {"--screenshot-at", "x.png"},
+      {"--headless=yes"},
+      {"stray"},
+  };
+  for (const auto& args : kCases) {
+    SCOPED_TRACE(args[0]);
+    Options o;
+    std::string why;
+    EXPECT_EQ(ParseOptions(args, o, why), err::kSyntax);
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(Options, HelpNamesEveryOption) {
+  const std::string help = HelpText();
+  for (const char* opt :
+       {"--home", "--headless", "--keys", "--clock", "--run-seconds", "--screenshot",
+        "--screenshot-at", "--dump-state", "--scale", "--realtime", "--help", "/B"}) {
+    SCOPED_TRACE(opt);
+    EXPECT_NE(help.find(opt), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace kivo
