@@ -356,10 +356,8 @@ void SaveConfig(State& st, Platform& p) {
   std::vector<std::string> lines = WriteConfig(st);
   for (std::string& line : PresetLines(st)) lines.push_back(std::move(line));
   st.error.fileName = name;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const int code = p.files.WriteLines(ConfigDiskName(name), lines, Files::Write::kReplace);
-    if (code == 0 || ErrorTrap(st, p, code) != Continuation::kRetry) break;
-  }
+  Trapped(st, p,
+          [&] { return p.files.WriteLines(ConfigDiskName(name), lines, Files::Write::kReplace); });
   StatusRows(st, p);
 }
 

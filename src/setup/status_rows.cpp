@@ -92,8 +92,8 @@ void StatusRows(State& st, Platform& p) {
   const RowLayout l = ComputeRowLayout(st.screen.rowHeight, rows);
   p.screen.PrintAt(rows - 2, 1, Pad(FirstStatusRow(st), 80), TextColour(st));
   p.screen.PrintAt(rows - 1, 1, Pad(SecondStatusRow(st), 80), TextColour(st));
-  p.screen.Box(0, l.bottom3, gfx::kWidth - 1, l.bottom2, 12);
-  p.screen.Box(0, l.bottom2, gfx::kWidth - 1, l.bottom1, 12);
+  p.screen.Box(0, l.bottom3, gfx::kWidth - 1, l.bottom2 - 1, 12);
+  p.screen.Box(0, l.bottom2, gfx::kWidth - 1, l.bottom1 - 1, 12);
 }
 
 std::string Countdown(std::string_view label, double due, double now) {

@@ -1,0 +1,216 @@
+#include "setup/first_run.h"
+
+#include <gtest/gtest.h>
+
+#include "setup/config_file.h"
+#include "support/golden.h"
+#include "support/test_station.h"
+
+namespace kivo {
+namespace {
+
+struct Answers {
+  const char* what;
+  const char* keys;
+  const char* myCall;
+  const char* tncPortName;
+  int tncPresent;
+  const char* telnetPortName;
+  int telnetPresent;
+  float timeZone;
+  const char* digiPath;
+  int hfBand;
+  bool conflict;
+};
+
+// Keys, in order: call{Enter}, TNC port key, [baud{Enter}, band key, model key,
+// dual key], clock key, zone{Enter}, telnet port key, [telnet baud{Enter}].
+const Answers kCases[] = {
+    {"two-character call", "ab{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}",
+     "NOCALL   ", "COM1:", -1, "NONE", 0, -5, " VIA RELAY,WIDE", 0, false},
+    {"TNC 1, telnet 3 conflict", "n0call{Enter}1{Enter}{Enter}{Enter}{Enter}{Enter}-8{Enter}3",
+     "N0CALL   ", "COM1:", -1, "COM3:", 0, -8, " VIA RELAY,WIDE", 0, true},
+    {"TNC 1, telnet 2", "n0call-9{Enter}1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2{Enter}",
+     "N0CALL-9 ", "COM1:", -1, "COM2:", -1, -5, " VIA RELAY,WIDE", 0, false},
+    {"same port twice", "W1AW{Enter}2{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2", "W1AW     ",
+     "COM2:", -1, "COM2:", 0, -5, " VIA RELAY,WIDE", 0, true},
+    {"TNC 4, telnet 2 share a line", "W1AW{Enter}4{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2",
+     "W1AW     ", "COM4:", -1, "COM2:", 0, -5, " VIA RELAY,WIDE", 0, true},
+    {"no TNC, telnet 2", "K1ABC{Enter}N{Enter}{Enter}2{Enter}", "K1ABC    ", "NONE", 0, "COM2:", -1,
+     -5, " VIA RELAY,WIDE", 0, false},
+    {"HF band empties the path", "k1abc{Enter}1{Enter}H{Enter}{Enter}{Enter}{Enter}{Enter}",
+     "K1ABC    ", "COM1:", -1, "NONE", 0, -5, "", -1, false},
+    {"zone 12 keeps -5", "K1ABC{Enter}N{Enter}12{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE", 0,
+     -5, " VIA RELAY,WIDE", 0, false},
+    {"zone -12 keeps -5", "K1ABC{Enter}N{Enter}-12{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE",
+     0, -5, " VIA RELAY,WIDE", 0, false},
+    {"zone 11.5 is taken", "K1ABC{Enter}N{Enter}11.5{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE",
+     0, 11.5f, " VIA RELAY,WIDE", 0, false},
+    {"zone text keeps -5", "K1ABC{Enter}N{Enter}EST{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE",
+     0, -5, " VIA RELAY,WIDE", 0, false},
+    {"long call is cut", "VERYLONGCALL{Enter}N{Enter}{Enter}{Enter}", "VERYLONGC", "NONE", 0,
+     "NONE", 0, -5, " VIA RELAY,WIDE", 0, false},
+    {"TNC port 7 means the default 1", "K1ABC{Enter}7{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}N",
+     "K1ABC    ", "COM1:", -1, "NONE", 0, -5, " VIA RELAY,WIDE", 0, false},
+};
+
+TEST(StationSetup, AnswersFillTheSettings) {
+  for (const Answers& c : kCases) {
+    SCOPED_TRACE(c.what);
+    test::TestStation t;
+    ConfigDefaults(t.state, t.platform, {});
+    t.state.settings.xmtEnabled = -1;
+    ASSERT_TRUE(t.keys.Type(c.keys));
+    StationSetup(t.state, t.platform);
+    const Settings& s = t.state.settings;
+    EXPECT_EQ(s.myCall, c.myCall);
+    EXPECT_EQ(s.tncPortName, c.tncPortName);
+    EXPECT_EQ(s.tncPresent, c.tncPresent);
+    EXPECT_EQ(s.telnetPortName, c.telnetPortName);
+    EXPECT_EQ(s.telnetPresent, c.telnetPresent);
+    EXPECT_EQ(s.timeZone, c.timeZone);
+    EXPECT_EQ(s.digiPath, c.digiPath);
+    EXPECT_EQ(s.hfBand, c.hfBand);
+    EXPECT_EQ(s.homePath, " VIA RELAY,WIDE");  // the TNC still gets the home path
+    if (c.tncPresent == 0) {
+      EXPECT_EQ(s.xmtEnabled, 0);
+    }
+    // A conflict or a COM3/4 warning beeps twice and pauses 8 seconds.
+    const auto& tones = t.speaker.tones();
+    EXPECT_EQ(tones.size(), (c.conflict || std::string(c.tncPortName) == "COM4:") ? 2u : 0u);
+
+    const Record80& own = t.state.tables.stationRecord[0];
+    EXPECT_EQ(own.Get(1, 11), std::string(c.myCall) + " @");
+    EXPECT_EQ(own.Get(12, 7), t.state.tables.zuluStamp);
+    EXPECT_EQ(own.Trimmed().substr(18), "0000.00N/00000.00WIKIVOnet I-Gate-");
+    EXPECT_EQ(t.state.tables.statusTable[0].Trimmed(), std::string(c.myCall) + " " +
+                                                           t.state.tables.localStamp + " >" +
+                                                           t.state.tables.zuluStamp + " Startup.");
+    EXPECT_EQ(s.mapRange, 8192);
+    EXPECT_EQ(s.centerLat, 0);
+    EXPECT_EQ(t.state.screen.currentPage, "MAP");
+    EXPECT_TRUE(t.state.setup.setupJustRan);
+  }
+}
+
+TEST(StationSetup, ConflictIsShownAndTheTelnetSpeedIsAskedOnlyWithout) {
+  test::TestStation t;
+  ConfigDefaults(t.state, t.platform, {});
+  ASSERT_TRUE(
+      t.keys.Type("N0CALL{Enter}1{Enter}{Enter}{Enter}{Enter}Z{Enter}2"
+                  "19200{Enter}"));
+  StationSetup(t.state, t.platform);
+  EXPECT_EQ(t.state.settings.telnetBaud, "19200");
+  EXPECT_EQ(t.state.settings.clockIsZulu, -1);
+  EXPECT_EQ(t.state.settings.tncType, 0);
+}
+
+TEST(StationSetup, ModelAndDualPortAnswers) {
+  const struct {
+    const char* model;
+    const char* dual;
+    int tncType, dualPortType;
+  } kModels[] = {{"A", "A", -1, 2}, {"K", "K", 3, 1}, {"D", "N", 9, 0}, {"P", "X", 0, 0}};
+  for (const auto& m : kModels) {
+    SCOPED_TRACE(m.model);
+    test::TestStation t;
+    ConfigDefaults(t.state, t.platform, {});
+    ASSERT_TRUE(t.keys.Type(std::string("N0CALL{Enter}3") + "1200{Enter}V" + m.model + m.dual +
+                            "{Enter}{Enter}{Enter}"));
+    StationSetup(t.state, t.platform);
+    EXPECT_EQ(t.state.settings.tncType, m.tncType);
+    EXPECT_EQ(t.state.settings.dualPortType, m.dualPortType);
+    EXPECT_EQ(t.state.settings.tncBaud, "1200");
+    EXPECT_EQ(t.state.settings.tncPortName, "COM3:");
+  }
+}
+
+TEST(StationSetup, SavedSetupStartsTheNextRunWithoutQuestions) {
+  test::TestStation first;
+  EXPECT_FALSE(LoadConfigAtStartup(first.state, first.platform, {}));
+  ASSERT_TRUE(first.keys.Type("W1XYZ-7{Enter}1{Enter}{Enter}K{Enter}{Enter}-6{Enter}2{Enter}"));
+  StationSetup(first.state, first.platform);
+  ASSERT_TRUE(first.keys.Type("{Enter}"));  // the extension prompt: KIV
+  SaveConfig(first.state, first.platform);
+
+  test::TestStation second(first.home());
+  ASSERT_TRUE(LoadConfigAtStartup(second.state, second.platform, {}));
+  EXPECT_FALSE(second.state.setup.setupJustRan);
+  const Settings& s = second.state.settings;
+  EXPECT_EQ(s.myCall, "W1XYZ-7  ");
+  EXPECT_EQ(s.tncPortName, "COM1:");
+  EXPECT_EQ(s.tncType, 3);
+  EXPECT_EQ(s.timeZone, -6);
+  EXPECT_EQ(s.telnetPresent, -1);
+  EXPECT_EQ(s.telnetPortName, "COM2:");
+  EXPECT_EQ(s.mapRange, 8192);
+  EXPECT_EQ(second.state.tables.statusTable[0].Get(27, 8), "Startup.");
+}
+
+TEST(FirstRunText, DirectivesDrawAndWait) {
+  test::TestStation t;
+  t.state.screen.textRows = 25;
+  const std::vector<std::string> lines = {"Line one", "+3", "+6", "+9 ignored", "+2", "after"};
+  ASSERT_TRUE(t.keys.Type("x{Enter}"));  // only Enter continues
+  ShowFirstRunText(t.state, t.platform, lines);
+  EXPECT_EQ(t.screen.Point(10, 170), 2);
+  EXPECT_EQ(t.screen.Point(10, 300), 4);
+  EXPECT_EQ(t.screen.Point(300, 40), 2);
+  EXPECT_EQ(t.screen.Point(300, 150), 6);
+  EXPECT_EQ(t.screen.Point(100, 150), 0);   // left of the brown box
+  EXPECT_FALSE(t.keys.Poll().has_value());  // both keys were read
+}
+
+TEST(FirstRunText, ClearDirective) {
+  test::TestStation t;
+  ShowFirstRunText(t.state, t.platform, {"+3", "+0"});
+  EXPECT_EQ(t.screen.Point(10, 170), 0);
+}
+
+TEST(FirstRunText, MissingFileSaysSoAndWaitsForEnter) {
+  test::TestStation t(std::string(), false);
+  ASSERT_TRUE(t.keys.Type("{Enter}N0CALL{Enter}N{Enter}{Enter}{Enter}"));
+  FirstTimeSetup(t.state, t.platform);
+  EXPECT_EQ(t.state.settings.myCall, "N0CALL   ");
+}
+
+TEST(FirstRunText, ShippedTextPagesThroughToTheQuestions) {
+  test::TestStation t;
+  t.state.screen.textRows = 43;
+  t.state.screen.rowHeight = 8;
+  t.screen.SetTextRows(43);
+  std::vector<std::string> lines;
+  ASSERT_EQ(t.files.ReadLines(kFirstRunFile, lines), 0);
+  int waits = 0;
+  for (const std::string& l : lines) {
+    EXPECT_LE(l.size(), 80u) << l;
+    if (l.rfind("+2", 0) == 0) ++waits;
+  }
+  ASSERT_GT(waits, 0);
+  std::string keys;
+  for (int i = 0; i < waits; ++i) keys += "{Enter}";
+  ASSERT_TRUE(t.keys.Type(keys + "N0CALL{Enter}N{Enter}{Enter}{Enter}"));
+  FirstTimeSetup(t.state, t.platform);
+  EXPECT_EQ(t.state.settings.myCall, "N0CALL   ");
+}
+
+TEST(FirstRunText, ServerDiagramGolden) {
+  test::TestStation t;
+  std::vector<std::string> lines;
+  ASSERT_EQ(t.files.ReadLines(kFirstRunFile, lines), 0);
+  // The page with the diagram, up to its wait.
+  std::vector<std::string> page;
+  bool in = false;
+  for (const std::string& l : lines) {
+    if (l == "+1") in = true;
+    if (in && l == "+2") break;
+    if (in) page.push_back(l);
+  }
+  ASSERT_FALSE(page.empty());
+  page.insert(page.begin(), " KIVOnet SERVER MODE");
+  ShowFirstRunText(t.state, t.platform, page);
+  EXPECT_TRUE(test::MatchesGolden(t.screen, "setup/server-diagram"));
+}
+
+}  // namespace
+}  // namespace kivo
