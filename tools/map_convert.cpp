@@ -222,8 +222,10 @@ void DouglasPeucker(const std::vector<PointD>& in, size_t a, size_t b, double ep
   double worst = -1;
   size_t at = a;
   for (size_t i = a + 1; i < b; ++i) {
-    double d = len > 1e-9 ? std::fabs((bx - ax) * (ay - in[i].second) - (ax - in[i].first) * (by - ay)) / len
-                          : std::hypot(in[i].first - ax, in[i].second - ay);
+    double d =
+        len > 1e-9
+            ? std::fabs((bx - ax) * (ay - in[i].second) - (ax - in[i].first) * (by - ay)) / len
+            : std::hypot(in[i].first - ax, in[i].second - ay);
     if (d > worst) {
       worst = d;
       at = i;
@@ -241,6 +243,46 @@ struct Projected {
   double weight;
   std::vector<PointD> points;
 };
+
+// Joins lines of one type that meet end to end, so shared-border arcs cut at
+// every junction become long chains that simplify without gaps.
+std::vector<Projected> Chain(std::vector<Projected> lines) {
+  auto key = [](const PointD& p) {
+    return std::make_pair(std::lround(p.first * 100), std::lround(p.second * 100));
+  };
+  std::multimap<std::pair<long, long>, size_t> ends;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ends.insert({key(lines[i].points.front()), i});
+    ends.insert({key(lines[i].points.back()), i});
+  }
+  std::vector<bool> used(lines.size(), false);
+  std::vector<Projected> out;
+  auto take = [&](const PointD& at, int type) -> long {
+    auto range = ends.equal_range(key(at));
+    for (auto it = range.first; it != range.second; ++it) {
+      if (!used[it->second] && lines[it->second].type == type) return static_cast<long>(it->second);
+    }
+    return -1;
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (used[i]) continue;
+    used[i] = true;
+    Projected cur = lines[i];
+    for (int side = 0; side < 2; ++side) {
+      for (;;) {
+        long j = take(cur.points.back(), cur.type);
+        if (j < 0) break;
+        used[static_cast<size_t>(j)] = true;
+        std::vector<PointD> next = lines[static_cast<size_t>(j)].points;
+        if (key(next.front()) != key(cur.points.back())) std::reverse(next.begin(), next.end());
+        cur.points.insert(cur.points.end(), next.begin() + 1, next.end());
+      }
+      std::reverse(cur.points.begin(), cur.points.end());
+    }
+    out.push_back(std::move(cur));
+  }
+  return out;
+}
 
 // Simplifies to a tolerance; drops what collapses below it.
 std::vector<MapPolyline> Simplify(const std::vector<Projected>& lines, double eps) {
@@ -320,10 +362,11 @@ class Converter {
     std::vector<Layer> layers = Layers(spec, fine);
     std::vector<Projected> projected;
     for (const Layer& layer : layers) {
-      for (const Line& line : layer.lines) Project(line, box, spec.lonW, originLat, originLonW,
-                                                   scale, kColour[layer.kind], kWeight[layer.kind],
-                                                   projected);
+      for (const Line& line : layer.lines)
+        Project(line, box, spec.lonW, originLat, originLonW, scale, kColour[layer.kind],
+                kWeight[layer.kind], projected);
     }
+    projected = Chain(std::move(projected));
     // The budget fitter: the finest tolerance whose records fit.
     double lo = 0.3, hi = 400;
     std::vector<MapPolyline> best = Simplify(projected, hi);
@@ -445,48 +488,53 @@ struct Place {
 };
 
 const Place kStates[] = {
-    {"AL", 32.8, 86.8, 256, "Alabama"},         {"AK", 63.5, 152.0, 1024, "Alaska"},
-    {"AZ", 34.2, 111.7, 256, "Arizona"},        {"AR", 34.9, 92.4, 256, "Arkansas"},
-    {"CA", 37.2, 119.5, 512, "California"},     {"CO", 39.0, 105.5, 256, "Colorado"},
-    {"CT", 41.6, 72.7, 64, "Connecticut"},      {"DE", 39.0, 75.5, 64, "Delaware"},
-    {"FL", 28.1, 83.8, 512, "Florida"},         {"GA", 32.7, 83.4, 256, "Georgia"},
-    {"HI", 20.6, 157.4, 256, "Hawaii"},         {"ID", 45.4, 114.6, 512, "Idaho"},
-    {"IL", 39.9, 89.2, 256, "Illinois"},        {"IN", 39.9, 86.3, 256, "Indiana"},
-    {"IA", 42.0, 93.5, 256, "Iowa"},            {"KS", 38.5, 98.4, 256, "Kansas"},
-    {"KY", 37.8, 85.7, 256, "Kentucky"},        {"LA", 31.0, 91.9, 256, "Louisiana"},
-    {"ME", 45.3, 69.2, 256, "Maine"},           {"MD", 39.0, 76.9, 128, "Maryland"},
-    {"MA", 42.2, 71.6, 128, "Massachusetts"},   {"MI", 44.9, 85.5, 512, "Michigan"},
-    {"MN", 46.3, 94.3, 512, "Minnesota"},       {"MS", 32.7, 89.7, 256, "Mississippi"},
-    {"MO", 38.4, 92.5, 256, "Missouri"},        {"MT", 47.0, 109.6, 512, "Montana"},
-    {"NE", 41.5, 99.8, 256, "Nebraska"},        {"NV", 38.5, 116.9, 512, "Nevada"},
-    {"NH", 43.7, 71.6, 128, "New Hampshire"},   {"NJ", 40.2, 74.7, 128, "New Jersey"},
-    {"NM", 34.4, 106.1, 256, "New Mexico"},     {"NY", 42.9, 75.5, 256, "New York"},
-    {"NC", 35.5, 79.4, 256, "North Carolina"},  {"ND", 47.5, 100.5, 256, "North Dakota"},
-    {"OH", 40.3, 82.8, 256, "Ohio"},            {"OK", 35.6, 97.5, 256, "Oklahoma"},
-    {"OR", 44.0, 120.6, 256, "Oregon"},         {"PA", 40.9, 77.8, 256, "Pennsylvania"},
-    {"RI", 41.7, 71.5, 64, "Rhode Island"},     {"SC", 33.6, 80.9, 256, "South Carolina"},
-    {"SD", 44.4, 100.2, 256, "South Dakota"},   {"TN", 35.9, 86.4, 256, "Tennessee"},
-    {"TX", 31.3, 99.3, 512, "Texas"},           {"UT", 39.3, 111.7, 256, "Utah"},
-    {"VT", 44.0, 72.7, 128, "Vermont"},         {"VA", 37.9, 78.8, 256, "Virginia"},
-    {"WA", 47.4, 120.5, 256, "Washington"},     {"WV", 38.6, 80.6, 256, "West Virginia"},
-    {"WI", 44.6, 89.9, 256, "Wisconsin"},       {"WY", 43.0, 107.5, 256, "Wyoming"},
+    {"AL", 32.8, 86.8, 256, "Alabama"},        {"AK", 63.5, 152.0, 1024, "Alaska"},
+    {"AZ", 34.2, 111.7, 256, "Arizona"},       {"AR", 34.9, 92.4, 256, "Arkansas"},
+    {"CA", 37.2, 119.5, 512, "California"},    {"CO", 39.0, 105.5, 256, "Colorado"},
+    {"CT", 41.6, 72.7, 64, "Connecticut"},     {"DE", 39.0, 75.5, 64, "Delaware"},
+    {"FL", 28.1, 83.8, 512, "Florida"},        {"GA", 32.7, 83.4, 256, "Georgia"},
+    {"HI", 20.6, 157.4, 256, "Hawaii"},        {"ID", 45.4, 114.6, 512, "Idaho"},
+    {"IL", 39.9, 89.2, 256, "Illinois"},       {"IN", 39.9, 86.3, 256, "Indiana"},
+    {"IA", 42.0, 93.5, 256, "Iowa"},           {"KS", 38.5, 98.4, 256, "Kansas"},
+    {"KY", 37.8, 85.7, 256, "Kentucky"},       {"LA", 31.0, 91.9, 256, "Louisiana"},
+    {"ME", 45.3, 69.2, 256, "Maine"},          {"MD", 39.0, 76.9, 128, "Maryland"},
+    {"MA", 42.2, 71.6, 128, "Massachusetts"},  {"MI", 44.9, 85.5, 512, "Michigan"},
+    {"MN", 46.3, 94.3, 512, "Minnesota"},      {"MS", 32.7, 89.7, 256, "Mississippi"},
+    {"MO", 38.4, 92.5, 256, "Missouri"},       {"MT", 47.0, 109.6, 512, "Montana"},
+    {"NE", 41.5, 99.8, 256, "Nebraska"},       {"NV", 38.5, 116.9, 512, "Nevada"},
+    {"NH", 43.7, 71.6, 128, "New Hampshire"},  {"NJ", 40.2, 74.7, 128, "New Jersey"},
+    {"NM", 34.4, 106.1, 256, "New Mexico"},    {"NY", 42.9, 75.5, 256, "New York"},
+    {"NC", 35.5, 79.4, 256, "North Carolina"}, {"ND", 47.5, 100.5, 256, "North Dakota"},
+    {"OH", 40.3, 82.8, 256, "Ohio"},           {"OK", 35.6, 97.5, 256, "Oklahoma"},
+    {"OR", 44.0, 120.6, 256, "Oregon"},        {"PA", 40.9, 77.8, 256, "Pennsylvania"},
+    {"RI", 41.7, 71.5, 64, "Rhode Island"},    {"SC", 33.6, 80.9, 256, "South Carolina"},
+    {"SD", 44.4, 100.2, 256, "South Dakota"},  {"TN", 35.9, 86.4, 256, "Tennessee"},
+    {"TX", 31.3, 99.3, 512, "Texas"},          {"UT", 39.3, 111.7, 256, "Utah"},
+    {"VT", 44.0, 72.7, 128, "Vermont"},        {"VA", 37.9, 78.8, 256, "Virginia"},
+    {"WA", 47.4, 120.5, 256, "Washington"},    {"WV", 38.6, 80.6, 256, "West Virginia"},
+    {"WI", 44.6, 89.9, 256, "Wisconsin"},      {"WY", 43.0, 107.5, 256, "Wyoming"},
 };
 
 const Place kRegions[] = {
-    {"US-NE", 42.5, 74.0, 512, "US Northeast"},        {"US-SE", 32.0, 83.0, 512, "US Southeast"},
-    {"US-MID", 38.0, 79.0, 512, "US Mid-Atlantic"},    {"US-CEN", 38.5, 96.0, 512, "US Central"},
-    {"US-NCEN", 44.0, 92.0, 512, "US North Central"},  {"US-SCEN", 32.5, 95.0, 512, "US South Central"},
-    {"US-MTN", 41.0, 108.0, 512, "US Mountain"},       {"US-NW", 45.0, 119.0, 512, "US Northwest"},
-    {"US-SW", 35.5, 115.0, 512, "US Southwest"},       {"US-GL", 43.5, 84.5, 512, "US Great Lakes"},
+    {"US-NE", 42.5, 74.0, 512, "US Northeast"},
+    {"US-SE", 32.0, 83.0, 512, "US Southeast"},
+    {"US-MID", 38.0, 79.0, 512, "US Mid-Atlantic"},
+    {"US-CEN", 38.5, 96.0, 512, "US Central"},
+    {"US-NCEN", 44.0, 92.0, 512, "US North Central"},
+    {"US-SCEN", 32.5, 95.0, 512, "US South Central"},
+    {"US-MTN", 41.0, 108.0, 512, "US Mountain"},
+    {"US-NW", 45.0, 119.0, 512, "US Northwest"},
+    {"US-SW", 35.5, 115.0, 512, "US Southwest"},
+    {"US-GL", 43.5, 84.5, 512, "US Great Lakes"},
 };
 
 const Place kMetros[] = {
-    {"ATLANTA", 33.75, 84.39, 32, "Atlanta"},      {"NYC", 40.72, 73.95, 32, "New York City"},
-    {"LOSANGEL", 34.05, 118.25, 32, "Los Angeles"},      {"CHICAGO", 41.85, 87.75, 32, "Chicago"},
-    {"DC", 38.9, 77.03, 32, "Washington DC"},      {"SFBAY", 37.7, 122.2, 32, "San Francisco Bay"},
-    {"SEATTLE", 47.6, 122.3, 32, "Seattle"},       {"HOUSTON", 29.76, 95.37, 32, "Houston"},
-    {"DENVER", 39.74, 104.99, 32, "Denver"},       {"DALLAS", 32.8, 96.9, 32, "Dallas-Fort Worth"},
-    {"BOSTON", 42.36, 71.06, 32, "Boston"},        {"MIAMI", 25.9, 80.3, 32, "Miami"},
+    {"ATLANTA", 33.75, 84.39, 32, "Atlanta"},       {"NYC", 40.72, 73.95, 32, "New York City"},
+    {"LOSANGEL", 34.05, 118.25, 32, "Los Angeles"}, {"CHICAGO", 41.85, 87.75, 32, "Chicago"},
+    {"DC", 38.9, 77.03, 32, "Washington DC"},       {"SFBAY", 37.7, 122.2, 32, "San Francisco Bay"},
+    {"SEATTLE", 47.6, 122.3, 32, "Seattle"},        {"HOUSTON", 29.76, 95.37, 32, "Houston"},
+    {"DENVER", 39.74, 104.99, 32, "Denver"},        {"DALLAS", 32.8, 96.9, 32, "Dallas-Fort Worth"},
+    {"BOSTON", 42.36, 71.06, 32, "Boston"},         {"MIAMI", 25.9, 80.3, 32, "Miami"},
 };
 
 // World tiles: name, centre, range. Coverage stays below 75 degrees so the
@@ -611,21 +659,23 @@ int main(int argc, char** argv) {
       return out;
     };
     WriteIndex(lists + "/MAPLIST.EAS", 38, 80, 600, "Eastern US",
-               pick({"US-NE", "US-SE", "US-MID", "US-GL", "ME", "NH", "VT", "MA", "RI", "CT",
-                     "NY", "NJ", "PA", "DE", "MD", "VA", "WV", "NC", "SC", "GA", "FL", "AL",
-                     "TN", "KY", "OH", "MI", "IN", "NYC", "DC", "BOSTON", "ATLANTA", "MIAMI"}));
+               pick({"US-NE", "US-SE", "US-MID", "US-GL", "ME", "NH",     "VT",      "MA",
+                     "RI",    "CT",    "NY",     "NJ",    "PA", "DE",     "MD",      "VA",
+                     "WV",    "NC",    "SC",     "GA",    "FL", "AL",     "TN",      "KY",
+                     "OH",    "MI",    "IN",     "NYC",   "DC", "BOSTON", "ATLANTA", "MIAMI"}));
     WriteIndex(lists + "/MAPLIST.WES", 40, 115, 600, "Western US",
-               pick({"US-NW", "US-SW", "US-MTN", "WA", "OR", "CA", "NV", "ID", "MT", "WY", "UT",
-                     "CO", "AZ", "NM", "AK", "HI", "LOSANGEL", "SFBAY", "SEATTLE", "DENVER"}));
+               pick({"US-NW", "US-SW", "US-MTN",   "WA",    "OR",      "CA",    "NV",
+                     "ID",    "MT",    "WY",       "UT",    "CO",      "AZ",    "NM",
+                     "AK",    "HI",    "LOSANGEL", "SFBAY", "SEATTLE", "DENVER"}));
     WriteIndex(lists + "/MAPLIST.SE", 32, 84, 400, "Southeastern US",
                pick({"US-SE", "GA", "FL", "AL", "SC", "NC", "TN", "MS", "ATLANTA", "MIAMI"}));
-    WriteIndex(lists + "/MAPLIST.MID", 39, 77, 300, "Mid-Atlantic US",
-               pick({"US-MID", "US-NE", "VA", "MD", "DE", "NJ", "PA", "WV", "NY", "NC", "DC",
-                     "NYC"}));
+    WriteIndex(
+        lists + "/MAPLIST.MID", 39, 77, 300, "Mid-Atlantic US",
+        pick({"US-MID", "US-NE", "VA", "MD", "DE", "NJ", "PA", "WV", "NY", "NC", "DC", "NYC"}));
     WriteIndex(lists + "/MAPLIST.CEN", 38.5, 95, 600, "Central US",
-               pick({"US-CEN", "US-NCEN", "US-SCEN", "US-GL", "KS", "NE", "IA", "MO", "OK",
-                     "TX", "AR", "LA", "MN", "WI", "IL", "ND", "SD", "CHICAGO", "HOUSTON",
-                     "DALLAS"}));
+               pick({"US-CEN", "US-NCEN", "US-SCEN", "US-GL",   "KS",      "NE",    "IA",
+                     "MO",     "OK",      "TX",      "AR",      "LA",      "MN",    "WI",
+                     "IL",     "ND",      "SD",      "CHICAGO", "HOUSTON", "DALLAS"}));
   } catch (const std::exception& e) {
     std::cerr << "kivo_mapconv: " << e.what() << "\n";
     return 1;
