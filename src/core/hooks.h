@@ -20,9 +20,10 @@ struct Hooks {
   // --- station table ---
   // Movement test of the new record text against the stored row; true when
   // the station counts as moved (its record then extends the track history).
+  // Unset: not moved.
   std::function<bool(State&, Platform&, std::string_view newText, int row)> positChanged;
   // Draws one station row on the map: mode 1 new position, 2 old position;
-  // false when the station's filters keep it off the map.
+  // false when the station's filters keep it off the map. Unset: drawn.
   std::function<bool(State&, Platform&, int row, int mode)> drawUnit;
   // Tracking check of a "T" row before it is drawn; true when it left the view.
   std::function<bool(State&, Platform&, int row)> trackLeftView;
@@ -56,6 +57,8 @@ struct Hooks {
   std::function<void(State&, Platform&, std::string_view notice)> startTelnet;
 
   // --- main loop ---
+  // The whole periodic pass (stamps included). Unset: only the clock stamps.
+  std::function<void(State&, Platform&)> periodicPass;
   // The decoder's entry for one received line (the line may be rewritten).
   std::function<void(State&, Platform&, std::string& line)> doRcvPkt;
   // The mouse at each pass; may place a key into state.loop.lineBuffer.
