@@ -68,7 +68,7 @@ void Orbit(State& st, Platform& p, int mode, std::string& line);
 // The uplink set-up dialog (SETUP menu "K").
 void SatUplinkSetup(State& st, Platform& p);
 
-// Plugs Orbit into the periodic pass.
+// Plugs Orbit into the periodic pass and the set-up dialog into the SETUP menu.
 void InstallSatelliteHooks(State& st);
 
 }  // namespace kivo

@@ -77,7 +77,8 @@ TEST_F(StationFixture, UplinkSetupTakesTheAnswers) {
   EXPECT_EQ(st.settings.satFormat, 2);
 
   t.keys.Type("{Enter}{Enter}120{Enter}xl");
-  SatUplinkSetup(st, p);
+  ASSERT_TRUE(st.setup.hooks.satelliteSetup);  // the SETUP menu's "K"
+  st.setup.hooks.satelliteSetup(st, p);
   EXPECT_EQ(st.settings.satName, "AO-7");
   EXPECT_EQ(st.settings.satCall, "AO7-1");
   EXPECT_EQ(st.settings.satPeriod, 120);
