@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ class TimedSerial : public Serial {
   std::string Read(int channel, int maxChars) override { return inner_.Read(channel, maxChars); }
   int Write(int channel, std::string_view bytes) override {
     writes.push_back({clock_.Seconds(), channel, std::string(bytes)});
-    return inner_.Write(channel, bytes);
+    const int code = inner_.Write(channel, bytes);
+    if (onWrite) onWrite(channel, bytes);
+    return code;
   }
   int SetModemLines(int channel, bool dtr, bool rts) override {
     return inner_.SetModemLines(channel, dtr, rts);
@@ -62,6 +65,8 @@ class TimedSerial : public Serial {
   }
 
   std::vector<Written> writes;
+  // Lets a test answer like a TNC would, after each write.
+  std::function<void(int channel, std::string_view bytes)> onWrite;
 
  private:
   Serial& inner_;
