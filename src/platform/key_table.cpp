@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace kivo {
@@ -173,6 +174,21 @@ bool ParseKeyScript(std::string_view text, std::vector<KeyStep>& steps, std::str
         return false;
       }
       out.push_back(KeyStep{Key{}, sec});
+      continue;
+    }
+    if (name.size() > 6 && SameName(name.substr(0, 6), "Mouse ")) {
+      KeyStep step;
+      step.isMouse = true;
+      char extra = 0;
+      const std::string args(name.substr(6));
+      const int n = std::sscanf(args.c_str(), "%d %d %d %c", &step.mouse.x, &step.mouse.y,
+                                &step.mouse.buttons, &extra);
+      if (n < 2 || n > 3 || step.mouse.x < 0 || step.mouse.x > 639 || step.mouse.y < 0 ||
+          step.mouse.y > 349 || step.mouse.buttons < 0 || step.mouse.buttons > 7) {
+        whyNot = "bad mouse step {" + std::string(name) + "} in the keys (X Y BUTTONS)";
+        return false;
+      }
+      out.push_back(step);
       continue;
     }
     const std::optional<Key> key = KeyFromName(name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 namespace kivo {
 
@@ -99,13 +100,17 @@ inline Key PrintableKey(char c) {
 // "Ctrl-A", "Shift-Tab"... Empty when the name is unknown.
 std::optional<Key> KeyFromName(std::string_view name);
 
-// One step of a key script: a key, or a pause of simulated seconds.
+// One step of a key script: a key, a pause of simulated seconds, or a move
+// of the mouse.
 struct KeyStep {
   Key key;
   double waitSec = 0;  // > 0: a {Wait N} step, key unused
+  bool isMouse = false;
+  MouseState mouse;  // a {Mouse X Y BUTTONS} step
 };
 
-// Parses the notation "abc{Enter}{F1}{Wait 2}{{"; false and a reason on an unknown name.
+// Parses the notation "abc{Enter}{F1}{Wait 2}{Mouse 320 175 1}{{"; false and
+// a reason on an unknown name.
 bool ParseKeyScript(std::string_view text, std::vector<KeyStep>& steps, std::string& whyNot);
 
 }  // namespace kivo

@@ -136,10 +136,10 @@ int RunHeadless(const Options& o) {
   realHost.SetRunSeconds(o.runSeconds);
   Host& host = o.realtime ? static_cast<Host&>(realHost) : simHost;
 
-  ScriptedKeyboard keys(clock);
+  HeadlessMouse mouse;
+  ScriptedKeyboard keys(clock, &mouse);
   std::string why;
   if (!keys.Type(o.keys, &why)) return Fail(why, err::kSyntax);
-  HeadlessMouse mouse;
   RecordingSpeaker speaker(clock);
   HeadlessDisplay display;
   gfx::Screen screen;

@@ -91,5 +91,25 @@ TEST(ScriptedKeyboard, OneKeyPerReadAndPausesFollowTheClock) {
   EXPECT_FALSE(keys.Poll().has_value());
 }
 
+TEST(ScriptedKeyboard, MouseStepsMoveTheMouseWhenReached) {
+  FakeClock clock;
+  HeadlessMouse mouse;
+  ScriptedKeyboard keys(clock, &mouse);
+  std::string why;
+  ASSERT_TRUE(keys.Type("a{Mouse 320 175 1}{Wait 1}{Mouse 321 176}b", &why)) << why;
+  EXPECT_EQ(keys.Poll(), PrintableKey('a'));
+  EXPECT_EQ(mouse.Read().buttons, 0);
+  EXPECT_FALSE(keys.Poll().has_value());
+  EXPECT_EQ(mouse.Read().x, 320);
+  EXPECT_EQ(mouse.Read().buttons, 1);
+  clock.Advance(1);
+  EXPECT_EQ(keys.Poll(), PrintableKey('b'));
+  EXPECT_EQ(mouse.Read().x, 321);
+  EXPECT_EQ(mouse.Read().y, 176);
+  EXPECT_EQ(mouse.Read().buttons, 0);
+  EXPECT_FALSE(keys.Type("{Mouse 700 0 1}", &why));
+  EXPECT_FALSE(keys.Type("{Mouse 1}", &why));
+}
+
 }  // namespace
 }  // namespace kivo

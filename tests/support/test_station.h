@@ -54,10 +54,10 @@ class TestStation {
   State state;
   gfx::Screen screen;
   FakeClock clock;
-  ScriptedKeyboard keys{clock};
+  HeadlessMouse mouse;
+  ScriptedKeyboard keys{clock, &mouse};  // "{Mouse X Y B}" steps move the mouse
   MemorySerial serial;
   RecordingSpeaker speaker{clock};
-  HeadlessMouse mouse;
   RecordingPrinter printer;
   PosixFiles files;
   HeadlessShell shell;

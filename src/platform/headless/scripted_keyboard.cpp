@@ -5,7 +5,13 @@
 namespace kivo {
 
 std::optional<Key> ScriptedKeyboard::Poll() {
-  while (!steps_.empty() && steps_.front().waitSec > 0) {
+  while (!steps_.empty() && (steps_.front().waitSec > 0 || steps_.front().isMouse)) {
+    if (steps_.front().isMouse) {
+      const MouseState m = steps_.front().mouse;
+      if (mouse_) mouse_->Set(m.x, m.y, m.buttons);
+      steps_.pop_front();
+      continue;
+    }
     if (!waiting_) {
       waiting_ = true;
       waitUntil_ = clock_.Elapsed() + steps_.front().waitSec;
@@ -21,7 +27,9 @@ std::optional<Key> ScriptedKeyboard::Poll() {
 }
 
 void ScriptedKeyboard::Flush() {
-  while (!steps_.empty() && steps_.front().waitSec <= 0) steps_.pop_front();
+  while (!steps_.empty() && steps_.front().waitSec <= 0 && !steps_.front().isMouse) {
+    steps_.pop_front();
+  }
 }
 
 bool ScriptedKeyboard::Type(std::string_view script, std::string* whyNot) {

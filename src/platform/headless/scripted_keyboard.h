@@ -5,16 +5,19 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/headless/headless_devices.h"
 #include "platform/key_table.h"
 #include "platform/keyboard.h"
 
 namespace kivo {
 
 // Keys typed by a script, one per read; {Wait N} holds the next key until N
-// seconds of the clock have passed.
+// seconds of the clock have passed; {Mouse X Y B} moves the scripted mouse
+// when the script reaches it.
 class ScriptedKeyboard : public Keyboard {
  public:
-  explicit ScriptedKeyboard(const Clock& clock) : clock_(clock) {}
+  explicit ScriptedKeyboard(const Clock& clock, HeadlessMouse* mouse = nullptr)
+      : clock_(clock), mouse_(mouse) {}
 
   std::optional<Key> Poll() override;
   // Drops the keys that are already due, as a keyboard flush would; later
@@ -30,6 +33,7 @@ class ScriptedKeyboard : public Keyboard {
 
  private:
   const Clock& clock_;
+  HeadlessMouse* mouse_;
   std::deque<KeyStep> steps_;
   bool waiting_ = false;
   double waitUntil_ = 0;

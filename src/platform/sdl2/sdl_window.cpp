@@ -12,6 +12,7 @@
 
 #include "gfx/screen.h"
 #include "platform/display.h"
+#include "platform/headless/scripted_keyboard.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/launcher.h"
@@ -279,6 +280,24 @@ class SdlSpeaker : public Speaker {
   double silentUntil_ = 0;
 };
 
+// The --keys script first, then the operator's keys.
+class ChainedKeyboard : public Keyboard {
+ public:
+  ChainedKeyboard(Keyboard& first, Keyboard& second) : first_(first), second_(second) {}
+  std::optional<Key> Poll() override {
+    if (auto k = first_.Poll()) return k;
+    return second_.Poll();
+  }
+  void Flush() override {
+    first_.Flush();
+    second_.Flush();
+  }
+
+ private:
+  Keyboard& first_;
+  Keyboard& second_;
+};
+
 // Real time; every yield keeps the window alive and shows what was drawn.
 class SdlHost : public Host {
  public:
@@ -320,7 +339,10 @@ int RunWindow(const Options& options) {
     PosixHost posixHost(clock);
     posixHost.SetRunSeconds(options.runSeconds);
     SdlHost host(posixHost, window, screen);
-    FrontEnd fe{screen, window, window, window, speaker, clock, host, true};
+    ScriptedKeyboard script(clock);
+    script.Type(options.keys);  // checked when the options were read
+    ChainedKeyboard keys(script, window);
+    FrontEnd fe{screen, window, keys, window, speaker, clock, host, true};
     status = RunProgram(options, fe);
   }
   SDL_Quit();
