@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,25 +12,34 @@ inline constexpr int kWidth = 640;
 inline constexpr int kMaxHeight = 350;
 inline constexpr int kPages = 2;
 inline constexpr int kColumns = 80;
+// Get refuses rectangles wider or taller than this (they would be mostly off screen).
+inline constexpr int kMaxSpriteSide = 1024;
 
-// An 8x8-or-smaller... any rectangle captured by Get, put back by PutXor.
+struct Fonts;
+
+// Any rectangle captured by Get, put back by PutXor.
 struct Sprite {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;  // colour indices, row by row
 };
 
+// A coordinate computed in floating point, rounded as the PC does (half to
+// even) and held within +-1e9 so that it converts safely; NaN lands far off.
+int ToPixel(double v);
+
 // The software framebuffer: two pages of 4-bit colour indices and every
 // drawing primitive the station uses, with PC graphics semantics. Every call
-// clips and accepts coordinates far off the screen.
+// clips and accepts coordinates far off the screen, cheaply.
 class Screen {
  public:
   Screen();
 
   // Mode 9: 640x350 16 colours; 8: 640x200 16 colours; 2: 640x200 2 colours.
+  // A mode change clears both pages, resets the palette, 25 rows, pages 0/0.
   // Returns 0 or 5 (refused, see the refusals below).
   int SetMode(int mode);
-  // 25 or 43 text rows; 0 or 5.
+  // 25 or 43 text rows (43 only in mode 9); 0 or 5.
   int SetTextRows(int rows);
   // Chooses the page drawn on and the page shown; 0 or 5.
   int SetPages(int active, int visible);
@@ -39,64 +49,110 @@ class Screen {
   int mode() const { return mode_; }
   int height() const { return height_; }
   int textRows() const { return textRows_; }
-  int cellHeight() const;  // 14 at 25 rows in mode 9, 8 at 43 rows
+  int cellHeight() const;  // 14 at 25 rows in mode 9, 8 at 43 rows and in 640x200
   int activePage() const { return active_; }
   int visiblePage() const { return visible_; }
 
   // Palette attribute (0-15) to EGA colour value (0-63).
   void SetPalette(int attribute, int colourValue);
   int paletteValue(int attribute) const;
-  // 24-bit RGB of an attribute, through the palette.
+  // 24-bit RGB (0xRRGGBB) of an attribute, through the palette.
   uint32_t Rgb(int attribute) const;
+  // 24-bit RGB of an EGA colour value 0-63.
+  static uint32_t EgaRgb(int colourValue);
 
-  // Fills the active page with colour 0 (or the given colour).
+  // Fills the active page with colour 0 (or the given colour); homes the text
+  // cursor and puts the pen at the screen centre.
   void Clear(int colour = 0);
-  // Sets a pixel and moves the pen there.
+  // Sets a pixel and moves the pen there; the colour becomes the glyph colour.
   void Pset(int x, int y, int colour);
+  // Sets a pixel to the background (colour 0) and moves the pen there.
+  void Preset(int x, int y);
   // Colour at a pixel of the active page, -1 off screen.
   int Point(int x, int y) const;
   int penX() const { return penX_; }
   int penY() const { return penY_; }
   void MovePen(int x, int y);
-  // A line; a style bit of 1 draws, taken from the top bit, one per pixel.
+  // A line; a style bit of 1 draws, taken from the top bit, one per pixel
+  // from (x1, y1); a 0 bit leaves the pixel alone. The pen ends at (x2, y2).
   void Line(int x1, int y1, int x2, int y2, int colour, uint16_t style = 0xFFFF);
   // A line from the pen.
   void LineTo(int x, int y, int colour, uint16_t style = 0xFFFF);
-  void Box(int x1, int y1, int x2, int y2, int colour);
+  void Box(int x1, int y1, int x2, int y2, int colour, uint16_t style = 0xFFFF);
   void FillBox(int x1, int y1, int x2, int y2, int colour);
-  // Circle or arc of a radius in x pixels; angles in radians, counter-clockwise
-  // from east; aspect is y radius / x radius (default: round on a 4:3 monitor).
+  // Circle or arc of a radius in x pixels, drawn with defaultAspect(). Angles
+  // are radians counter-clockwise from east (0..2pi); a negative angle also
+  // draws the radius to that end, as on the PC. The pen ends at the centre.
   void Circle(int cx, int cy, int radius, int colour);
   void Arc(int cx, int cy, int radius, int colour, double startRad, double endRad);
+  // aspect is y radius / x radius; above 1 the radius is the y radius (PC rule).
   void Ellipse(int cx, int cy, int radius, int colour, double aspect);
+  void EllipseArc(int cx, int cy, int radius, int colour, double aspect, double startRad,
+                  double endRad);
+  // Round on a 4:3 monitor: 350/480 in mode 9, 200/480 in 640x200.
   double defaultAspect() const;
-  // Flood fill from a point up to pixels of the border colour.
-  void Paint(int x, int y, int fillColour, int borderColour);
+  // Flood fill from a point up to pixels of the border colour (default: the
+  // fill colour). Nothing happens when the point is off screen or on the border.
+  void Paint(int x, int y, int fillColour, int borderColour = -1);
+  // Captures a rectangle (corners in any order); pixels off screen read as 0.
+  // Empty when a side exceeds kMaxSpriteSide.
   Sprite Get(int x1, int y1, int x2, int y2) const;
   // Puts a sprite with its top-left corner at (x, y) by exclusive-or.
   void PutXor(int x, int y, const Sprite& sprite);
-  // Runs a glyph string (the pen-movement language: U D L R E F G H M B N C TA S).
+  // Runs a glyph string from the pen (the pen-movement language):
+  //   U D L R n   up, down, left, right n units (drawing)
+  //   E F G H n   up-right, down-right, down-left, up-left n units in x and y
+  //   M x,y       to pixel (x, y); M +x,y or M -x,y moves relative (rotated)
+  //   B / N       prefix: next move does not draw / returns the pen after drawing
+  //   C n         glyph colour (0-15)
+  //   TA n        turn angle in degrees, counter-clockwise; TA0 ends it
+  //   A n         turn of n quarter turns (0-3)
+  //   S n         scale: one unit is n/4 pixels (default 4, so a unit is a pixel)
+  //   P f,b       flood fill at the pen with colour f up to border colour b
+  // n defaults to 1; letters in either case; blanks and ';' are skipped;
+  // anything else is ignored. Colour, angle and scale persist between calls.
   void Draw(std::string_view commands);
+  int drawColour() const { return drawColour_; }
+  int drawAngle() const { return drawAngle_; }
+  int drawScale() const { return drawScale_; }
+  void SetDrawColour(int colour) { drawColour_ = colour & 15; }
 
   // Text at a 1-based row and column; CP437 bytes; each cell painted in the
-  // foreground colour over the background colour.
+  // foreground colour over the text background colour. Cut at column 80 and
+  // off-screen rows; never scrolls. The cursor ends after the text.
   void PrintAt(int row, int col, std::string_view text, int colour);
-  // Text at the text cursor, which then moves on (and to the next row at column 80).
+  // Text at the text cursor, which then moves on (to the next row after column
+  // 80, scrolling the page up past the last row). "\n" starts a new row, "\r"
+  // returns to column 1.
   void Print(std::string_view text, int colour);
   void Locate(int row, int col);
   int cursorRow() const { return cursorRow_; }
   int cursorCol() const { return cursorCol_; }
-  void SetTextBackground(int colour) { textBackground_ = colour; }
+  void SetTextBackground(int colour) { textBackground_ = colour & 15; }
   int textBackground() const { return textBackground_; }
 
-  // The pixels of a page (kWidth x height(), colour indices).
+  // The pixels of a page (kWidth x height(), colour indices); n is clamped to 0..1.
   const uint8_t* page(int n) const;
   uint8_t* activePixels();
 
   // Fonts: true when the CP437 fonts loaded; else why not.
   static bool FontsLoaded(std::string* whyNot = nullptr);
+  // Uses other fonts than the installed ones (nullptr: none, text draws nothing).
+  // The fonts must outlive the screen.
+  void UseFonts(const Fonts* fonts) { fonts_ = fonts; }
+  bool hasFonts() const { return fonts_ != nullptr; }
 
  private:
+  int Colour(int c) const;
+  void SetPen(int x, int y);
+  void EllipsePixels(int cx, int cy, double rx, double ry, uint8_t c, bool arc, double a0,
+                     double a1);
+  void Plot(int x, int y, uint8_t c);
+  void HSpan(int64_t x1, int64_t x2, int64_t y, uint8_t c);
+  void VSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c);
+  void DrawCell(int row, int col, uint8_t code, uint8_t fg);
+  void NewLine();
+
   int mode_ = 9;
   int height_ = kMaxHeight;
   int textRows_ = 25;
@@ -110,10 +166,14 @@ class Screen {
   bool refuseMode9_ = false, refuseMode8_ = false, refuseRows43_ = false, refusePage_ = false;
   std::array<int, 16> palette_{};
   std::array<std::vector<uint8_t>, kPages> pages_;
+  const Fonts* fonts_ = nullptr;
+  std::vector<uint8_t> fillSeen_;  // scratch of Paint, kept to avoid reallocating
   // Glyph language state that persists between Draw calls.
   int drawColour_ = 15;
   int drawAngle_ = 0;
   int drawScale_ = 4;
+  // The pen's fraction after turned moves, valid while the pen is still there.
+  double drawX_ = 0, drawY_ = 0;
 };
 
 }  // namespace kivo::gfx

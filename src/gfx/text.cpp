@@ -1,0 +1,69 @@
+#include <algorithm>
+#include <cstring>
+
+#include "gfx/font.h"
+#include "gfx/screen.h"
+
+namespace kivo::gfx {
+
+bool Screen::FontsLoaded(std::string* whyNot) {
+  return InstalledFonts(whyNot) != nullptr;
+}
+
+void Screen::Locate(int row, int col) {
+  cursorRow_ = std::clamp(row, 1, textRows_);
+  cursorCol_ = std::clamp(col, 1, kColumns);
+}
+
+// A text cell is painted whole: foreground bits in the colour, the rest in
+// the text background, as the PC's graphics-mode text does.
+void Screen::DrawCell(int row, int col, uint8_t code, uint8_t fg) {
+  if (!fonts_ || row < 1 || row > textRows_ || col < 1 || col > kColumns) return;
+  const int h = cellHeight();
+  const uint8_t* rows = h == 14 ? fonts_->tall[code].data() : fonts_->short8[code].data();
+  const uint8_t bg = uint8_t(Colour(textBackground_));
+  uint8_t* dst = activePixels() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
+  for (int r = 0; r < h; ++r, dst += kWidth) {
+    uint8_t bits = rows[r];
+    for (int b = 0; b < 8; ++b) dst[b] = (bits & (0x80 >> b)) ? fg : bg;
+  }
+}
+
+void Screen::PrintAt(int row, int col, std::string_view text, int colour) {
+  const uint8_t fg = uint8_t(Colour(colour));
+  const int64_t len = int64_t(text.size());
+  const int64_t first = std::max<int64_t>(0, 1 - int64_t(col));
+  const int64_t last = std::min<int64_t>(len, int64_t(kColumns) + 1 - col);
+  for (int64_t k = first; k < last; ++k) DrawCell(row, int(col + k), uint8_t(text[size_t(k)]), fg);
+  Locate(row, int(std::clamp<int64_t>(col + len, 1, kColumns)));
+}
+
+void Screen::NewLine() {
+  cursorCol_ = 1;
+  if (cursorRow_ < textRows_) {
+    ++cursorRow_;
+    return;
+  }
+  // Past the last row the text area moves up one row.
+  const size_t rowBytes = size_t(cellHeight()) * kWidth;
+  uint8_t* px = activePixels();
+  const size_t area = rowBytes * size_t(textRows_);
+  std::memmove(px, px + rowBytes, area - rowBytes);
+  std::memset(px + area - rowBytes, Colour(textBackground_), rowBytes);
+}
+
+void Screen::Print(std::string_view text, int colour) {
+  const uint8_t fg = uint8_t(Colour(colour));
+  for (char ch : text) {
+    if (ch == '\n') {
+      NewLine();
+    } else if (ch == '\r') {
+      cursorCol_ = 1;
+    } else {
+      DrawCell(cursorRow_, cursorCol_, uint8_t(ch), fg);
+      if (++cursorCol_ > kColumns) NewLine();
+    }
+  }
+}
+
+}  // namespace kivo::gfx
