@@ -1,5 +1,7 @@
 #include "satellite/keps.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 

@@ -46,18 +46,19 @@ std::string Upper(std::string_view s) {
 }  // namespace
 
 int32_t DayNumber(std::string_view date) {
-  int32_t m = PartOf(date, 0, 2);
-  int32_t d = PartOf(date, 3, 2);
-  int32_t y = PartOf(date, 6, std::string_view::npos);
+  // Wide enough that a junk year cannot overflow; real dates fit 32 bits.
+  int64_t m = PartOf(date, 0, 2);
+  int64_t d = PartOf(date, 3, 2);
+  int64_t y = PartOf(date, 6, std::string_view::npos);
   if (m > 2) {
     m -= 3;
   } else {
     m += 9;
     y -= 1;
   }
-  const int32_t c = y / 100;
-  const int32_t j = y % 100;
-  return (146097 * c) / 4 + (1461 * j) / 4 + (153 * m + 2) / 5 + d + 1721119;
+  const int64_t c = y / 100;
+  const int64_t j = y % 100;
+  return static_cast<int32_t>((146097 * c) / 4 + (1461 * j) / 4 + (153 * m + 2) / 5 + d + 1721119);
 }
 
 double QuadrantAngle(double x, double y) {

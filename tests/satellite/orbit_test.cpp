@@ -34,6 +34,8 @@ TEST(DayNumber, JulianDayNumbers) {
   DayNumber("");
   DayNumber("ab-cd-efgh");
   DayNumber("99-99-99999999999");
+  DayNumber("12-31-999999999");
+  DayNumber("01-01--999999999");
 }
 
 TEST(QuadrantAngle, CoversTheFullCircle) {
