@@ -120,7 +120,7 @@ bool PltLines(State& st, Platform& p) {
         if (c == 4 || c == 7 || c == 12) pen = On(m.showRoads);
         if (c == 3) pen = On(m.showWater);
         if (c == 6) pen = On(s.showBorders);
-        if (c > 8 && (On(m.bordersView) || On(m.dimMap))) c -= 8;
+        if (c > 8 && c != 12 && (On(m.bordersView) || On(m.dimMap))) c -= 8;
         style = 0xFFFF;
         if (c == 8) {
           style = 0x00FF;
