@@ -366,12 +366,13 @@ bool LoadConfigAtStartup(State& st, Platform& p, const std::vector<std::string>&
   return ReadConfig(st, p) == 0;
 }
 
-void InstallSetupHooks(Hooks& hooks) {
-  hooks.configDefaults = ConfigDefaults;
-  hooks.readConfig = ReadConfig;
-  hooks.firstTimeSetup = [](State& st, Platform& p, const std::vector<std::string>& text) {
-    ShowFirstRunText(st, p, text);
-    StationSetup(st, p);
+void InstallSetupHooks(State& st) {
+  st.hooks.configDefaults = ConfigDefaults;
+  st.hooks.readConfig = ReadConfig;
+  // The engine has said so already when the first-run text is missing.
+  st.hooks.firstTimeSetup = [](State& s, Platform& p, const std::vector<std::string>& text) {
+    ShowFirstRunText(s, p, text);
+    StationSetup(s, p);
   };
 }
 

@@ -57,6 +57,6 @@ void ConfigExtPrompt(State& st, Platform& p);
 bool LoadConfigAtStartup(State& st, Platform& p, const std::vector<std::string>& args);
 
 // Plugs configuration defaults, reading and first-time setup into the engine.
-void InstallSetupHooks(Hooks& hooks);
+void InstallSetupHooks(State& st);
 
 }  // namespace kivo

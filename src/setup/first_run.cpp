@@ -144,12 +144,8 @@ bool PortsConflict(int telnetPort, int tncPort) {
 }
 
 void ShowFirstRunText(State& st, Platform& p, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
   TextPrinter out(st, p);
-  if (lines.empty()) {
-    out.Line("Cannot find SYSTEM\\ANETEXT.SYS file!");
-    WaitForEnter(p);
-    return;
-  }
   out.Line("Ver " + st.loop.versionCode);
   for (const std::string& line : lines) {
     if (line.empty() || line[0] != '+') {
@@ -295,7 +291,11 @@ void StationSetup(State& st, Platform& p) {
 
 void FirstTimeSetup(State& st, Platform& p) {
   std::vector<std::string> lines;
-  if (p.files.ReadLines(kFirstRunFile, lines) != 0) lines.clear();
+  if (p.files.ReadLines(kFirstRunFile, lines) != 0 || lines.empty()) {
+    p.screen.PrintAt(1, 1, "Cannot find SYSTEM\\ANETEXT.SYS file!", st.settings.foreColour);
+    WaitForEnter(p);
+    lines.clear();
+  }
   ShowFirstRunText(st, p, lines);
   StationSetup(st, p);
 }

@@ -11,14 +11,14 @@ namespace kivo {
 inline constexpr const char* kFirstRunFile = "SYSTEM\\ANETEXT.SYS";
 
 // Prints the first-run text with its "+" directives (clear, diagrams,
-// colour bands, "Hit ENTER to continue..."). An empty text means the file
-// is missing: says so and waits for Enter.
+// colour bands, "Hit ENTER to continue..."); nothing for an empty text.
 void ShowFirstRunText(State& st, Platform& p, const std::vector<std::string>& lines);
 // The questions of a new station: call, TNC port, speed, band and model,
 // clock and time zone, internet port. Fills the settings, the own record
 // and the own status line; writes nothing to disk.
 void StationSetup(State& st, Platform& p);
-// Both, reading the first-run text from its file.
+// Both, reading the first-run text from its file; a missing file is
+// reported and waits for Enter.
 void FirstTimeSetup(State& st, Platform& p);
 
 // The conflict rule of the two ports: the same port, or ports that share an
