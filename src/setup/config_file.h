@@ -56,7 +56,8 @@ void ConfigExtPrompt(State& st, Platform& p);
 // (missing, or damaged and reported by the trap): first-time setup follows.
 bool LoadConfigAtStartup(State& st, Platform& p, const std::vector<std::string>& args);
 
-// Plugs configuration defaults, reading and first-time setup into the engine.
+// Plugs configuration defaults, reading and first-time setup into the
+// engine, and the status rows and mode corner into the periodic pass.
 void InstallSetupHooks(State& st);
 
 }  // namespace kivo

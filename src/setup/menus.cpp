@@ -1,18 +1,46 @@
 #include "setup/menus.h"
 
+#include "satellite/orbit.h"
 #include "setup/config_file.h"
 #include "setup/status_rows.h"
+#include "transmit/morse.h"
+#include "transmit/send_pkt.h"
+#include "transmit/tnc.h"
 #include "ui/prompt.h"
 
 namespace kivo {
 namespace {
 
-void InitTnc(State& st, Platform& p, bool full) {
-  if (st.setup.hooks.initTnc) st.setup.hooks.initTnc(st, p, full);
+void ReinitTnc(State& st, Platform& p, bool full) {
+  if (st.setup.hooks.initTnc) {
+    st.setup.hooks.initTnc(st, p, full);
+  } else {
+    InitTnc(st, p, full);
+  }
 }
 
 void RequestMapRedraw(State& st, Platform& p) {
-  if (st.setup.hooks.requestMapRedraw) st.setup.hooks.requestMapRedraw(st, p);
+  if (st.setup.hooks.requestMapRedraw) {
+    st.setup.hooks.requestMapRedraw(st, p);
+  } else if (st.hooks.redrawMap) {
+    st.hooks.redrawMap(st, p);
+  }
+}
+
+void Send(State& st, Platform& p, std::string payload, int selector) {
+  if (st.setup.hooks.sendPkt) {
+    st.setup.hooks.sendPkt(st, p, payload, selector);
+  } else {
+    SendPkt(st, p, selector, payload);
+  }
+}
+
+void Morse(State& st, Platform& p, std::string_view text) {
+  if (st.setup.hooks.sendMorse) {
+    st.setup.hooks.sendMorse(st, p, text);
+  } else {
+    SendCw(st, p, text);
+  }
 }
 
 // A number typed at a line prompt; false when nothing (or no number) was typed.
@@ -42,7 +70,7 @@ void ModesMenu(State& st, Platform& p) {
     float value = 0;
     PromptText(st, p, prompt, answer, value);
     s.altNetDest = answer;
-    InitTnc(st, p, false);
+    ReinitTnc(st, p, false);
   } else if (key == "V") {
     s.stationMode = s.stationMode != 0 ? 0 : -1;
   } else if (key == "M") {
@@ -54,7 +82,7 @@ void ModesMenu(State& st, Platform& p) {
   } else if (key == "S") {
     Toggle(s.specialMode);
     if (s.specialMode != 0) s.otherFilter = -1;
-    InitTnc(st, p, false);
+    ReinitTnc(st, p, false);
     StatusRows(st, p);
   }
 }
@@ -113,7 +141,7 @@ void CwMenu(State& st, Platform& p) {
   } else if (key == "T") {
     std::string call(st.tables.stationRecord[0].Get(1, 9));
     while (!call.empty() && call.back() == ' ') call.pop_back();
-    if (st.setup.hooks.sendMorse) st.setup.hooks.sendMorse(st, p, "test de " + call);
+    Morse(st, p, "test de " + call);
   } else if (key == "S") {
     // The Morse timing divides by the speed: only a real speed is taken.
     float wpm = s.cwSpeed;
@@ -143,7 +171,7 @@ void BandsMenu(State& st, Platform& p) {
   } else {
     return;
   }
-  if (s.dualPortType != 0 || s.tncType == -1 || changed) InitTnc(st, p, false);
+  if (s.dualPortType != 0 || s.tncType == -1 || changed) ReinitTnc(st, p, false);
 }
 
 }  // namespace
@@ -152,11 +180,15 @@ void SetupMenu(State& st, Platform& p) {
   const std::string key = PromptKey(st, p, "SETUP:  KepsTrak, Modes>, NET>, Other>, SAVE, TNC");
   auto& hooks = st.setup.hooks;
   if (key == "K") {
-    if (hooks.satelliteSetup) hooks.satelliteSetup(st, p);
+    if (hooks.satelliteSetup) {
+      hooks.satelliteSetup(st, p);
+    } else {
+      SatUplinkSetup(st, p);
+    }
   } else if (key == "N") {
     if (hooks.netMenu) hooks.netMenu(st, p);
   } else if (key == "T") {
-    InitTnc(st, p, true);
+    ReinitTnc(st, p, true);
   } else if (key == "S") {
     st.screen.lastCommand = "SAVE";
     SaveConfig(st, p);
@@ -203,7 +235,7 @@ void WxMenu(State& st, Platform& p) {
     Toggle(s.metricUnits);
     RequestMapRedraw(st, p);
   } else if (key == "Q") {
-    if (st.setup.hooks.sendPkt) st.setup.hooks.sendPkt(st, p, "?WX?", 1);
+    Send(st, p, "?WX?", 1);
   } else if (key == "D") {
     const std::string show =
         PromptKey(st, p, "WX DISPLAYS:  JustWXalways, Calls, Baro, Temps, Winds");

@@ -8,8 +8,8 @@ namespace kivo {
 struct State;
 struct Platform;
 
-// The beacon timers and modes the status corner shows; their owners
-// (own reports, messages, the NMEA decoder) supply them.
+// The beacon timers and modes the status corner shows. The own reports'
+// timers come from the transmit state; the rest from their owners' hook.
 struct ModeInputs {
   double statusDue = 0;
   double positDue = 0;
@@ -22,7 +22,9 @@ struct ModeInputs {
 };
 
 // Where the setup menus and first-time setup reach other subsystems. An
-// empty member does nothing (modeInputs: no timers, nothing awaited).
+// empty member calls the subsystem's routine where one exists (InitTnc,
+// SatUplinkSetup, SendPkt, SendCw, the engine's map redraw) and otherwise
+// does nothing; tests put their own in.
 struct SetupHooks {
   // TNC initialisation; full also sends the model's initialisation file.
   std::function<void(State&, Platform&, bool full)> initTnc;
@@ -40,9 +42,9 @@ struct SetupHooks {
   std::function<void(State&, Platform&)> showCursorPosition;
   // Reads the overlay glyphs "SYSTEM\CHARS.SYS" (configuration defaults).
   std::function<void(State&, Platform&)> readCharGlyphs;
-  // Sends QueryText when the query command left one pending, and clears it.
-  std::function<void(State&, Platform&)> sendPendingQuery;
-  std::function<ModeInputs(const State&)> modeInputs;
+  // Adds what the transmit state does not hold: the message timer, the GPS
+  // wait and NMEA logging.
+  std::function<void(const State&, ModeInputs&)> modeInputs;
 };
 
 }  // namespace kivo

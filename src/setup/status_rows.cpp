@@ -4,6 +4,7 @@
 
 #include "gfx/screen.h"
 #include "setup/config_items.h"
+#include "transmit/periodic.h"
 #include "ui/prompt.h"
 
 namespace kivo {
@@ -33,6 +34,16 @@ const char* Case(int flag, const char* on, const char* off) {
 
 int TextColour(const State& st) {
   return st.settings.foreColour;
+}
+
+ModeInputs Inputs(const State& st) {
+  ModeInputs in;
+  in.statusDue = st.transmit.statusDue;
+  in.positDue = st.transmit.positDue;
+  in.objectsDue = st.transmit.objectsDue;
+  in.objectsActive = st.transmit.objectsActive != 0;
+  if (st.setup.hooks.modeInputs) st.setup.hooks.modeInputs(st, in);
+  return in;
 }
 
 }  // namespace
@@ -120,7 +131,7 @@ std::string Countdown(std::string_view label, double due, double now) {
 CornerText CornerTimers(const State& st, double now) {
   CornerText c;
   if (st.settings.tncPresent == 0) return c;
-  const ModeInputs in = st.setup.hooks.modeInputs ? st.setup.hooks.modeInputs(st) : ModeInputs{};
+  const ModeInputs in = Inputs(st);
   if (st.settings.xmtEnabled != 0) {
     c.text = "ToGo:";
     c.colour = 12;
@@ -136,7 +147,7 @@ CornerText CornerTimers(const State& st, double now) {
 
 std::string ModeLineText(const State& st) {
   const Settings& s = st.settings;
-  const ModeInputs in = st.setup.hooks.modeInputs ? st.setup.hooks.modeInputs(st) : ModeInputs{};
+  const ModeInputs in = Inputs(st);
   std::string label = " Mode is set to  ";
   std::string value;
   if (s.printFlags != 0) {
@@ -160,7 +171,7 @@ void ModeCorner(State& st, Platform& p) {
   if (st.screen.textScreen) return;
   const double now = p.clock.Seconds();
   const CornerText corner = CornerTimers(st, now);
-  if (st.setup.hooks.sendPendingQuery) st.setup.hooks.sendPendingQuery(st, p);
+  SendPendingQuery(st, p);
 
   const std::string& stamp = st.tables.localStamp;
   const std::string hhmm = stamp.size() >= 6 ? stamp.substr(2, 4) : std::string(4, ' ');
@@ -171,7 +182,7 @@ void ModeCorner(State& st, Platform& p) {
   if (page.rfind("POSITS", 0) == 0) p.screen.PrintAt(4, 12, st.tables.zuluStamp, TextColour(st));
   if (page == "LSL") p.screen.PrintAt(4, 19, st.tables.zuluStamp, TextColour(st));
 
-  const ModeInputs in = st.setup.hooks.modeInputs ? st.setup.hooks.modeInputs(st) : ModeInputs{};
+  const ModeInputs in = Inputs(st);
   if (in.gpsFixAwaited) ShowTopLine(st, p, "WAITING FOR NEXT GPS TIME...", 10);
 
   const std::string mode = ModeLineText(st);

@@ -127,15 +127,13 @@ TEST(Countdown, Tokens) {
 
 TEST_F(StatusRowsTest, CornerTimersAndModeLine) {
   const double now = t.clock.Seconds();
-  t.state.setup.hooks.modeInputs = [now](const State&) {
-    ModeInputs in;
-    in.statusDue = now + 45;
-    in.positDue = now + 300;
-    in.objectsDue = now + 900;
-    in.objectsActive = true;
+  t.state.transmit.statusDue = now + 45;
+  t.state.transmit.positDue = now + 300;
+  t.state.transmit.objectsDue = now + 900;
+  t.state.transmit.objectsActive = -1;
+  t.state.setup.hooks.modeInputs = [now](const State&, ModeInputs& in) {
     in.msgsDue = now + 20;
     in.msgsActive = true;
-    return in;
   };
   t.state.settings.xmtEnabled = -1;
   CornerText c = CornerTimers(t.state, now);
@@ -317,12 +315,8 @@ class StatusGolden : public StatusRowsTest {
  protected:
   void Draw() {
     const double now = t.clock.Seconds();
-    t.state.setup.hooks.modeInputs = [now](const State&) {
-      ModeInputs in;
-      in.statusDue = now + 45;
-      in.positDue = now + 300;
-      return in;
-    };
+    t.state.transmit.statusDue = now + 45;
+    t.state.transmit.positDue = now + 300;
     t.state.tables.localStamp = "011234";
     t.screen.Clear();
     StatusRows(t.state, t.platform);
