@@ -1,3 +1,4 @@
+#include "core/main_loop.h"
 #include "transmit/num_text.h"
 #include "transmit/paths.h"
 #include "transmit/tnc.h"
@@ -6,37 +7,6 @@
 namespace kivo {
 
 namespace {
-
-// One line from the TNC: up to a carriage return, or what came within the
-// timeout; leading control characters go, except a 2.
-// TODO(core's line reader): use ReadPortLine once the main loop offers it.
-std::string ReadTncLine(State& st, Platform& p, double timeoutSec) {
-  std::string& partial = st.loop.tncPartial;
-  const double start = p.clock.Seconds();
-  std::string line;
-  for (;;) {
-    const double now = p.clock.Seconds();
-    if (now - start >= timeoutSec || now < start || p.host.ShouldStop()) {
-      line = partial;
-      partial.clear();
-      break;
-    }
-    const std::size_t cr = partial.find('\r');
-    if (cr != std::string::npos) {
-      line = partial.substr(0, cr);
-      partial.erase(0, cr + 1);
-      break;
-    }
-    if (p.serial.Waiting(kTncChannel) > 0) {
-      partial += p.serial.Read(kTncChannel);
-    } else {
-      p.host.Yield();
-    }
-  }
-  std::size_t i = 0;
-  while (i < line.size() && static_cast<unsigned char>(line[i]) < 32 && line[i] != 2) ++i;
-  return line.substr(i);
-}
 
 // Operator text going into a TNC command line: no control characters, so it
 // cannot end the command early or slip in another.
@@ -69,8 +39,8 @@ void QueryPath(State& st, Platform& p) {
   st.loop.tncPartial.clear();
   WriteTnc(st, p, "UN ");
   TncPause(st, p, 0.05);
-  std::string line = ReadTncLine(st, p, 1);
-  if (line.size() < 8) line = ReadTncLine(st, p, 1);
+  std::string line = ReadPortLine(st, p, kTncChannel, 1);
+  if (line.size() < 8) line = ReadPortLine(st, p, kTncChannel, 1);
   st.settings.digiPath = PathFromUnprotoAnswer(line);
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/state.h"
+
+namespace kivo {
+
+// Plugs the transmit side into the engine: the periodic pass, the port set-up
+// and TNC flush at start-up, and the Morse sender.
+void InstallTransmitHooks(State& st);
+
+}  // namespace kivo
