@@ -298,7 +298,8 @@ void Screen::Paint(int x, int y, int fillColour, int borderColour) {
   const uint8_t border = uint8_t(borderColour < 0 ? fill : Colour(borderColour));
   uint8_t* px = activePixels();
   if (px[size_t(y) * kWidth + size_t(x)] == border) return;
-  std::fill(fillSeen_.begin(), fillSeen_.begin() + std::ptrdiff_t(kWidth) * height_, 0);
+  // fillSeen_ is all clear between fills; only the rows touched are cleared after.
+  int top = y, bottom = y, left = x, right = x;
   struct Seed {
     int16_t x, y;
   };
@@ -314,6 +315,10 @@ void Screen::Paint(int x, int y, int fillColour, int borderColour) {
     while (r < kWidth - 1 && px[row + size_t(r + 1)] != border) ++r;
     std::memset(&px[row + size_t(l)], fill, size_t(r - l + 1));
     std::memset(&fillSeen_[row + size_t(l)], 1, size_t(r - l + 1));
+    top = std::min(top, int(s.y));
+    bottom = std::max(bottom, int(s.y));
+    left = std::min(left, l);
+    right = std::max(right, r);
     for (int ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= height_) continue;
       size_t nrow = size_t(ny) * kWidth;
@@ -325,6 +330,8 @@ void Screen::Paint(int x, int y, int fillColour, int borderColour) {
       }
     }
   }
+  for (int row = top; row <= bottom; ++row)
+    std::memset(&fillSeen_[size_t(row) * kWidth + size_t(left)], 0, size_t(right - left + 1));
 }
 
 Sprite Screen::Get(int x1, int y1, int x2, int y2) const {

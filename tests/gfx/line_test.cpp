@@ -135,3 +135,37 @@ TEST(LinesGolden, SlopesStylesAndBoxes) {
 
 }  // namespace
 }  // namespace kivo::gfx
+
+namespace kivo::gfx {
+namespace {
+
+// Far-off ends as the projection hands them over (+-20000) and beyond.
+void DrawFarOff(Screen& s) {
+  const int cy = s.height() / 2;
+  s.Line(-20000, -20000, 20000, 20000, 15);
+  s.Line(320, cy, 20000, cy - 3000, 14, 0x00FF);
+  s.Line(320, cy, -20000, 20000, 10);
+  s.Pset(-20000, 40, 11);
+  s.LineTo(20000, 60, 11);
+  s.Line(INT_MIN, s.height() - 5, INT_MAX, s.height() - 5, 12, 0xF0F0);
+  s.Box(-20000, 10, 600, 20000, 9);
+  s.FillBox(620, -1000000000, 1000000000, 30, 2);
+  s.Circle(320, cy, 20000, 4);
+  s.Circle(-19700, cy, 20000, 5);
+  const double aspect = s.defaultAspect();
+  s.Circle(320, 60 - ToPixel(20000 * aspect), 20000, 13);
+  s.Circle(20000, 20000, 1000000000, 6);
+  s.Arc(320, s.height() - 20 + ToPixel(20100 * aspect), 20100, 3, 1.4, 1.7);
+}
+
+TEST(ClipGolden, FarOffCoordinatesInBothHeights) {
+  Screen s;
+  DrawFarOff(s);
+  EXPECT_TRUE(test::MatchesGolden(s, "gfx/clip350"));
+  s.SetMode(8);
+  DrawFarOff(s);
+  EXPECT_TRUE(test::MatchesGolden(s, "gfx/clip200"));
+}
+
+}  // namespace
+}  // namespace kivo::gfx

@@ -27,6 +27,8 @@ TEST(Paint, FillsUpToTheBorderColourOnly) {
   EXPECT_EQ(s.Point(5, 5), 0);
   EXPECT_EQ(Count(s, 14), 39 * 29);
   EXPECT_EQ(s.penX(), 20);
+  s.Paint(48, 38, 6, 4);  // the same area again: nothing of the last fill is left over
+  EXPECT_EQ(Count(s, 6), 39 * 29);
 
   // Default border is the fill colour; a start on the border does nothing.
   s.Clear();
