@@ -2,13 +2,11 @@
 
 #include "core/error_trap.h"
 #include "core/main_loop.h"
-#include "core/subsystems.h"
 #include "gfx/screen.h"
 
 namespace kivo {
 
 int RunStation(State& st, Platform& p, const std::vector<std::string>& stationArgs) {
-  InstallSubsystems(st);
   try {
     StartUp(st, p, stationArgs);
   } catch (const RestartLoop&) {

@@ -7,6 +7,7 @@
 #include "core/dump_state.h"
 #include "core/state.h"
 #include "core/station.h"
+#include "core/subsystems.h"
 #include "gfx/png.h"
 #include "gfx/screen.h"
 #include "platform/errors.h"
@@ -102,6 +103,7 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   auto state = std::make_unique<State>();
   Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial, fe.speaker,
                     fe.clock,  files,      *printer,    shell,    host};
+  InstallSubsystems(*state);
   int status = RunStation(*state, platform, o.stationArgs);
   serial.Close(1);
   serial.Close(2);
