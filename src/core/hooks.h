@@ -35,6 +35,8 @@ struct Hooks {
   std::function<void(State&, Platform&)> saveTrackHistory;
   // Clears the text page the sort progress is printed on.
   std::function<void(State&, Platform&)> clearPage;
+  // Follow-ups of every line added to the traffic log (printer, Morse word).
+  std::function<void(State&, Platform&, std::string_view line)> trafficAdded;
 
   // --- start-up ---
   // Configuration defaults, file name and backup-reload flag from the command line.

@@ -15,6 +15,7 @@
 #include "satellite/satellite_state.h"
 #include "setup/setup_state.h"
 #include "symbols/symbol_state.h"
+#include "transmit/messages_state.h"
 #include "transmit/transmit_state.h"
 #include "ui/ui_state.h"
 
@@ -97,6 +98,7 @@ struct State {
 
   DecodeState decode;
   TransmitState transmit;
+  MessageState messages;
   MapState map;
   SymbolState symbols;
   PageState pages;

@@ -283,7 +283,7 @@ void AddStatus(State& st, Platform& /*p*/, std::string_view key) {
   t.statusTable[t.statusCount].Set(PadKey(key) + " " + t.localStampSp + "NEW");
 }
 
-void AddTraffic(State& st, Platform& /*p*/, std::string_view line) {
+void AddTraffic(State& st, Platform& p, std::string_view line) {
   Tables& t = st.tables;
   t.trafficCount = std::max(t.trafficCount, 0) + 1;
   if (t.trafficCount >= kStatusCapacity) {
@@ -292,6 +292,7 @@ void AddTraffic(State& st, Platform& /*p*/, std::string_view line) {
     for (int r = 1; r < t.trafficCount; ++r) t.trafficLog[r] = t.trafficLog[r + 1];
   }
   t.trafficLog[t.trafficCount].Set(line);
+  if (st.hooks.trafficAdded) st.hooks.trafficAdded(st, p, line);
 }
 
 void ClearAll(State& st) {

@@ -68,8 +68,11 @@ struct Tables {
   int outgoingCount = 0;
   std::array<std::string, kMessageRows> incomingMessages{};
   int incomingCount = 0;
+  std::array<float, kMessageRows> incomingDupCount{};  // copies heard again of each line
 
-  std::array<Record80, kBulletinRows> bulletinLines{};
+
+  std::array<Record80, kBulletinRows> bulletinLines{};  // rows 1..23 sorted, 24 scratch
+  int bulletinCount = 0;
 
   std::array<Record80, kTrackRows> trackHistory{};
   int trackCount = 0;

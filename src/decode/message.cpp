@@ -1,10 +1,173 @@
 #include "decode/message.h"
 
+#include <algorithm>
+#include <string>
+
+#include "core/station_table.h"
+#include "decode/bulletin.h"
+#include "decode/message_pages.h"
+#include "gfx/screen.h"
+#include "transmit/morse.h"
+#include "transmit/outgoing.h"
+#include "transmit/periodic.h"
+#include "transmit/send_pkt.h"
+#include "ui/prompt.h"
+
 namespace kivo {
 
-// TODO(message decoder): store, show and acknowledge; until then only tagged.
-void DecodeMessage(State& st, Platform& /*p*/, RcvPacket& /*pkt*/) {
+using decode::From;
+using decode::InStr;
+using decode::Left;
+using decode::Len;
+using decode::Mid;
+using decode::PadTo;
+using decode::TrimRight;
+using decode::UpperText;
+
+namespace {
+
+constexpr int kMessageLimit = 40;  // incoming plus outgoing lines a message list holds
+
+std::string OwnCallText(const State& st) {
+  return std::string(TrimRight(st.tables.stationRecord[0].Get(rec::kCall)));
+}
+
+// The addressee ends at a blank among payload characters 3-9.
+std::string Addressee(std::string_view payload) {
+  const int blank = InStr(3, payload, " ");
+  if (blank >= 3 && blank <= 9) return UpperText(Left(payload, blank - 1));
+  return UpperText(Left(payload, 9));
+}
+
+// The message number: the text after a "{" among the last 5 characters.
+std::string MessageNumber(std::string_view text) {
+  const int from = std::max(1, Len(text) - 4);
+  const int brace = InStr(from, text, "{");
+  return brace > 0 ? std::string(From(text, brace + 1)) : std::string();
+}
+
+// Stores a message to us (or finds it again) and gives the answer text.
+std::string StoreIncoming(State& st, Platform& p, std::string_view sender,
+                          std::string_view payload) {
+  Tables& t = st.tables;
+  const std::string line = PadTo(sender, 9) + std::string(Left(From(payload, 10), 67));
+  const int count = std::clamp(t.incomingCount, 0, kMessageRows - 1);
+  int dupe = 0;
+  for (int r = 1; r <= count; ++r) {
+    if (t.incomingMessages[static_cast<std::size_t>(r)] == line) dupe = r;
+  }
+  // The number is read from the whole payload: a long line would lose it to the cut.
+  const std::string number = MessageNumber(TrimRight(From(payload, 10)));
+  std::string answer = ":ack" + number;
+
+  if (dupe > 0) {
+    float& copies = t.incomingDupCount[static_cast<std::size_t>(dupe)];
+    copies += 1;
+    st.handover.dispositionTag =
+        "DUPE[" + std::to_string(static_cast<int>(copies)) + "] " + std::string(Left(line, 70));
+    QueueOneShot(st, ":" + PadTo(sender, 9) + answer);
+    // The fourth copy means our acknowledgements are not getting through.
+    if (copies >= 3) {
+      ShowPromptLine(st, p,
+                     " Your ACKS to " + std::string(TrimRight(sender)) +
+                         "may not be routed correctly.  Check your digipeater path",
+                     12);
+      MessageMorse(st, p, "?");
+    }
+  } else if (t.incomingCount + 1 > kMessageLimit - t.outgoingCount ||
+             t.incomingCount + 1 >= kMessageRows) {
+    answer = ":rej" + number;
+    st.transmit.oneShotPacket = ":" + PadTo(sender, 9) + answer;
+  } else {
+    st.transmit.oneShotPacket = ":" + PadTo(sender, 9) + answer;
+    t.incomingCount = std::max(t.incomingCount, 0) + 1;
+    t.incomingMessages[static_cast<std::size_t>(t.incomingCount)] = line;
+    t.incomingDupCount[static_cast<std::size_t>(t.incomingCount)] = 0;
+    if (!st.screen.textScreen) ShowReadPage(st, p);
+    const std::string text(From(line, 10));
+    AddTraffic(st, p,
+               PadTo(sender, 9) + " " + t.localStampSp + std::string(Left(text, Len(text) - 4)));
+    AnnounceNewestTraffic(st, p);
+  }
+  MessageMorse(st, p, "K");
+  return answer;
+}
+
+void ToOwnCall(State& st, Platform& p, RcvPacket& pkt) {
+  const std::string_view payload = pkt.Payload();
+  const std::string sender = PadTo(st.handover.senderKey, 9);
+  const std::string kind = UpperText(Mid(payload, 11, 3));
+  if (kind == "?AP") return;
+  if (kind == "ACK") {
+    MatchAck(st, p, sender, TrimRight(From(payload, 14)), "ACK");
+    return;
+  }
+  if (kind == "REJ") {
+    MessageMorse(st, p, "NAK");
+    return;
+  }
+  // The header colon stands right before the payload's own colon in the newer form.
+  const bool colonForm = decode::At(pkt.line, pkt.headerEnd - 1) == ':';
+  const std::string answer = StoreIncoming(st, p, sender, payload);
+  if (st.settings.stationMode == -1 || answer.back() == ':') return;
+  std::string packet = (colonForm ? ":" : "") + sender + answer;
+  SendPkt(st, p, 1, packet);
+  const std::string& first = st.tables.outgoingMessages[1];
+  if (st.tables.outgoingCount >= 1 && Mid(first, 4, 5) == "REPLY") {
+    std::string reply = sender + ":" + std::string(From(first, 14));
+    SendPkt(st, p, 1, reply);
+  }
+}
+
+}  // namespace
+
+void MessageMorse(State& st, Platform& p, std::string_view text) {
+  SendCw(st, p, text);
+}
+
+// e.g. W1AW>APRS,WIDE2-1::N0CALL   :Meet at 8{12
+void DecodeMessage(State& st, Platform& p, RcvPacket& pkt) {
   st.handover.dispositionTag = "Msg:";
+  st.error.traceText = "Msg";
+  const std::string_view payload = pkt.Payload();
+  const std::string addressee = Addressee(payload);
+  if (addressee != OwnCallText(st)) {
+    const std::string sender(TrimRight(st.handover.senderKey));
+    bool taken = false;
+    if (decode::StartsWith(payload, "BLN")) {
+      taken = StoreBulletin(st, p, sender, addressee, From(payload, 10));
+    }
+    if (!taken) StoreMail(st, p, sender, addressee, From(payload, 10));
+    FrameTextRow(st, p, st.screen.textRows - 2, 5);
+    return;
+  }
+  ToOwnCall(st, p, pkt);
+}
+
+void MatchAck(State& st, Platform& p, std::string_view sender, std::string_view number,
+              std::string_view word) {
+  Tables& t = st.tables;
+  const std::string key = PadTo(sender, 9);
+  const int count = std::clamp(t.outgoingCount, 0, kMessageRows - 1);
+  for (int i = 1; i <= count; ++i) {
+    std::string& line = t.outgoingMessages[static_cast<std::size_t>(i)];
+    if (Mid(line, 4, 9) != key || Mid(line, 13, 6) == "*ACK* ") continue;
+    if (!number.empty() && !line.ends_with(number)) continue;
+    if (Len(line) < 18) line = PadTo(line, 18);
+    line.replace(12, 6, PadTo("*" + std::string(Left(word, 3)) + "* ", 6));
+    if ((st.screen.currentPage == "READ" || st.screen.screenMode == 2) && !st.screen.textScreen) {
+      ShowReadPage(st, p);
+    }
+    MessageMorse(st, p, "R");
+    for (int j = i + 1; j <= count; ++j) {
+      if (Mid(t.outgoingMessages[static_cast<std::size_t>(j)], 4, 9) != key) continue;
+      t.outgoingDueTime[static_cast<std::size_t>(j)] = static_cast<float>(p.clock.Seconds() - 1);
+      t.outgoingInterval[static_cast<std::size_t>(j)] = 8;
+      SendMessages(st, p, "");
+      break;
+    }
+    return;
+  }
 }
 
 }  // namespace kivo

@@ -152,6 +152,7 @@ TEST_F(DoRcvPktTest, MessagesReachTheMessageDecoderAtTheSameColumns) {
   };
   for (const char* line : kLines) {
     SCOPED_TRACE(line);
+    st().tables.incomingCount = 0;  // each form arrives as a new message, not a copy
     Receive(line);
     EXPECT_EQ(st().handover.dispositionTag, "Msg:");
     EXPECT_EQ(decode::Mid(line, st().handover.headerEnd + 1, 5), "N0OWN");

@@ -1,0 +1,294 @@
+#include "transmit/outgoing.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/station_table.h"
+#include "core/text_value.h"
+#include "decode/bulletin.h"
+#include "decode/message_pages.h"
+#include "decode/text.h"
+#include "gfx/screen.h"
+#include "transmit/next_tx_time.h"
+#include "transmit/send_pkt.h"
+#include "ui/prompt.h"
+
+namespace kivo {
+
+using decode::From;
+using decode::InStrRev;
+using decode::Left;
+using decode::Len;
+using decode::Mid;
+using decode::PadTo;
+using decode::TrimRight;
+using decode::UpperText;
+
+namespace {
+
+constexpr int kScreenLines = 22;  // outgoing plus incoming lines the messages page holds
+
+int Clamp(int count) {
+  return std::clamp(count, 0, kMessageRows - 1);
+}
+
+bool Acked(std::string_view line) {
+  return UpperText(Mid(line, 13, 6)) == "*ACK* ";
+}
+
+void BlankRow(State& st, Platform& p, int row) {
+  if (row >= 1 && !st.screen.textScreen) p.screen.PrintAt(row, 1, std::string(80, ' '), 15);
+}
+
+// The top row of the two lists on the messages page.
+int ListTop(const State& st) {
+  return st.screen.textRows - 2 - Clamp(st.tables.incomingCount) - Clamp(st.tables.outgoingCount);
+}
+
+void RemoveOutgoing(State& st, Platform& p, int n) {
+  Tables& t = st.tables;
+  const int count = Clamp(t.outgoingCount);
+  if (n < 1 || n > count) return;
+  const int top = ListTop(st);
+  for (int i = n; i < count; ++i) {
+    const auto to = static_cast<std::size_t>(i);
+    t.outgoingMessages[to] = t.outgoingMessages[to + 1];
+    t.outgoingDueTime[to] = t.outgoingDueTime[to + 1];
+    t.outgoingInterval[to] = t.outgoingInterval[to + 1];
+  }
+  t.outgoingMessages[static_cast<std::size_t>(count)].clear();
+  t.outgoingCount = count - 1;
+  BlankRow(st, p, top);
+}
+
+bool Showing(const State& st) {
+  return st.screen.currentPage == "READ" || st.screen.screenMode == 2;
+}
+
+void RedrawPage(State& st, Platform& p) {
+  if (!st.screen.textScreen) ShowReadPage(st, p);
+}
+
+// The next bulletin or announcement number after the last one used; past "9" come the letters.
+std::string NextBulletin(std::string addressee) {
+  if (addressee.size() < 4) return addressee;
+  char& c = addressee[3];
+  if (c == '9') {
+    c = 'A';
+  } else {
+    c = static_cast<char>(c + 1);
+    if (c > 'Z') c = '0';
+  }
+  return addressee;
+}
+
+// Records an own line or note in the traffic log.
+void RecordOwn(State& st, Platform& p, std::string_view line) {
+  AddTraffic(st, p, line);
+}
+
+}  // namespace
+
+void EnterMessage(State& st, Platform& p, bool reply) {
+  Tables& t = st.tables;
+  ScreenState& sc = st.screen;
+  if (t.outgoingCount + t.incomingCount >= kScreenLines) RemoveAckedLine(st, p);
+  if (t.outgoingCount + t.incomingCount > kScreenLines - 1 || t.outgoingCount + 1 >= kMessageRows) {
+    AlertSound(st, p, 1);
+    ShowPromptLine(st, p, " *** Outgoing MSG buffer full!   ", 12);
+    return;
+  }
+  if (st.settings.locked != 0) return;
+
+  t.outgoingCount = Clamp(t.outgoingCount) + 1;
+  const int n = t.outgoingCount;
+  t.outgoingMessages[static_cast<std::size_t>(n)].clear();
+  RedrawPage(st, p);
+
+  std::string prefix = "To ";
+  std::string addressee;
+  if (t.selectedStation >= 0 && t.selectedStation < kStationRows) {
+    addressee =
+        std::string(t.stationRecord[static_cast<std::size_t>(t.selectedStation)].Get(rec::kCall));
+    t.selectedStation = -1;
+  } else if (n > 1 && !reply) {
+    const std::string& previous = t.outgoingMessages[static_cast<std::size_t>(n - 1)];
+    addressee = PadTo(Mid(previous, 4, 9), 9);
+    if (sc.lastCommand == "S") prefix = PadTo(Left(previous, 3), 3);
+  } else if (t.incomingCount >= 1) {
+    addressee =
+        PadTo(Left(t.incomingMessages[static_cast<std::size_t>(Clamp(t.incomingCount))], 9), 9);
+  }
+  if (decode::StartsWith(addressee, "BLN")) addressee = NextBulletin(addressee);
+  if (TrimRight(addressee).empty()) addressee.clear();
+
+  const int row = MessageEntryRow(st);
+  p.screen.PrintAt(row, 1, "To:" + addressee + std::string(68, ' '), 15);
+  FrameTextRow(st, p, row, 14);
+  AlertSound(st, p, 2);
+
+  if (sc.lastCommand == "S" || addressee.empty()) {
+    std::string typed = ReadKeyLine(st, p, row, 4);
+    if (!typed.empty() && typed[0] == ' ') typed.erase(0, 1);
+    if (const std::size_t slash = typed.find('/'); slash != std::string::npos) {
+      prefix = PadTo(UpperText(Mid(typed, static_cast<int>(slash) + 2, 2)), 2) + " ";
+      typed.erase(slash);
+    }
+    if (!TrimRight(typed).empty()) {
+      st.settings.msgNumber = 0;
+      addressee = PadTo(UpperText(typed), 9);
+    }
+  }
+  addressee = PadTo(addressee, 9);
+
+  p.screen.PrintAt(row, 1, std::string(80, ' '), 15);
+  p.screen.PrintAt(row, 1, "Entr MsgText:           ", 15);
+  FrameTextRow(st, p, row, 14);
+  AlertSound(st, p, 2);
+  std::string text = ReadKeyLine(st, p, row, 15);
+
+  // One digit copies that line's text for editing; what is typed next is appended.
+  if (Len(text) == 1) {
+    const int copy = static_cast<int>(Val(text));
+    if (copy >= 1 && copy < n) {
+      const std::string& source = t.outgoingMessages[static_cast<std::size_t>(copy)];
+      if (Mid(source, 14, 3) != "ACK") {
+        const int brace = InStrRev(source, "{");
+        text = std::string(Mid(source, 14, (brace > 0 ? brace : Len(source) + 1) - 14));
+        p.screen.PrintAt(row, 15, text, 15);
+        text += ReadKeyLine(st, p, row, std::min(79, 15 + Len(text)));
+      }
+    }
+  }
+
+  const bool slaveDrop = st.settings.stationMode == -1 && !decode::StartsWith(addressee, "BLN");
+  if (addressee == "LOG      " || text.empty() || slaveDrop) {
+    t.outgoingMessages[static_cast<std::size_t>(n)].clear();
+    t.outgoingCount = n - 1;
+    BlankRow(st, p, row);
+    if (addressee == "LOG      " && !text.empty()) {
+      RecordOwn(st, p, "LOG NOTE: " + t.localStamp + ":" + text);
+    }
+    RedrawPage(st, p);
+    return;
+  }
+
+  if (Len(text) < 6) text += "    ";
+  float number = st.settings.msgNumber + 1;
+  if (number > 9) number = 0;
+  st.settings.msgNumber = number;
+  std::string& line = t.outgoingMessages[static_cast<std::size_t>(n)];
+  line = prefix + addressee + ":" + std::string(Left(text, 67)) + "{" +
+         std::string(1, static_cast<char>('0' + static_cast<int>(number)));
+  t.outgoingDueTime[static_cast<std::size_t>(n)] = static_cast<float>(p.clock.Seconds() - 1);
+  t.outgoingInterval[static_cast<std::size_t>(n)] = 8;
+  SendMessages(st, p, "");
+  RecordOwn(st, p, ">" + addressee + t.localStamp + std::string(From(line, 13)));
+  RedrawPage(st, p);
+}
+
+void SendMessages(State& st, Platform& p, std::string_view selector) {
+  Tables& t = st.tables;
+  MessageState& m = st.messages;
+  const double now = p.clock.Seconds();
+  m.msgsDue = now + static_cast<double>(st.settings.maxTxInterval);
+  m.msgsActive = false;
+  // Served addressees: no cap, so more than ten stations with open lines are all served.
+  std::vector<std::string> served;
+  const bool forced = st.screen.lastCommand == "X";
+  const std::string ownCall(TrimRight(t.stationRecord[0].Get(rec::kCall)));
+  const int count = Clamp(t.outgoingCount);
+  for (int i = 1; i <= count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const std::string line = t.outgoingMessages[at];
+    const std::string addressee = PadTo(Mid(line, 4, 9), 9);
+    if (Acked(line) || Mid(line, 4, 3) == "MSG" || Mid(line, 4, 5) == "REPLY") continue;
+    if (std::find(served.begin(), served.end(), addressee) != served.end()) continue;
+
+    m.msgsActive = true;
+    const double due = static_cast<double>(t.outgoingDueTime[at]);
+    if (due > now && due < m.msgsDue) m.msgsDue = due;
+    const bool bulletin = Mid(line, 4, 3) == "BLN";
+    const bool wanted = bulletin ? selector != "M" : selector != "B";
+    if ((due <= now || forced) && wanted) {
+      std::string packet(From(line, 4));
+      SendPkt(st, p, 1, packet);
+      if (!forced) {
+        // Numbered bulletins ("BLN" + a digit) keep thinning out past the ceiling.
+        const bool numbered = bulletin && decode::At(line, 7) < 'A';
+        double next = due;
+        NextTxTime(st, p.clock.Seconds(), t.outgoingInterval[at], 1.6f, 1.0f, numbered ? 0 : 1,
+                   next);
+        t.outgoingDueTime[at] = static_cast<float>(next);
+        m.msgsDue = next;
+      }
+    }
+    if (bulletin) StoreBulletin(st, p, ownCall, Mid(line, 4, 4), From(line, 13));
+    served.push_back(addressee);
+  }
+}
+
+bool RemoveAckedLine(State& st, Platform& p) {
+  const int count = Clamp(st.tables.outgoingCount);
+  for (int i = 1; i <= count; ++i) {
+    if (Acked(st.tables.outgoingMessages[static_cast<std::size_t>(i)])) {
+      RemoveOutgoing(st, p, i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void EraseOutgoing(State& st, Platform& p) {
+  if (st.settings.locked != 0) return;
+  if (!Showing(st) && st.screen.lastCommand != "S") return;
+  if (!RemoveAckedLine(st, p) && st.tables.outgoingCount >= 1 && st.screen.lastCommand != "S") {
+    const std::string key =
+        PromptKey(st, p, "Enter which OUTGOING line number to Erase [or ENTER to cancel]");
+    const int n = key.size() == 1 && decode::IsDigit(key[0]) ? key[0] - '0' : 0;
+    if (n >= 1 && n <= st.tables.outgoingCount) RemoveOutgoing(st, p, n);
+    SendMessages(st, p, "");
+  }
+  RedrawPage(st, p);
+}
+
+void KillIncoming(State& st, Platform& p) {
+  if (st.settings.locked != 0 || !Showing(st)) return;
+  Tables& t = st.tables;
+  const int count = Clamp(t.incomingCount);
+  if (count >= 1) {
+    const int top = ListTop(st);
+    for (int i = 1; i < count; ++i) {
+      const auto to = static_cast<std::size_t>(i);
+      t.incomingMessages[to] = t.incomingMessages[to + 1];
+      t.incomingDupCount[to] = t.incomingDupCount[to + 1];
+    }
+    t.incomingMessages[static_cast<std::size_t>(count)].clear();
+    t.incomingDupCount[static_cast<std::size_t>(count)] = 0;
+    t.incomingCount = count - 1;
+    BlankRow(st, p, top);
+  }
+  RedrawPage(st, p);
+}
+
+void InstallMessageHooks(State& st) {
+  st.transmit.hooks.sendMessages = [](State& s, Platform& p, std::string_view selector) {
+    SendMessages(s, p, selector);
+  };
+  st.hooks.trafficAdded = [](State& s, Platform& p, std::string_view line) {
+    TrafficFollowUps(s, p, line);
+  };
+  st.decode.hooks.announceTraffic = [](State& s, Platform& p, std::string_view) {
+    AnnounceNewestTraffic(s, p);
+  };
+  // Others add their parts of the mode line too: keep theirs and add the message timer.
+  auto before = st.setup.hooks.modeInputs;
+  st.setup.hooks.modeInputs = [before](const State& s, ModeInputs& in) {
+    if (before) before(s, in);
+    in.msgsDue = s.messages.msgsDue;
+    in.msgsActive = s.messages.msgsActive;
+  };
+}
+
+}  // namespace kivo
