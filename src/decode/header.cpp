@@ -105,6 +105,8 @@ void Parsepak(State& st, Platform& p, RcvPacket& pkt) {
     if (pkt.P(20) == '.') h.parseResult = 1;
   }
   if (kAprsDestinations.find(Left(h.destKey, 2)) != std::string_view::npos) h.parseResult = 1;
+  // Our own destination ("KIV" + version): other stations of this program must hear us.
+  if (StartsWith(h.destKey, "KIV")) h.parseResult = 1;
   if (st.settings.specialMode != 0) {
     h.parseResult = 0;
     if (StartsWith(rawDest, "SPCL") || decode::UpperText(Mid(pkt.Payload(), 10, 4)) == ":ACK") {

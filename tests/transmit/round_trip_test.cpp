@@ -13,10 +13,6 @@ int HearAndStore(test::TestStation& other, const std::string& line) {
   State& st = other.state;
   InstallDecoderHooks(st);
   st.tables.stationRecord[0].Set("W1AW      @011200z4100.00N/07200.00W-000/000");
-  // TODO(destination list): "KIVK01" is not among the destinations the
-  // decoder takes as APRS, so only a receiver with the Other filter off hears
-  // us; remove once the two agree.
-  st.settings.otherFilter = 0;
   DoRcvPkt(st, other.platform, line);
   const int row = st.tables.currentStation;
   if (row >= 0 && st.handover.positReady) StorePosition(st, other.platform);
