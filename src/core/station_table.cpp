@@ -203,6 +203,12 @@ void StorePosition(State& st, Platform& p, std::string_view newText) {
     if (text.At(10) != '%') {
       const std::string_view kept = text.Trimmed();
       if (kept.size() > 10) r.Put(11, kept.substr(10));
+      // A report without course or comment keeps the old ones; one that
+      // brings its own comment replaces the old comment whole, so a shorter
+      // comment never ends in the tail of the last one ("Test000").
+      if (kept.size() >= static_cast<std::size_t>(rec::kCourse.col)) {
+        r.Put(static_cast<int>(kept.size()) + 1, std::string(80, ' '));
+      }
     } else {
       r.Put(11, text.From(11));
     }

@@ -329,16 +329,21 @@ TEST(StationTable, StorePositionUpdatesTheRow) {
     char storedType;
     std::string expected;
   } kCases[] = {
-      {"plain", kNew, 0, '@', "N0CALL   T!281230z4903.50N/07201.75W-090/010 new old comment old"},
+      {"plain", kNew, 0, '@', "N0CALL   T!281230z4903.50N/07201.75W-090/010 new"},
       {"percent in column 10 replaces the rest", "N0CALL   %_281230z4903.50N/07201.75W_", 0, '@',
        "N0CALL   T_281230z4903.50N/07201.75W_"},
+      {"no course or comment keeps the old ones", "N0CALL    !281230z4903.50N/07201.75W-", 0, '@',
+       "N0CALL   T!281230z4903.50N/07201.75W-000/000 old old comment old"},
+      {"a shorter comment leaves no tail of the old one",
+       "N0CALL    !281230z4903.50N/07201.75W-Test", 0, '@',
+       "N0CALL   T!281230z4903.50N/07201.75W-Test"},
       {"rejected: % in the position", "N0CALL    !281230z49%3.50N/07201.75W-", 0, '@', ""},
       {"rejected: &", "N0CALL    !281230z4903.50N/07201.75&-", 0, '@', ""},
       {"own object kept in slave mode", kNew, -1, '+', ""},
       {"own object overwritten in normal mode", kNew, 0, '+',
-       "N0CALL   T!281230z4903.50N/07201.75W-090/010 new old comment old"},
+       "N0CALL   T!281230z4903.50N/07201.75W-090/010 new"},
       {"received object overwritten in slave mode", kNew, -1, '*',
-       "N0CALL   T!281230z4903.50N/07201.75W-090/010 new old comment old"},
+       "N0CALL   T!281230z4903.50N/07201.75W-090/010 new"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
