@@ -1,8 +1,54 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 namespace kivo {
 
+struct State;
+struct Platform;
+
+// Where backups, histories and the replay reach other subsystems. An empty
+// member means nothing happens (or the simple stand-in noted beside it).
+struct FilesHooks {
+  using Action = std::function<void(State&, Platform&)>;
+  // Lists a DOS wildcard ("BAKS\*.*") on the text page.
+  std::function<void(State&, Platform&, std::string_view pattern)> listFiles;
+  // The latest-status page, shown after a load without a shared directory.
+  Action showLatestStatus;
+  // Redraws the frame of the status area after a backup save.
+  Action statusFrame;
+  // True while the GPS (NMEA) log file is open; closeGpsLog closes it.
+  std::function<bool(const State&)> gpsLogOpen;
+  Action closeGpsLog;
+  // Puts the map cursor at a position (latitude north, longitude west positive).
+  std::function<void(State&, Platform&, double lat, double lon)> moveCursor;
+  // Returns the cursor to the map centre after a replay.
+  Action centreCursor;
+};
+
 // What the files subsystem keeps between calls.
-struct FilesState {};
+struct FilesState {
+  // Set while a backup save under a name other than BACKUP.BK or *DAT writes
+  // the history and the log, so they are written even with logging off.
+  bool forcedSave = false;
+
+  // Replay: 0 history (file or memory), -1 backup file, 13 raw file (.DOS).
+  int replayMode = 0;
+  std::string replaySource;  // "F" from a file, empty from TrackHistory
+  std::string replayFilter;  // call prefix; empty = every line
+  double replayDelay = 0.4;  // seconds between lines
+  bool replayPaused = false;
+  bool replayCalls = false;
+  std::string lastReplayName;
+  int replayLines = 0;  // lines drawn by the last replay
+
+  // Lines of the last backup, history or log read that were not sound
+  // (unknown key, no comma, control bytes, numbers out of range) and skipped.
+  int skippedLines = 0;
+
+  FilesHooks hooks;
+};
 
 }  // namespace kivo

@@ -1,0 +1,38 @@
+#include "files/file_names.h"
+
+#include <cctype>
+
+namespace kivo {
+
+std::string BuildPath(std::string_view name, std::string_view dir, std::string_view ext) {
+  std::string path(name);
+  if (!path.empty() && path.find('.', 2) == std::string::npos) {
+    path += '.';
+    path += ext;
+  }
+  const bool drive = path.size() > 1 && path[1] == ':';
+  const bool rooted = !path.empty() && path[0] == '\\';
+  const bool up = path.compare(0, 2, "..") == 0;
+  if (!drive && !rooted && !up) path = std::string(dir) + "\\" + path;
+  return path;
+}
+
+std::string DatedName(std::string_view prefix, std::string_view localStamp) {
+  return std::string(prefix) + std::string(localStamp);
+}
+
+std::string UpperText(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return UpperText(a) == UpperText(b);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && EqualsNoCase(text.substr(text.size() - end.size()), end);
+}
+
+}  // namespace kivo

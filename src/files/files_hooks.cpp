@@ -1,0 +1,26 @@
+#include "files/files_hooks.h"
+
+#include "files/backup.h"
+#include "files/history.h"
+
+namespace kivo {
+
+void QuitSave(State& st, Platform& p, char answer) {
+  if (answer == 'Q') {
+    st.error.fileName = "BACKUP.BK";
+    SaveBackup(st, p, NamePrompt::kAsk);
+  } else if (answer == 'X') {
+    st.error.fileName = "BAKS\\BACKUP.BK";
+    SaveBackup(st, p, NamePrompt::kNone);
+  }
+}
+
+void InstallFilesHooks(State& st) {
+  st.hooks.loadBackup = LoadBackup;
+  st.hooks.saveTrackHistory = SaveTrackHistory;
+  st.hooks.quitSave = QuitSave;
+  st.transmit.hooks.saveBackup = SaveBackupAs;
+  st.transmit.hooks.saveTrafficLog = SaveTrafficLog;
+}
+
+}  // namespace kivo

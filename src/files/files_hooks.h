@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// Quit "Q" asks for the backup name with "BACKUP.BK" proposed; "X" saves
+// straight to "BAKS\BACKUP.BK". Both also write the history and the log.
+void QuitSave(State& st, Platform& p, char answer);
+
+// Plugs backups, histories and logs into the engine: the start-up reload,
+// the track history save of a full history, the quit save, the master's
+// periodic backup and the log save of a full traffic log.
+void InstallFilesHooks(State& st);
+
+}  // namespace kivo

@@ -1,0 +1,291 @@
+#include "files/replay.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/error_trap.h"
+#include "core/main_loop.h"
+#include "core/station_table.h"
+#include "files/backup.h"
+#include "files/file_names.h"
+#include "gfx/screen.h"
+#include "ui/prompt.h"
+
+namespace kivo {
+namespace {
+
+constexpr char kScanHome = 71;
+constexpr char kScanPgUp = 73;
+constexpr char kScanPgDn = 81;
+
+// Where the lines come from: the file's lines or the track history.
+class LineSource {
+ public:
+  explicit LineSource(const std::vector<std::string>* lines, int mode)
+      : lines_(lines), mode_(mode) {}
+  // The next record line; false when the replay has no more.
+  bool Next(const State& st, std::string& line) {
+    if (!lines_) {
+      // Every row of the history, the last one included.
+      if (++pos_ > std::min(st.tables.trackCount, kTrackRows - 1)) return false;
+      line = std::string(st.tables.trackHistory[pos_].Trimmed());
+      return true;
+    }
+    if (static_cast<std::size_t>(pos_) >= lines_->size()) return false;
+    std::string_view raw = (*lines_)[static_cast<std::size_t>(pos_++)];
+    if (mode_ == -1) {
+      if (raw.substr(0, 2) != "p,") return false;
+      raw.remove_prefix(2);
+    }
+    if (mode_ == 13 && !raw.empty() && raw[0] == '$') {
+      line = NmeaRecord(raw);
+      return true;  // a sentence without a fix gives an empty line, drawn as nothing
+    }
+    line = ConvertOldRecord(raw);
+    return true;
+  }
+
+ private:
+  const std::vector<std::string>* lines_;
+  int mode_;
+  int pos_ = 0;
+};
+
+void Banner(State& st, Platform& p) {
+  p.screen.PrintAt(1, 51, " **** REPLAYING TRACKS *** ", st.settings.foreColour);
+  const int top = 0;
+  const int bottom = static_cast<int>(st.screen.rowHeight) - 1;
+  p.screen.Box(50 * 8 - 1, top, 77 * 8, bottom, 11);
+  ShowPromptLine(
+      st, p, " REPLAY CMDS: PgUp/Dn, HOME, Dots, Calls, Grid, Fast, Med, Slow, Pause, Quit ", 14);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+void Recentre(State& st, Platform& p, double lat, double lon) {
+  st.settings.centerLat = static_cast<float>(lat);
+  st.settings.centerLon = static_cast<float>(lon);
+  if (st.hooks.selectMap) st.hooks.selectMap(st, p);
+}
+
+// One typed key; true when it ends the replay.
+bool ReplayKey(State& st, Platform& p, const std::string& key, const RecordPosition& pos) {
+  FilesState& f = st.files;
+  if (f.hooks.moveCursor) f.hooks.moveCursor(st, p, pos.lat, pos.lon);
+  if (key.size() == 2 && key[0] == '\0') {
+    const char scan = key[1];
+    if (scan == kScanPgUp || scan == kScanPgDn) {
+      const float factor = scan == kScanPgUp ? 2.0f : 0.5f;
+      st.settings.mapRange *= factor;
+      st.map.borderRange *= factor;
+      Recentre(st, p, pos.lat, pos.lon);
+    } else if (scan == kScanHome) {
+      Recentre(st, p, pos.lat, pos.lon);
+    }
+    return false;
+  }
+  const char c =
+      key.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  switch (c) {
+    case 'Q':
+      return true;
+    case 'C':
+      f.replayCalls = !f.replayCalls;
+      break;
+    case 'F':
+      f.replayDelay = 0.1;
+      break;
+    case 'M':
+      f.replayDelay = 0.4;
+      break;
+    case 'S':
+      f.replayDelay = 1.6;
+      break;
+    case 'P':
+      f.replayPaused = !f.replayPaused;
+      break;
+    case 'D':
+      st.symbols.replayDots = st.symbols.replayDots != 0 ? 0 : -1;
+      break;
+    case ' ':
+      if (st.hooks.redrawMap) st.hooks.redrawMap(st, p);
+      break;
+    default:
+      return false;
+  }
+  Banner(st, p);
+  return false;
+}
+
+void Replay(State& st, Platform& p, LineSource source) {
+  FilesState& f = st.files;
+  const int deadReckoning = st.settings.deadReckoning;
+  st.settings.deadReckoning = 0;
+
+  std::string prompt = "Enter one callsign to AUTOTRACK, or hit ENTER to see all";
+  std::string answer;
+  float value = 0;
+  PromptText(st, p, prompt, answer, value);
+  f.replayFilter = answer;
+
+  if (st.screen.twoPages) {
+    st.screen.visiblePage = 1;
+    p.screen.SetPages(1, 1);
+  } else if (st.hooks.selectMap) {
+    st.hooks.selectMap(st, p);
+  }
+  st.screen.currentPage = "MAP";
+
+  f.replayDelay = 0.4;
+  f.replayPaused = false;
+  f.replayLines = 0;
+  Banner(st, p);
+  RecordPosition last;
+  while (!p.host.ShouldStop()) {
+    while (st.error.errorCode != 0 && !p.host.ShouldStop()) {
+      p.screen.PrintAt(st.screen.textRows - 10, 40, "MAP not FOUND!", st.settings.foreColour);
+      st.error.errorCode = 0;
+    }
+    if (f.replayPaused) {
+      p.screen.PrintAt(1, 51, " PAUSE!  Hit (P) to continue ", st.settings.foreColour);
+      p.display.Present(p.screen);
+      const std::string key = NextKey(st, p);
+      if (!key.empty() && ReplayKey(st, p, key, last)) break;
+      PauseSeconds(st, p, f.replayDelay);
+      continue;
+    }
+    std::string line;
+    if (!source.Next(st, line)) break;
+    if (!StartsWithNoCase(line, f.replayFilter)) continue;
+
+    std::string shown = line.substr(0, 79);
+    shown.resize(79, ' ');
+    p.screen.PrintAt(st.screen.textRows, 1, shown, st.settings.foreColour);
+    last = ReadRecordPosition(Record80(line).view());
+    st.tables.stationRecord[kSpareStationRow].Set(line);
+    if (f.replayFilter.size() > 1 && st.hooks.trackLeftView &&
+        st.hooks.trackLeftView(st, p, kSpareStationRow)) {
+      if (st.hooks.selectMap) st.hooks.selectMap(st, p);
+      Banner(st, p);
+    }
+    if (st.hooks.drawUnit) st.hooks.drawUnit(st, p, kSpareStationRow, 1);
+    ++f.replayLines;
+    p.display.Present(p.screen);
+
+    const std::string key = NextKey(st, p);
+    if (!key.empty() && ReplayKey(st, p, key, last)) break;
+    PauseSeconds(st, p, f.replayDelay);
+  }
+
+  ShowPromptLine(st, p, "", 0);
+  if (f.hooks.centreCursor) f.hooks.centreCursor(st, p);
+  st.settings.deadReckoning = deadReckoning;
+  st.symbols.replayDots = 0;
+  if (st.hooks.periodicPass) {
+    st.hooks.periodicPass(st, p);
+  } else {
+    MakeStamps(st, p.clock);
+  }
+}
+
+void ListFiles(State& st, Platform& p, std::string_view pattern) {
+  if (st.files.hooks.listFiles) {
+    st.files.hooks.listFiles(st, p, pattern);
+    return;
+  }
+  std::vector<std::string> names;
+  if (p.files.List(pattern, names) != 0) return;
+  std::string row;
+  for (const std::string& name : names) {
+    std::string cell = name.substr(0, 15);
+    cell.resize(16, ' ');
+    row += cell;
+    if (row.size() >= 80) {
+      p.screen.Print(row.substr(0, 80), st.settings.foreColour);
+      row.clear();
+    }
+  }
+  if (!row.empty()) p.screen.Print(row + "\n", st.settings.foreColour);
+}
+
+}  // namespace
+
+void ReplayFile(State& st, Platform& p, const std::vector<std::string>& lines) {
+  std::size_t first = 0;
+  if (st.files.replayMode == -1) {
+    while (first < lines.size() && lines[first].compare(0, 2, "p,") != 0) ++first;
+  }
+  const std::vector<std::string> rest(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                      lines.end());
+  Replay(st, p, LineSource(&rest, st.files.replayMode));
+}
+
+void ReplayMemory(State& st, Platform& p) {
+  st.files.replaySource.clear();
+  st.files.replayMode = 0;
+  Replay(st, p, LineSource(nullptr, 0));
+}
+
+void ChooseReplayFile(State& st, Platform& p) {
+  FilesState& f = st.files;
+  const int colour = st.settings.foreColour;
+  p.screen.Clear();
+  st.screen.currentPage = "OTHR";
+  static constexpr const char* kHelp[] = {
+      "History files are saved when you do a FILES-SAVE,  or automatically  when 100",
+      "posit's have been logged and LOG is ON.  .HST filenames include the day, hour",
+      "and minute when saved.  Join files together with an editor if needed.",
+      "",
+      "You may REPLAY backup files from the  BAKS  directory by adding the extension",
+      ".BK or raw NMEA text files by adding .DOS.   Otherwise .HST is assumed.",
+      "",
+      "",
+  };
+  for (const char* text : kHelp) p.screen.Print(std::string(text) + "\n", colour);
+  ListFiles(st, p, "HSTS\\*.*");
+
+  std::string prompt = "Enter Track File, or .BK or .DOS (" + f.lastReplayName + ")";
+  std::string answer;
+  float value = 0;
+  PromptText(st, p, prompt, answer, value);
+  if (!answer.empty()) f.lastReplayName = answer;
+  const std::string name = f.lastReplayName;
+
+  std::string dir = "HSTS", ext = "HST";
+  f.replayMode = 0;
+  if (EndsWithNoCase(name, "BK")) {
+    dir = "BAKS", ext = "BK";
+    f.replayMode = -1;
+  } else if (EndsWithNoCase(name, "DOS")) {
+    dir.clear(), ext = "DOS";
+    f.replayMode = 13;
+  }
+  std::string& fileName = st.error.fileName;
+  // A raw file has no folder of its own: it sits in the home's root.
+  fileName = BuildPath(name, dir, ext);
+
+  st.error.errorCode = 0;
+  f.replaySource = "F";
+  st.map.phgPlotMode = 0;
+  st.map.dfPlotOn = 0;
+  if (f.hooks.gpsLogOpen && f.hooks.gpsLogOpen(st)) {
+    std::string note = "Close NMEA LOG first.";
+    std::string show = "X";
+    PromptText(st, p, note, show, value);
+    return;
+  }
+  std::vector<std::string> lines;
+  const std::string source = fileName;
+  st.screen.currentPage = "none";
+  if (name.empty() || Trapped(st, p, [&] { return p.files.ReadLines(source, lines); })) {
+    std::string note = "FILE ERROR!";
+    std::string show = "X";
+    PromptText(st, p, note, show, value);
+    return;
+  }
+  ReplayFile(st, p, lines);
+}
+
+}  // namespace kivo
