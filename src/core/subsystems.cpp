@@ -1,6 +1,7 @@
 #include "core/subsystems.h"
 
 #include "decode/do_rcv_pkt.h"
+#include "files/files_hooks.h"
 #include "maps/map_index.h"
 #include "satellite/orbit.h"
 #include "setup/config_file.h"
@@ -15,6 +16,7 @@ void InstallSubsystems(State& st) {
   InstallMapHooks(st);
   InstallSetupHooks(st);
   InstallSatelliteHooks(st);
+  InstallFilesHooks(st);
 }
 
 }  // namespace kivo
