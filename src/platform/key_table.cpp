@@ -150,11 +150,11 @@ bool ParseKeyScript(std::string_view text, std::vector<KeyStep>& steps, std::str
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c != '{') {
-      out.push_back(KeyStep{PrintableKey(c), 0});
+      out.push_back(KeyStep::Press(PrintableKey(c)));
       continue;
     }
     if (i + 1 < text.size() && text[i + 1] == '{') {
-      out.push_back(KeyStep{PrintableKey('{'), 0});
+      out.push_back(KeyStep::Press(PrintableKey('{')));
       ++i;
       continue;
     }
@@ -173,7 +173,7 @@ bool ParseKeyScript(std::string_view text, std::vector<KeyStep>& steps, std::str
         whyNot = "bad pause {" + std::string(name) + "} in the keys";
         return false;
       }
-      out.push_back(KeyStep{Key{}, sec});
+      out.push_back(KeyStep::Pause(sec));
       continue;
     }
     if (name.size() > 6 && SameName(name.substr(0, 6), "Mouse ")) {
@@ -196,7 +196,7 @@ bool ParseKeyScript(std::string_view text, std::vector<KeyStep>& steps, std::str
       whyNot = "unknown key {" + std::string(name) + "} in the keys";
       return false;
     }
-    out.push_back(KeyStep{*key, 0});
+    out.push_back(KeyStep::Press(*key));
   }
   steps.insert(steps.end(), out.begin(), out.end());
   return true;

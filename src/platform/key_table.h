@@ -107,6 +107,17 @@ struct KeyStep {
   double waitSec = 0;  // > 0: a {Wait N} step, key unused
   bool isMouse = false;
   MouseState mouse;  // a {Mouse X Y BUTTONS} step
+
+  static KeyStep Press(Key k) {
+    KeyStep s;
+    s.key = k;
+    return s;
+  }
+  static KeyStep Pause(double seconds) {
+    KeyStep s;
+    s.waitSec = seconds;
+    return s;
+  }
 };
 
 // Parses the notation "abc{Enter}{F1}{Wait 2}{Mouse 320 175 1}{{"; false and

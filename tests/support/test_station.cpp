@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/station.h"
 #include "platform/home.h"
 
 namespace kivo::test {
@@ -50,6 +51,13 @@ TestStation::TestStation(const std::string& home, bool seed)
 
 TestStation::~TestStation() {
   if (ownsHome_) RemoveTree(home_);
+}
+
+int TestStation::RunFor(double seconds, const std::vector<std::string>& stationArgs) {
+  host.SetRunSeconds(clock.Elapsed() + seconds);
+  const int status = RunStation(state, platform, stationArgs);
+  host.SetRunSeconds(-1);
+  return status;
 }
 
 std::string TestStation::HostPath(const std::string& dosName) {

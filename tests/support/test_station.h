@@ -32,6 +32,7 @@ class TempDir {
 //   t.serial.Feed(1, "N0CALL>APRS:!4903.50N/07201.75W-\r");
 //   t.keys.Type("M{Enter}");
 //   t.clock.Advance(5);                 // or t.host.Yield(): one 1/18.2 s tick
+//   t.RunFor(10);                       // the whole station, 10 simulated seconds
 //   EXPECT_EQ(t.serial.Sent(1), "...");
 class TestStation {
  public:
@@ -43,6 +44,9 @@ class TestStation {
   ~TestStation();
 
   const std::string& home() const { return home_; }
+  // Runs the whole station (start-up, main loop) for seconds of simulated
+  // time from now; returns RunStation's status.
+  int RunFor(double seconds, const std::vector<std::string>& stationArgs = {});
   // The home's host path of a station file name (for checking files a test wrote).
   std::string HostPath(const std::string& dosName);
 

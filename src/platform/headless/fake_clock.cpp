@@ -9,31 +9,35 @@ FakeClock::FakeClock() {
 }
 
 double FakeClock::Seconds() const {
-  return std::fmod(local_, 86400.0);
+  return secondsOfDay_;
 }
 
 std::string FakeClock::DateText() const {
-  return kivo::DateText(CivilFromDays(static_cast<int64_t>(std::floor(local_ / 86400.0))));
+  return kivo::DateText(CivilFromDays(day_));
 }
 
 std::string FakeClock::TimeText() const {
-  return kivo::TimeText(Seconds());
+  return kivo::TimeText(secondsOfDay_);
 }
 
 void FakeClock::SetTimeOfDay(int hours, int minutes, int seconds) {
-  const double day = std::floor(local_ / 86400.0);
-  local_ = day * 86400.0 + hours * 3600.0 + minutes * 60.0 + seconds;
+  secondsOfDay_ = std::fmod(std::fabs(hours * 3600.0 + minutes * 60.0 + seconds), 86400.0);
 }
 
 void FakeClock::Advance(double seconds) {
-  if (seconds <= 0) return;
-  local_ += seconds;
+  if (!(seconds > 0)) return;
+  secondsOfDay_ += seconds;
   elapsed_ += seconds;
+  if (secondsOfDay_ >= 86400.0) {
+    const double days = std::floor(secondsOfDay_ / 86400.0);
+    day_ += static_cast<int64_t>(days);
+    secondsOfDay_ -= days * 86400.0;
+  }
 }
 
 void FakeClock::Set(const CivilTime& t) {
-  local_ = static_cast<double>(DaysFromCivil(t.year, t.month, t.day)) * 86400.0 + t.hour * 3600.0 +
-           t.minute * 60.0 + t.second;
+  day_ = DaysFromCivil(t.year, t.month, t.day);
+  secondsOfDay_ = t.hour * 3600.0 + t.minute * 60.0 + t.second;
 }
 
 bool FakeClock::Set(const std::string& text) {

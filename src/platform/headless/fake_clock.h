@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/clock.h"
@@ -26,7 +27,10 @@ class FakeClock : public Clock {
   bool Set(const std::string& text);
 
  private:
-  double local_ = 0;  // seconds since 1970-01-01 00:00 local
+  // The day and the time of day kept apart, so that ticks add up exactly
+  // enough (a double of seconds since 1970 would lose microseconds).
+  int64_t day_ = 0;  // days since 1970-01-01
+  double secondsOfDay_ = 0;
   double elapsed_ = 0;
 };
 

@@ -27,7 +27,7 @@ class ScriptedKeyboard : public Keyboard {
   // Queues keys in the notation "N0CALL{Enter}{F1}{Wait 2}{Alt-X}"; false and a reason on bad
   // notation.
   bool Type(std::string_view script, std::string* whyNot = nullptr);
-  void Push(Key key) { steps_.push_back(KeyStep{key, 0}); }
+  void Push(Key key) { steps_.push_back(KeyStep::Press(key)); }
   // Keys (and pauses) not yet delivered.
   size_t pending() const { return steps_.size(); }
 
