@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "gfx/screen.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// Overlay index of a table character: "1".."9" 1..9, "0" 10, "A".."Z" 11..36,
+// "\" 0 (alternate table, no overlay); -1 for "/" and anything else.
+int OverlayIndex(char c);
+
+// Reads the 37 overlay glyphs of SYSTEM\CHARS.SYS; 0 or the file error
+// (the glyphs stay blank then and overlays draw nothing).
+int LoadCharGlyphs(State& st, Platform& p);
+// Overlay glyph k, empty outside 0..36.
+const std::string& CharGlyph(const State& st, int k);
+
+// Draws the picture of a two-character symbol (table, code) centred on
+// pixel (x, y) in an EGA colour. course turns moving things. For the area
+// object "\l", colour is 10 x colour + shape type, (x1, course) is the first
+// point and width the corridor's half-width.
+void DrawSymbol(State& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
+                float x, float y, int colour, float width = 0);
+
+}  // namespace kivo

@@ -1,0 +1,74 @@
+#include "symbols/symbol_pen.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "symbols/draw_symbol.h"
+
+namespace kivo {
+
+void SymbolPen::at(int dx, int dy) const {
+  scr.MovePen(x + dx, y + dy);
+  scr.SetDrawColour(colour);
+}
+
+void SymbolPen::fillAt(int dx, int dy, int c, int border) const {
+  const int fc = c < 0 ? colour : c;
+  BoundedPaint(scr, x + dx, y + dy, fc, border < 0 ? fc : border);
+}
+
+void SymbolPen::ring(int dx, int dy, int radius, int c) const {
+  scr.Circle(x + dx, y + dy, radius, c < 0 ? colour : c);
+}
+
+void SymbolPen::disc(int dx, int dy, int radius, int c) const {
+  const int cc = c < 0 ? colour : c;
+  scr.Circle(x + dx, y + dy, radius, cc);
+  BoundedPaint(scr, x + dx, y + dy, cc, cc);
+}
+
+void SymbolPen::box(int x1, int y1, int x2, int y2, int c) const {
+  scr.Box(x + x1, y + y1, x + x2, y + y2, c < 0 ? colour : c);
+}
+
+void SymbolPen::solid(int x1, int y1, int x2, int y2, int c) const {
+  scr.FillBox(x + x1, y + y1, x + x2, y + y2, c < 0 ? colour : c);
+}
+
+void SymbolPen::letter(int k, std::string_view word) const {
+  scr.MovePen(x + 1, y);
+  g(word);
+  g(CharGlyph(st, k));
+}
+
+void BoundedPaint(gfx::Screen& scr, int x, int y, int colour, int border, int reach) {
+  const int h = scr.height();
+  auto inside = [&](int px, int py) { return px >= 0 && px < gfx::kWidth && py >= 0 && py < h; };
+  if (!inside(x, y) || scr.Point(x, y) == border) return;
+  const int side = 2 * reach + 1;
+  std::vector<uint8_t> seen(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+  std::vector<std::pair<int, int>> todo{{x, y}}, area;
+  seen[static_cast<size_t>(reach) * static_cast<size_t>(side) + static_cast<size_t>(reach)] = 1;
+  while (!todo.empty()) {
+    auto [px, py] = todo.back();
+    todo.pop_back();
+    area.push_back({px, py});
+    const int next[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+    for (const auto& n : next) {
+      const int dx = n[0] - x, dy = n[1] - y;
+      if (std::abs(dx) > reach || std::abs(dy) > reach) return;  // leaks: leave it
+      if (!inside(n[0], n[1]) || scr.Point(n[0], n[1]) == border) continue;
+      uint8_t& s = seen[static_cast<size_t>(dy + reach) * static_cast<size_t>(side) +
+                        static_cast<size_t>(dx + reach)];
+      if (s) continue;
+      s = 1;
+      todo.push_back({n[0], n[1]});
+    }
+  }
+  const int glyphColour = scr.drawColour();
+  for (auto [px, py] : area) scr.Pset(px, py, colour);
+  scr.MovePen(x, y);
+  scr.SetDrawColour(glyphColour);
+}
+
+}  // namespace kivo
