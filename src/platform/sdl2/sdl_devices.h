@@ -129,6 +129,7 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
   // The operator closed the window three times and the station did not ask:
   // let it go anyway rather than trap the operator.
   bool closedForGood() const { return closeRequests_ >= 3; }
+  SDL_Renderer* renderer() { return renderer_; }
 
  private:
   void Handle(const SDL_Event& e) {

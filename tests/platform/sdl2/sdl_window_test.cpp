@@ -95,6 +95,25 @@ TEST_F(SdlWindowTest, MouseIsInScreenCoordinatesAndCloseAsksOnce) {
   EXPECT_FALSE(window_->closedForGood());
 }
 
+TEST_F(SdlWindowTest, TheVisiblePageFillsTheWindowAtFourToThree) {
+  gfx::Screen screen;
+  screen.Pset(0, 0, 15);
+  screen.Pset(639, 349, 14);
+  screen.Pset(320, 175, 12);
+  window_->Present(screen);
+  SDL_Renderer* r = window_->renderer();
+  auto at = [&](int x, int y) {
+    uint32_t px = 0;
+    SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGB888, &px, 4);
+    return px & 0xFFFFFF;
+  };
+  EXPECT_EQ(at(0, 0), screen.Rgb(15));
+  EXPECT_EQ(at(639, 479), screen.Rgb(14));
+  EXPECT_EQ(at(320, 240), screen.Rgb(12));
+  EXPECT_EQ(at(321, 240), screen.Rgb(0));
+}
+
 TEST(SdlKeys, KeyCodesBecomeNeutralKeys) {
   const struct {
     SDL_Keycode code;
