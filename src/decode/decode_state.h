@@ -28,6 +28,14 @@ struct DecodeState {
   double pingAnswerTime = 0;
   std::string micEText;       // the telemetry/message text of the last Mic-E packet
   std::string systemMessage;  // the last "!APRSM>" text shown for this hour
+  std::string lastOwnWx;      // the last weather text made for the own station
+
+  // GPS input.
+  bool gpsPairOpen = false;       // a GGA/GLL fix was taken and waits for its VTG
+  bool clockSyncRequest = false;  // the next GPS time sets the clock's minutes and seconds
+  bool nmeaLog = false;           // sentences that gave a fix are logged to nmeaLogName
+  std::string nmeaLogName = "LOGS\\NMEA.LOG";
+  double lastGpsTime = 0;  // when the last good fix came
   DecodeHooks hooks;
 };
 

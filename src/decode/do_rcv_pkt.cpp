@@ -226,6 +226,12 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
           std::string(t.stationRecord[static_cast<std::size_t>(t.pendingGpsRow)].Get(rec::kCall));
       pkt.headerEnd = 0;
       DecodeNmea(st, p, pkt);
+    } else if (IsBareNmea(pkt.line)) {
+      // A sentence line of the own GPS on the shared port.
+      t.currentStation = 0;
+      h.senderKey = std::string(t.stationRecord[0].Get(rec::kCall));
+      pkt.headerEnd = 0;
+      DecodeNmea(st, p, pkt);
     } else {
       Dispatch(st, p, pkt);
     }
@@ -238,6 +244,7 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
 }
 
 void InstallDecoderHooks(State& st) {
+  InstallNmeaHooks(st);
   st.hooks.doRcvPkt = [](State& s, Platform& p, std::string& line) { DoRcvPkt(s, p, line); };
   st.hooks.positChanged = [](State& s, Platform& p, std::string_view newText, int row) {
     return PositChanged(s, p, newText, row);
