@@ -66,6 +66,7 @@ std::vector<std::string> SplitWords(std::string_view line) {
 
 bool PortMap::Parse(const std::vector<std::string>& lines, std::string& whyNot) {
   entries_.clear();
+  bool ok = true;
   for (size_t n = 0; n < lines.size(); ++n) {
     std::vector<std::string> words = SplitWords(lines[n]);
     if (words.empty()) continue;
@@ -78,13 +79,15 @@ bool PortMap::Parse(const std::vector<std::string>& lines, std::string& whyNot) 
     } else {
       words.erase(words.begin());
     }
-    if (name.empty() || words.empty()) {
+    if (words.empty() && ok) {
       whyNot = "line " + std::to_string(n + 1) + " of the port map names no device";
-      return false;
+      ok = false;
     }
-    entries_.emplace_back(name, std::move(words));
+    // A port on a bad line stays listed with no device, so opening it says so
+    // instead of quietly falling back to a default.
+    if (!name.empty()) entries_.emplace_back(name, std::move(words));
   }
-  return true;
+  return ok;
 }
 
 int PortMap::Load(Files& files) {
@@ -94,7 +97,7 @@ int PortMap::Load(Files& files) {
   if (rc == err::kFileNotFound || rc == err::kPathNotFound) return err::kNone;
   if (rc != 0) return rc;
   std::string why;
-  Parse(lines, why);  // the well-formed lines stand; a bad one is reported when used
+  Parse(lines, why);  // a bad line is reported when its port is opened
   return err::kNone;
 }
 
@@ -119,7 +122,7 @@ int OpenPortEntry(const std::vector<std::string>& words, std::string_view portNa
                   std::unique_ptr<SerialBackend>& out, std::string& whyNot) {
   const std::string port(portName);
   if (words.empty()) {
-    whyNot = port + " is not in the port map " + kPortMapName;
+    whyNot = port + " has no device in the port map " + kPortMapName;
     return err::kDeviceUnavailable;
   }
   const std::string kind = Upper(words[0]);

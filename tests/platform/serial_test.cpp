@@ -216,7 +216,8 @@ TEST(PortMap, BadEntriesGiveOneClearReasonAndACode) {
       "COM3: TCP 127.0.0.1 " +
       ClosedPort() +
       "\n"
-      "COM4: REPLAY LOGS\\NOSUCH.TXT\n");
+      "COM4: REPLAY LOGS\\NOSUCH.TXT\n"
+      "COM5:\n");
   std::vector<std::string> notices;
   ports.serial.SetNotice([&](const std::string& s) { notices.push_back(s); });
   const struct {
@@ -229,7 +230,8 @@ TEST(PortMap, BadEntriesGiveOneClearReasonAndACode) {
       {2, "COM2:", err::kDeviceUnavailable, "cannot open /dev/no-such-kivo-device"},
       {1, "COM3:", err::kDeviceUnavailable, "cannot connect to 127.0.0.1"},
       {2, "COM4:", err::kFileNotFound, "cannot read the replay file"},
-      {1, "COM9:", err::kDeviceUnavailable, "COM9: is not in the port map"},
+      {1, "COM9:", err::kDeviceUnavailable, "COM9: has no device in the port map"},
+      {2, "COM5:", err::kDeviceUnavailable, "COM5: has no device in the port map"},
       {3, "COM1:", err::kBadFileNumber, ""},
   };
   for (const auto& c : kCases) {
@@ -257,6 +259,9 @@ TEST(PortMap, UnlistedFirstPortsAreTheDemoTncAndTheAccessDevice) {
   ASSERT_EQ(ports.serial.Open(2, "com2", 9600), 0);
   ASSERT_EQ(ports.serial.Write(2, "ATZ\r"), 0);
   EXPECT_NE(ReadUntil(ports.serial, 2, "OK", 1).find("OK"), std::string::npos);
+
+  MappedPorts blank("COM2:\n");  // listed but empty: no silent fallback
+  EXPECT_EQ(blank.serial.Open(2, "COM2:", 9600), err::kDeviceUnavailable);
 }
 
 TEST(TcpPort, CarriesBytesBothWaysWithALoopbackServer) {
