@@ -63,6 +63,10 @@ struct Hooks {
   std::function<void(State&, Platform&)> periodicPass;
   // The decoder's entry for one received line (the line may be rewritten).
   std::function<void(State&, Platform&, std::string& line)> doRcvPkt;
+  // Each line read from the internet channel, before it is decoded, with what
+  // the channel holds beyond it (the link answers its access device's notices).
+  std::function<void(State&, Platform&, std::string_view line, std::string_view pending)>
+      netLineRead;
   // The mouse at each pass; may place a key into state.loop.lineBuffer.
   std::function<void(State&, Platform&, const MouseState&)> mouseInput;
   // Dispatches at most one key (NextKey gives it). Unset: "Q" reaches Quit.

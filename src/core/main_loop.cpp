@@ -142,6 +142,7 @@ void PollPorts(State& st, Platform& p) {
       if (On(s.telnetPresent) && On(s.netFeed)) WriteChannel(st, p, 2, line + "\r");
     } else {
       line = ReadPortLine(st, p, 2, kLineTimeoutSec);
+      if (st.hooks.netLineRead) st.hooks.netLineRead(st, p, line, l.netPartial);
       st.handover.dispositionTag = "Net:";
       if (l.downloadCount != 0) {
         l.downloadCount += 1;

@@ -3,6 +3,7 @@
 #include "decode/do_rcv_pkt.h"
 #include "files/files_hooks.h"
 #include "maps/map_index.h"
+#include "net/net_link.h"
 #include "satellite/orbit.h"
 #include "setup/config_file.h"
 #include "transmit/transmit_hooks.h"
@@ -16,6 +17,7 @@ void InstallSubsystems(State& st) {
   InstallMapHooks(st);
   InstallSetupHooks(st);
   InstallSatelliteHooks(st);
+  InstallNetHooks(st);
   InstallFilesHooks(st);
 }
 

@@ -11,7 +11,9 @@ namespace kivo {
 // nothing resolves outside the home (code 64).
 class Files {
  public:
-  enum class Write { kReplace, kAppend };
+  // kReplacePrivate replaces as kReplace does, leaving a file only its owner
+  // may read or write (for secrets such as a pass code).
+  enum class Write { kReplace, kAppend, kReplacePrivate };
 
   virtual ~Files() = default;
   // Reads a text file; lines lose their CR LF or LF. 0, 53, 76, 64 or 57.

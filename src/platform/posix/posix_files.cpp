@@ -234,7 +234,11 @@ int PosixFiles::WriteLines(std::string_view name, const std::vector<std::string>
   const int fd = mkstemp(temp.data());
   if (fd < 0) return err::kDeviceIo;
   struct stat old {};
-  fchmod(fd, stat(r.path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  if (mode == Write::kReplacePrivate) {
+    fchmod(fd, 0600);
+  } else {
+    fchmod(fd, stat(r.path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  }
   int rc = WriteAll(fd, bytes);
   if (rc == 0 && fsync(fd) != 0) rc = err::kDeviceIo;
   if (close(fd) != 0 && rc == 0) rc = err::kDeviceIo;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+inline constexpr const char* kNetLoginFile = "\\KIVONET.PAS";
+
+// Plugs the internet link into the engine: the start-up terminal, the
+// watchdog's reconnect, the SETUP menu's NET choice, the TNC connect notice,
+// the lines read from the internet channel and st.net.hooks.
+void InstallNetHooks(State& st);
+
+// The dumb-terminal screen on channel 1 (TNC) or 2 (internet). command 'G'
+// gives the shared GPS/TNC line to the GPS meanwhile; line is shown first on
+// the TNC screen ("*** CONN..." also enters converse with the caller).
+void CommTerminal(State& st, Platform& p, char command, int channel, std::string_view line);
+// Expands the macro keys Alt-D, Alt-L, Alt-C and Alt-V into the stored dial,
+// logon and connect strings and the login line, sent on the channel. The key
+// becomes "" (ESC after Alt-C, which closes the terminal); others stay.
+void TerminalKeys(State& st, Platform& p, std::string& key, int channel);
+// The dispatcher's first step for an extended key while an internet link is
+// configured: true when the key was a macro key (it has been sent).
+bool NetExtendedKey(State& st, Platform& p, std::string_view key);
+// The watchdog's reconnect: the connect string, as Alt-C sends it.
+void ReconnectInternet(State& st, Platform& p);
+// A line read from the internet channel: after a connect string, the access
+// device's "CONNECTED to ..." is answered with the login line. pending is
+// what the channel holds beyond the line (the report may wait there).
+void NetLineRead(State& st, Platform& p, std::string_view line, std::string_view pending = {});
+
+// The line-mode talk screen on the internet channel.
+void NetTalk(State& st, Platform& p);
+// SETUP-NET: connect, dial and logon strings, feed, ignore, server mode and
+// period, pass code and server filter.
+void NetMenu(State& st, Platform& p);
+
+// "user " + own call (9 columns) + " pass " + pass code + " vers KIVOnet" +
+// version, then " filter " + the filter when one is set.
+std::string LoginLine(const State& st);
+// The same with the pass code masked, for the screen.
+std::string MaskedLoginLine(const State& st);
+// Masks "pass <code>" wherever it appears in text.
+std::string MaskPassCode(std::string_view text, std::string_view passCode);
+
+// The pass code and filter file (owner-only); loading is done once.
+void LoadNetCredentials(State& st, Platform& p);
+int SaveNetCredentials(State& st, Platform& p);
+// A pass code as the servers take it: up to five digits, or "-1".
+bool ValidPassCode(std::string_view code);
+// A filter typed or read: control characters and outer blanks removed.
+std::string CleanFilter(std::string_view text);
+
+}  // namespace kivo
