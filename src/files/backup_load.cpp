@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/error_trap.h"
 #include "core/text_value.h"
@@ -50,6 +51,30 @@ HeardRow HeardText(std::string_view text) {
   return row;
 }
 
+// The row among 1..count whose call (columns 1-9) is key; 0 when none.
+template <typename Rows>
+int FindKey(const Rows& rows, int count, std::string_view key) {
+  for (int r = 1; r <= count; ++r) {
+    if (rows[static_cast<std::size_t>(r)].Get(rec::kCall) == key) return r;
+  }
+  return 0;
+}
+
+// The row among 1..count that holds the line as stored; 0 when none.
+int FindLine(const std::array<Record80, kTrafficRows>& rows, int count, std::string_view line) {
+  const Record80 stored(line);
+  for (int r = 1; r <= count; ++r) {
+    if (rows[static_cast<std::size_t>(r)] == stored) return r;
+  }
+  return 0;
+}
+
+// True when a's DDHHMM stamp at a column is not older than b's (text order,
+// as the time sort compares them).
+bool Later(const Record80& a, const Record80& b, int col) {
+  return a.Get(col, 6) >= b.Get(col, 6);
+}
+
 }  // namespace
 
 bool SoundText(std::string_view line) {
@@ -80,7 +105,14 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
     t.statusCount = t.stationCount = t.trafficCount = 0;
     t.outgoingCount = t.incomingCount = 0;
   }
-  int pathRow = load ? 0 : t.stationCount;
+  int pathRow = 0;
+  std::vector<std::string> filePaths;  // Append: the file's paths, in file order
+  struct PathTarget {
+    int fileStation;
+    int row;
+  };
+  std::vector<PathTarget> pathFor;  // Append: the row each taken record went to
+  int fileStation = 0;
   int mailRow = 0;
   int heardRow = 0;
   bool ownFile = false;
@@ -106,30 +138,60 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
       case 'c':
         if (!ReadView(text, st.settings)) ++skipped;
         break;
-      case 'l':
+      case 'l': {
+        const Record80 incoming(text);
+        if (!load) {
+          const int row = FindKey(t.statusTable, t.statusCount, incoming.Get(rec::kCall));
+          if (row > 0) {
+            if (Later(incoming, t.statusTable[row], 11)) t.statusTable[row] = incoming;
+            break;
+          }
+        }
         if (++t.statusCount >= kStatusCapacity) t.statusCount = kStatusLast;
-        t.statusTable[t.statusCount].Set(text);
+        t.statusTable[t.statusCount] = incoming;
         if (t.statusCount == 1 &&
             t.statusTable[1].Get(rec::kCall) == t.statusTable[0].Get(rec::kCall)) {
           ownFile = true;  // the station's own file: its own status row stays as it is now
           t.statusCount = 0;
         }
         break;
+      }
       case 'd':
+        if (!load) {
+          // Appended paths go with their records once these have found their rows.
+          if (filePaths.size() < static_cast<std::size_t>(kStationLast))
+            filePaths.emplace_back(text);
+          break;
+        }
         // Paths stay beside their records: both stop at the table's last row.
         if (++pathRow > kStationLast) pathRow = kStationLast;
         t.stationPath[pathRow].Set(text);
         break;
       case 'p': {
-        if (++t.stationCount >= kStationCapacity) t.stationCount = kStationLast;
-        Record80& r = t.stationRecord[t.stationCount];
-        r.Set(ConvertOldRecord(text));
+        const Record80 incoming(ConvertOldRecord(text));
+        int row = load ? 0 : FindKey(t.stationRecord, t.stationCount, incoming.Get(rec::kCall));
+        bool take = true;
+        if (row > 0) {
+          // A station both pictures hold keeps one row, with the later report.
+          take = Later(incoming, t.stationRecord[row], rec::kStamp.col);
+        } else {
+          if (++t.stationCount >= kStationCapacity) t.stationCount = kStationLast;
+          row = t.stationCount;
+        }
+        if (!load) {
+          ++fileStation;
+          if (take) pathFor.push_back({fileStation, row});
+        }
+        if (!take) break;
+        Record80& r = t.stationRecord[row];
+        r = incoming;
         if (r.At(11) == '+') r.SetAt(11, '*');
-        t.stationDueTime[t.stationCount] = 0;
-        t.stationTxStep[t.stationCount] = 8;
+        t.stationDueTime[row] = 0;
+        t.stationTxStep[row] = 8;
         break;
       }
       case 'a':
+        if (!load && FindLine(t.trafficLog, t.trafficCount, text) > 0) break;  // already there
         if (++t.trafficCount > trafficLimit) t.trafficCount = trafficLimit;
         t.trafficLog[t.trafficCount].Set(text);
         break;
@@ -162,6 +224,10 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
     }
   }
   if (load) t.mailRingPos = mailRow;
+  for (const PathTarget& target : pathFor) {
+    const std::size_t i = static_cast<std::size_t>(target.fileStation - 1);
+    t.stationPath[target.row].Set(i < filePaths.size() ? std::string_view(filePaths[i]) : " ");
+  }
   st.files.skippedLines = skipped;
 }
 

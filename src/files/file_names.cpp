@@ -13,7 +13,11 @@ std::string BuildPath(std::string_view name, std::string_view dir, std::string_v
   const bool drive = path.size() > 1 && path[1] == ':';
   const bool rooted = !path.empty() && path[0] == '\\';
   const bool up = path.compare(0, 2, "..") == 0;
-  if (!drive && !rooted && !up) path = std::string(dir) + "\\" + path;
+  // A name that already sits in the folder ("BAKS\BACKUP.BK") is not put there twice.
+  const std::string folder = std::string(dir) + "\\";
+  const bool inDir =
+      !dir.empty() && EqualsNoCase(std::string_view(path).substr(0, folder.size()), folder);
+  if (!drive && !rooted && !up && !inDir) path = std::string(dir) + "\\" + path;
   return path;
 }
 

@@ -8,7 +8,7 @@ namespace kivo {
 // The path builder every save and load uses: a name without a "." from its
 // third character on gains "." + ext; unless it has a drive (second character
 // ":") or begins with "\" or "..", it goes into dir. "FOO" with ("BAKS",
-// "BK") gives "BAKS\FOO.BK"; "\SHARE\BACKUP.BK" stays as it is.
+// "BK") gives "BAKS\FOO.BK"; "\SHARE\BACKUP.BK" and "BAKS\FOO.BK" stay as they are.
 std::string BuildPath(std::string_view name, std::string_view dir, std::string_view ext);
 
 // A dated name: prefix + LocalStamp (DDHHMM), e.g. "TK211633".

@@ -31,19 +31,28 @@ class LineSource {
       line = std::string(st.tables.trackHistory[pos_].Trimmed());
       return true;
     }
-    if (static_cast<std::size_t>(pos_) >= lines_->size()) return false;
-    std::string_view raw = (*lines_)[static_cast<std::size_t>(pos_++)];
-    if (mode_ == -1) {
-      if (raw.substr(0, 2) != "p,") return false;
-      raw.remove_prefix(2);
+    for (;;) {
+      if (static_cast<std::size_t>(pos_) >= lines_->size()) return false;
+      std::string_view raw = (*lines_)[static_cast<std::size_t>(pos_++)];
+      if (mode_ == -1) {
+        if (raw.substr(0, 2) != "p,") return false;
+        raw.remove_prefix(2);
+      }
+      if (!SoundText(raw)) {
+        ++skipped;  // binary junk is no record
+        continue;
+      }
+      if (mode_ == 13 && !raw.empty() && raw[0] == '$') {
+        line = NmeaRecord(raw);
+        if (line.empty()) continue;  // no fix, or a sentence without a position
+      } else {
+        line = ConvertOldRecord(raw);
+      }
+      return true;
     }
-    if (mode_ == 13 && !raw.empty() && raw[0] == '$') {
-      line = NmeaRecord(raw);
-      return true;  // a sentence without a fix gives an empty line, drawn as nothing
-    }
-    line = ConvertOldRecord(raw);
-    return true;
   }
+
+  int skipped = 0;
 
  private:
   const std::vector<std::string>* lines_;
@@ -179,6 +188,7 @@ void Replay(State& st, Platform& p, LineSource source) {
     PauseSeconds(st, p, f.replayDelay);
   }
 
+  f.skippedLines = source.skipped;
   ShowPromptLine(st, p, "", 0);
   if (f.hooks.centreCursor) f.hooks.centreCursor(st, p);
   st.settings.deadReckoning = deadReckoning;
