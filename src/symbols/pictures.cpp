@@ -154,7 +154,7 @@ void DrawPicture(SymbolPen& p, char table, char code) {
       case '!':  // emergency: a red triangle with a mark
         p.at(0, -7);
         p.g(p.A + "f7l14e7");
-        p.fillAt(0, -2, 12, 12);
+        p.fillAt(0, -2, p.colour == 8 ? 8 : 12);
         p.at(0, -4);
         p.g(p.B + "d3bd2r0");
         return;

@@ -14,6 +14,7 @@ struct SymbolState {
   // Overlay characters from SYSTEM\CHARS.SYS (blank until loaded).
   std::array<std::string, kCharGlyphCount> charGlyphs{};
   bool charGlyphsLoaded = false;
+  bool charGlyphsTried = false;
 
   // Symbol names from system\Symbols.sys.
   std::array<std::string, kSymbolNameRows> symbolNames{};
@@ -37,7 +38,8 @@ struct SymbolState {
   // The map cursor's pixel; (0, 0) after a plot: not drawn.
   float cursorX = 0;
   float cursorY = 0;
-  bool cursorShown = false;  // the sprite is on the screen now
+  bool cursorShown = false;   // the sprite is on the screen now
+  bool plotFindDone = false;  // the redraw's hook search has put the cursor on the new map
   // Where the last hook ring was drawn.
   float hookRingX = 0;
   float hookRingY = 0;

@@ -1,0 +1,49 @@
+#include "symbols/cursor.h"
+
+#include "decode/lat_lon_format.h"
+#include "gfx/screen.h"
+
+namespace kivo {
+
+void MakeCursorSprite(State& st, Platform& p) {
+  gfx::Screen& scr = p.screen;
+  // Drawn in the screen's corner, which is put back afterwards.
+  const gfx::Sprite under = scr.Get(0, 0, 8, 6);
+  scr.FillBox(0, 0, 8, 6, 0);
+  scr.Circle(4, 3, 4, 14);
+  st.screen.cursorSprite = scr.Get(0, 0, 8, 6);
+  scr.FillBox(0, 0, 8, 6, 0);
+  scr.PutXor(0, 0, under);
+}
+
+void DrawCursor(State& st, Platform& p) {
+  SymbolState& ss = st.symbols;
+  const float bottom = 343 * st.screen.screenYScale;
+  if (!(4 < ss.cursorX && ss.cursorX < 635 && 3 < ss.cursorY && ss.cursorY < bottom)) return;
+  if (st.screen.cursorSprite.width == 0) MakeCursorSprite(st, p);
+  p.screen.PutXor(gfx::ToPixel(ss.cursorX) - 4, gfx::ToPixel(ss.cursorY) - 3,
+                  st.screen.cursorSprite);
+  ss.cursorShown = !ss.cursorShown;
+}
+
+void ForgetCursor(State& st) {
+  st.symbols.cursorX = 0;
+  st.symbols.cursorY = 0;
+  st.symbols.cursorShown = false;
+}
+
+void MoveCursor(State& st, Platform& p) {
+  if (st.screen.textScreen) return;
+  SymbolState& ss = st.symbols;
+  const MapState& m = st.map;
+  if (ss.cursorShown) DrawCursor(st, p);
+  ss.cursorX = 320 + (st.settings.centerLon - m.cursorLon) * m.mapScaleK * m.aspectX;
+  ss.cursorY = st.screen.screenYCenter +
+               (st.settings.centerLat - m.cursorLat) * m.mapScaleK * st.screen.screenYScale;
+  DrawCursor(st, p);
+  const std::string text = FormatLatLon(m.cursorLat, m.cursorLon);
+  p.screen.PrintAt(2, 3, text.substr(0, 8), st.settings.foreColour);
+  p.screen.PrintAt(3, 2, text.substr(9, 9), st.settings.foreColour);
+}
+
+}  // namespace kivo

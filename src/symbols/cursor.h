@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// The yellow ring that the cursor is drawn with (by exclusive-or).
+void MakeCursorSprite(State& st, Platform& p);
+// Draws or removes the cursor at (cursorX, cursorY); nothing near the edges.
+void DrawCursor(State& st, Platform& p);
+// After st.map.cursorLat/cursorLon changed: moves the sprite and shows the position.
+void MoveCursor(State& st, Platform& p);
+// A map plot has cleared the screen: the cursor is no longer on it.
+void ForgetCursor(State& st);
+
+// The hook key: hooks (or releases) the highest row under the cursor.
+void FindAtCursor(State& st, Platform& p);
+// The bottom lines about a row, the hook ring and range and bearing.
+void ShowHooked(State& st, Platform& p, int row);
+// Moves the cursor (and the view, unless the last command was "G") to row currentStation.
+void GoToStation(State& st, Platform& p);
+// Steps from row index by direction (+1 or -1) to the next station in view.
+void StepStation(State& st, Platform& p, int index, int direction);
+// Re-centres the view on the cursor and redraws.
+void RecentreAtCursor(State& st, Platform& p);
+// Keeps a tracked station inside a window around the centre; true when the view moved.
+bool AutoTrack(State& st, float lat, float lon);
+
+struct RangeBearingResult {
+  float bearing = 0;   // degrees from the centre to the cursor
+  float distance = 0;  // statute miles (kilometres with metric units)
+};
+// The centre-to-cursor readout; rings draws the four range rings as well.
+RangeBearingResult RangeBearing(State& st, Platform& p, bool rings);
+
+}  // namespace kivo

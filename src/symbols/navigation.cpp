@@ -1,0 +1,88 @@
+#include <cmath>
+#include <string>
+
+#include "core/text_value.h"
+#include "decode/lat_lon_format.h"
+#include "gfx/screen.h"
+#include "symbols/cursor.h"
+#include "symbols/station_drawing.h"
+
+namespace kivo {
+
+void RecentreAtCursor(State& st, Platform& p) {
+  st.settings.centerLon = st.map.cursorLon;
+  st.settings.centerLat = st.map.cursorLat;
+  if (st.hooks.selectMap) st.hooks.selectMap(st, p);
+}
+
+bool AutoTrack(State& st, float lat, float lon) {
+  Settings& s = st.settings;
+  const float cosLat = st.map.cosCenterLat != 0 ? st.map.cosCenterLat : 1;
+  const float dLon = s.centerLon - lon;
+  const float dLat = s.centerLat - lat;
+  const float wLon = s.mapRange / (cosLat * 75);
+  const float wLat = 0.7f * s.mapRange / 75;
+  bool moved = false;
+  float oLon = 0, oLat = 0;
+  if (std::fabs(dLon) > wLon) {
+    moved = true;
+    oLon = std::copysign(wLon, dLon);
+  }
+  if (std::fabs(dLat) > wLat) {
+    moved = true;
+    oLat = std::copysign(wLat, dLat);
+  }
+  if (moved) {
+    s.centerLon = lon - oLon;
+    s.centerLat = lat - oLat;
+  }
+  return moved;
+}
+
+RangeBearingResult RangeBearing(State& st, Platform& p, bool rings) {
+  const Settings& s = st.settings;
+  const MapState& m = st.map;
+  gfx::Screen& scr = p.screen;
+  const int cx = 320, cy = gfx::ToPixel(st.screen.screenYCenter);
+  if (rings) {
+    for (int k = 1; k <= 4; ++k) {
+      scr.Circle(cx, cy, gfx::ToPixel(k * m.mapScaleK * s.mapRange / 204), k == 4 ? 7 : 8);
+    }
+  }
+  constexpr double kDeg = 57.29583;
+  const double lat1 = s.centerLat / kDeg, lon1 = s.centerLon / kDeg;
+  const double lat2 = m.cursorLat / kDeg, lon2 = m.cursorLon / kDeg;
+  double x =
+      std::sin(lat1) * std::sin(lat2) + std::cos(lat1) * std::cos(lat2) * std::cos(lon2 - lon1);
+  x = std::clamp(x, -1.0, 1.0);
+  const double root = std::sqrt(1 - x * x);
+  double miles = 0, bearing = 0;
+  if (root != 0 || s.centerLon == m.cursorLon) {
+    if (s.centerLon == m.cursorLon) {
+      miles = std::fabs(s.centerLat - m.cursorLat) * 60;
+    } else {
+      miles = 60 * (90 - std::atan(x / root) * kDeg);
+    }
+    if (root != 0 && std::cos(lat1) != 0) {
+      const double y =
+          std::clamp((std::sin(lat2) - std::sin(lat1) * x) / (std::cos(lat1) * root), -1.0, 1.0);
+      bearing = 90 - std::atan(y / std::sqrt(1 - y * y)) * kDeg;
+      if (std::sin(lon2 - lon1) > 0) bearing = 360 - bearing;
+    }
+  }
+  miles *= 1.1508;
+  if (s.metricUnits != 0) miles *= 1.609;
+  RangeBearingResult out{static_cast<float>(bearing), static_cast<float>(miles)};
+
+  const float rh = st.screen.rowHeight;
+  const std::string dist = NumberText(out.distance).substr(0, 5);
+  scr.PrintAt(4, 2, PadNumber(bearing, 3) + std::string(1, static_cast<char>(248)) + dist + "  ",
+              s.foreColour);
+  scr.Box(0, gfx::ToPixel(3 * rh), 83, gfx::ToPixel(4 * rh), 9);
+  scr.Line(cx, cy, gfx::ToPixel(st.symbols.cursorX), gfx::ToPixel(st.symbols.cursorY), 7, 0x00FF);
+  const ScreenPoint to = ProjectPoint(st, out.bearing, s.mapRange / 4, s.centerLon, s.centerLat);
+  scr.Line(cx, cy, gfx::ToPixel(to.x), gfx::ToPixel(to.y), 14);
+  return out;
+}
+
+}  // namespace kivo

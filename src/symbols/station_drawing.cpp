@@ -1,0 +1,351 @@
+#include "symbols/station_drawing.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/station_table.h"
+#include "core/text_value.h"
+#include "gfx/screen.h"
+#include "maps/projection.h"
+#include "symbols/draw_symbol.h"
+
+namespace kivo {
+namespace {
+
+int Px(float v) {
+  return gfx::ToPixel(v);
+}
+
+// 1-based position of text in a record at or after a column; 0 when absent.
+int Find(const Record80& r, std::string_view text, int from) {
+  const std::string_view v = r.view();
+  if (from < 1) from = 1;
+  if (from > Record80::kWidth) return 0;
+  const size_t k = v.find(text, static_cast<size_t>(from - 1));
+  return k == std::string_view::npos ? 0 : static_cast<int>(k) + 1;
+}
+
+int StateColour(char c) {
+  switch (c) {
+    case '@':
+    case '=':
+      return 15;
+    case '*':
+      return 13;
+    case '[':
+    case '/':
+    case '>':
+    case '!':
+      return 7;
+    case '_':
+    case '-':
+      return 8;
+    case '+':
+      return 14;
+    default:
+      return 12;
+  }
+}
+
+// What a record's course, speed and extension fields say.
+struct ReportFields {
+  float course = 0;
+  float speed = 0;
+  float bearing = 0;
+  float nrq = 0;
+  std::string phg;
+  int commentStart = 38;
+};
+
+ReportFields ReadFields(const Record80& r, char code) {
+  ReportFields f;
+  const char sep = r.At(41);
+  std::string keyword = "PHG";
+  if (sep == '/' || sep == '@' || sep == '1') {
+    auto number = [&](int col) {
+      const std::string_view t = r.Get(col, 3);
+      return t.find('%') != std::string_view::npos ? 0.0f : static_cast<float>(Val(t));
+    };
+    f.course = number(38);
+    f.speed = number(42);
+    if (sep == '1') f.speed += 1000;
+    f.commentStart = 46;
+    f.phg = "PHG3020";
+  } else {
+    f.phg = "PHG3130";
+  }
+  if (code == '_' || code == 'W') f.phg = "PHG4330";
+  if (code == '\\') {
+    f.bearing = static_cast<float>(Val(r.Get(46, 3)));
+    f.nrq = static_cast<float>(Val(r.Get(50, 3)));
+    f.commentStart = 46;
+    f.phg = "PHG5230";
+    keyword = "DFS";
+  }
+  if (const int k = Find(r, keyword, 38); k > 0) {
+    f.phg = std::string(r.Get(k, 7));
+    f.commentStart = k + 8;
+  }
+  return f;
+}
+
+float Digit(const std::string& s, size_t i) {
+  return i < s.size() && s[i] >= '0' && s[i] <= '9' ? static_cast<float>(s[i] - '0') : 0;
+}
+
+bool Near(const State& st, double lat, double lon) {
+  const float range = st.settings.mapRange;
+  const float cosLat = st.map.cosCenterLat != 0 ? st.map.cosCenterLat : 1;
+  return std::fabs(st.settings.centerLon - lon) < range / (cosLat * 40) &&
+         std::fabs(st.settings.centerLat - lat) < range / 50;
+}
+
+}  // namespace
+
+float StationAgeHours(const State& st, const Platform& p, std::string_view timeText) {
+  const Record80 t(timeText);  // state character, then DDHHMMz / HHMMSSh / DDHHMM/
+  const std::string date = p.clock.DateText();
+  const double today = Val(date.size() >= 5 ? std::string_view(date).substr(3, 2) : "");
+  double hours = p.clock.Seconds() / 3600;
+  // Zulu stamps are compared with the clock in the same zone.
+  if (st.settings.clockIsZulu == 0) hours -= st.settings.timeZone;
+  const double now = today * 24 + hours;
+  double report = 0;
+  const char kind = t.At(8);
+  if (kind == 'h') {
+    report = today * 24 + Val(t.Get(2, 2)) + Val(t.Get(4, 2)) / 60;
+  } else {
+    report = Val(t.Get(2, 2)) * 24 + Val(t.Get(4, 2)) + Val(t.Get(6, 2)) / 60;
+    if (kind == '/') report -= st.settings.timeZone;
+  }
+  double age = now - report;
+  if (age < -59) age += 744;
+  if (!(age > 0)) age = 0;
+  if (age > 48) age = 48;
+  return static_cast<float>(age);
+}
+
+ScreenPoint ProjectPoint(State& st, float bearing, float distance, float lon, float lat) {
+  float dLat = 0, dLon = 0;
+  if (bearing != 0) {
+    const float limit = 8 * st.settings.mapRange;
+    if (distance > limit) distance = limit;
+    const float theta = (90 - bearing) / 57.3f;
+    const float cosLat = st.map.cosCenterLat != 0 ? st.map.cosCenterLat : 1;
+    dLat = std::sin(theta) * distance / 60;
+    dLon = std::cos(theta) * distance / (cosLat * 60);
+  }
+  return {Xval(st, lon - dLon), Yval(st, lat + dLat)};
+}
+
+void DrawCallLabel(State& st, Platform& p, float x, float y, std::string_view symbol, float age,
+                   char mark, std::string_view label) {
+  st.error.traceText = "indocalls";
+  const float rh = st.screen.rowHeight > 0 ? st.screen.rowHeight : 14;
+  if (!(x < 616 && x > 8 && rh < y && y < static_cast<float>(st.screen.textRows - 1) * rh)) return;
+  if (symbol.size() >= 2 && symbol[1] == ' ') return;
+  const std::string& last = st.screen.lastCommand;
+  if (last == "J" && age > 2) return;
+  if (last == "*" && mark != 'S') return;
+  const char table = symbol.empty() ? '/' : symbol[0];
+  const int row = static_cast<int>(std::lround((y + 1) / rh)) + (table != '/' ? 1 : 0);
+  const int col = static_cast<int>(std::lround(x / 8 + 3));
+  std::string text(label);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  const long room = std::lround((616 - x) / 8);
+  if (room < static_cast<long>(text.size())) text.resize(static_cast<size_t>(std::max(0L, room)));
+  p.screen.PrintAt(row, col, text, st.settings.foreColour);
+}
+
+UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_view filter,
+                  int colourIndex, int mode) {
+  UnitDrawn out;
+  if (row < 0 || row >= kStationRows) return out;
+  SymbolState& ss = st.symbols;
+  const Settings& s = st.settings;
+  const MapState& m = st.map;
+  gfx::Screen& scr = p.screen;
+  const Record80 r = st.tables.stationRecord[static_cast<size_t>(row)];
+  const float range = s.mapRange > 0 ? s.mapRange : 64;
+
+  bool show = true;
+  if ((r.At(35) == ' ' && range < 8) || (r.At(31) == ' ' && r.At(32) == ' ' && range < 512)) {
+    show = false;
+  }
+  const RecordPosition pos = ReadRecordPosition(r.view());
+  float lat = static_cast<float>(pos.lat);
+  float lon = static_cast<float>(pos.lon);
+  if (s.centerLon - lon > 270) lon += 360;
+  if (s.centerLon - lon < -270) lon -= 360;
+  std::string symbol = pos.symbol;
+  const char table = symbol[0];
+  const char code = symbol[1];
+  const bool area = symbol == "\\l";
+  if (!Near(st, lat, lon) && !area) return out;
+
+  out.near = true;
+  st.error.traceText = "DrwUnit. Sym=" + symbol;
+  std::string label(r.Get(1, 9));
+  const char mark = r.At(10);
+  const std::string timeText(r.Get(11, 8));
+
+  int colour = mode == 2 ? 1 : StateColour(r.At(11));
+  if (code == '_' || code == 'W') colour = (code == '_' && table != '/') ? 10 : 9;
+  // TODO(weather labels): the winds, barometer and temperature labels wait
+  // for the decoder's weather summary.
+  if ((code == '#' && table != '/') || Find(r, "WIDE-R", 1) > 0 || Find(r, "W-R", 38) > 0) {
+    colour = 10;
+  }
+  const std::string_view mic = r.Get(51, 4);
+  if (mic == "/M7/") colour = 12;
+  if (mic == "/M6/") colour = 4;
+  if (mic == "/M5/") colour = 14;
+  if (mic == "/M4/") colour = 6;
+  const char stateChar = r.At(11);
+  if (ss.ageGreying != 0 && s.gridFromDest == 0 && stateChar != '*' && stateChar != '+' &&
+      StationAgeHours(st, p, timeText) > 2) {
+    colour = 8;
+  }
+
+  if (!((lat != 0 || lon != 0) && show)) return out;
+  const bool pass = !filter.empty() && JustMatch(symbol, filter, colour);
+  if (!(pass || mark != ' ' || ss.showAllStations != 0 || st.screen.lastCommand == "*")) {
+    out.shown = false;
+    return out;
+  }
+  if (erase != 0) {
+    colour = 11;
+    scr.Line(Px(ss.lastUnitX), Px(ss.lastUnitY), Px(ss.lastVectorX), Px(ss.lastVectorY), 0);
+  }
+  ss.lastUnitX = Xval(st, lon);
+  ss.lastUnitY = Yval(st, lat);
+
+  ReportFields f = ReadFields(r, code);
+  float course = f.course, speed = f.speed, width = 0;
+  int symbolColour = colour;
+  if (area) {
+    const int type = static_cast<int>(course / 100);
+    const int areaColour = static_cast<int>(speed / 100);
+    const float c = course - 100.0f * static_cast<float>(type);
+    const float sp = speed - 100.0f * static_cast<float>(areaColour);
+    const float firstY = Yval(st, lat + c * c / 1500);
+    const float firstX = Xval(st, type == 6 ? lon - sp * sp / 1500 : lon + sp * sp / 1500);
+    symbolColour = 10 * areaColour + type;
+    if (const int k = Find(r, "{", 46); k > 0) {
+      width = static_cast<float>(Val(r.Get(k + 1, 3))) / range * 182;
+    }
+    course = firstY;
+    speed = firstX;
+  } else if (speed != 0 && course != 0 && s.deadReckoning != 0 && colour != 8 && symbol != "/_" &&
+             symbol != "\\_" && symbol != "/W" && symbol != "\\W" && symbol != "/G") {
+    const float distance = speed * StationAgeHours(st, p, timeText);
+    if (2 * range > distance) {
+      const ScreenPoint to = ProjectPoint(st, course, distance, lon, lat);
+      scr.Circle(Px(ss.lastUnitX), Px(ss.lastUnitY), 3, 15);
+      scr.Line(Px(ss.lastUnitX), Px(ss.lastUnitY), Px(to.x), Px(to.y), 7);
+      ss.lastUnitX = to.x;
+      ss.lastUnitY = to.y;
+      if (colour == 15 || colour == 7) colour = symbolColour = 11;
+    }
+  }
+
+  if (colour != 8 && (code == '@' || code == '/')) {
+    // Only the storm kinds count: a blank comment is no storm.
+    const std::string_view kind = r.Get(46, 2);
+    const int c = kind == "TD" ? 9 : kind == "HC" ? 12 : kind == "TS" ? 14 : 0;
+    if (c != 0) {
+      colour = symbolColour = c;
+      const ScreenPoint centre = ProjectPoint(st, course + 90, speed, lon, lat);
+      const struct {
+        char key;
+        int colour;
+      } kRadii[] = {{'>', 12}, {'&', 14}};
+      for (const auto& k : kRadii) {
+        const int at = Find(r, std::string(1, k.key), 48);
+        if (at == 0) continue;
+        const float radius =
+            std::fabs(static_cast<float>(Val(r.Get(at + 1, 3))) - speed) * m.mapScaleK / 51;
+        if (radius < 1200) scr.Circle(Px(centre.x), Px(centre.y), Px(radius), k.colour);
+      }
+    }
+  }
+
+  if (m.phgPlotMode != 2 && std::fabs(course) < 8000 && std::fabs(speed) < 8000 &&
+      std::fabs(ss.lastUnitX) < 8000 && std::fabs(ss.lastUnitY) < 8000) {
+    if (ss.replayDots != 0) symbol = "//";
+    DrawSymbol(st, scr, symbol, course, speed, ss.lastUnitX, ss.lastUnitY, symbolColour, width);
+  }
+  if (row == 0 && code != '_' && code != 'W' && ss.ownCourse != 0) course = ss.ownCourse;
+
+  ss.lastVectorX = ss.lastUnitX;
+  ss.lastVectorY = ss.lastUnitY;
+  if (course != 0 && speed >= 0 && m.showHeadings != 0 && colour != 8) {
+    const float len = std::log(speed + 2) * 9;
+    const float theta = (90 - course) / 57.3f;
+    const float cosLat = m.cosCenterLat != 0 ? m.cosCenterLat : 1;
+    ss.lastVectorX = ss.lastUnitX + std::cos(theta) * len / cosLat;
+    ss.lastVectorY = ss.lastUnitY - std::sin(theta) * len * st.screen.screenYScale;
+    if ((code == '_' || code == 'W') && speed == 0) {
+      ss.lastVectorX = ss.lastUnitX;
+      ss.lastVectorY = ss.lastUnitY;
+    }
+    if (code != ' ' && code != 'l') {
+      scr.Line(Px(ss.lastUnitX), Px(ss.lastUnitY), Px(ss.lastVectorX), Px(ss.lastVectorY),
+               colour == 1 ? 8 : 15);
+    }
+  }
+
+  if (code == '\\' && f.bearing > 0 && f.nrq >= 1 && m.showHeadings != 0) {
+    const int nrq = static_cast<int>(f.nrq);
+    const int n = nrq / 100, rr = (nrq - 100 * n) / 10, q = nrq - 100 * n - 10 * rr;
+    const uint16_t style = q >= 8 ? 0xFFFF : static_cast<uint16_t>((1 << (2 * q)) - 1);
+    const ScreenPoint to = ProjectPoint(st, f.bearing, static_cast<float>(1 << rr), lon, lat);
+    scr.Line(Px(ss.lastUnitX), Px(ss.lastUnitY), Px(to.x), Px(to.y), 14, style);
+  }
+
+  bool labelOn = (m.showCalls != 0 || s.wxLabelMode != 0) && colour != 8;
+  if (symbol == "\\m") {
+    const int open = Find(r, "{", 38);
+    const int close = open > 0 ? Find(r, "}", open + 1) : 0;
+    label = close > open ? std::string(r.Get(open + 1, close - open - 1)) : std::string();
+    ss.lastUnitX -= 16;
+    if (range > 32) labelOn = false;
+  }
+  if (labelOn && (range < 1024 || symbol == "/0")) {
+    DrawCallLabel(st, p, ss.lastUnitX, ss.lastUnitY, symbol, StationAgeHours(st, p, timeText), mark,
+                  label);
+  }
+
+  if (m.phgPlotMode != 0) {
+    const bool dfs = f.phg.rfind("DFS", 0) == 0;
+    const float pw = Digit(f.phg, 3), h = Digit(f.phg, 4), g = Digit(f.phg, 5);
+    float power = pw * pw;
+    if (dfs) power = m.phgPlotMode == 2 ? (pw != 0 ? 10 / (pw * pw) : 10) : 10;
+    const float height = 10 * std::pow(2.0f, h);
+    const float gain = std::pow(10.0f, g / 10);
+    const float dir = std::min(Digit(f.phg, 6) * 45, 360.0f);
+    const float reach = std::sqrt(std::sqrt(power * gain / 20) * 2 * height);
+    ScreenPoint centre{Xval(st, lon), Yval(st, lat)};
+    if (dir != 0) centre = ProjectPoint(st, dir, reach / 3, lon, lat);
+    const int radius = Px(reach * m.mapScaleK / 51);
+    if (m.phgPlotMode == 2) {
+      static constexpr int kDiskColours[10] = {8, 1, 9, 7, 3, 11, 5, 13, 4, 12};
+      const int c = kDiskColours[colourIndex >= 0 && colourIndex <= 9 ? colourIndex : 0];
+      scr.Circle(Px(centre.x), Px(centre.y), radius, c);
+      scr.Paint(Px(centre.x), Px(centre.y), c);
+    } else if (!(dfs && m.phgPlotMode == 3)) {
+      scr.Circle(Px(centre.x), Px(centre.y), radius, colour);
+    }
+    erase = reach;
+  }
+  return out;
+}
+
+void DrawAllStations(State& st, Platform& p) {
+  for (int row = 0; row <= st.tables.stationCount && row < kStationRows; ++row) {
+    float erase = 0;
+    DrwUnit(st, p, erase, row, st.symbols.stationFilter, 0, 0);
+  }
+}
+
+}  // namespace kivo

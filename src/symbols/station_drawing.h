@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// What drawing one row came to.
+struct UnitDrawn {
+  bool near = false;  // in or near the view, and processed
+  bool shown = true;  // false when the JUST selection kept it off the map
+};
+
+// Draws one StationTable row on the map: symbol in the colour of its state
+// and age, label, course vector, dead reckoning, DF line, PHG circle, storm
+// radii, area shape. erase: not 0 removes the previous vector first; on
+// return it holds the last range-circle radius. mode 2 draws an old position.
+UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_view filter,
+                  int colourIndex, int mode);
+// Every row with the station filter.
+void DrawAllStations(State& st, Platform& p);
+
+// The JUST test of a symbol: "DoD", "DoL", "DoM", "DoW", "DoN" or one symbol.
+bool JustMatch(std::string_view symbol, std::string_view filter, int colour);
+// Age of a report in hours (0..48) from its state character and time stamp.
+float StationAgeHours(const State& st, const Platform& p, std::string_view timeText);
+
+struct ScreenPoint {
+  float x = 0;
+  float y = 0;
+};
+// The pixel reached from a position going distance nautical miles toward a bearing.
+ScreenPoint ProjectPoint(State& st, float bearing, float distance, float lon, float lat);
+
+// A station's label beside its symbol.
+void DrawCallLabel(State& st, Platform& p, float x, float y, std::string_view symbol, float age,
+                   char mark, std::string_view label);
+
+// The top-line banner of an active JUST selection.
+void JustBanner(State& st, Platform& p);
+
+}  // namespace kivo
