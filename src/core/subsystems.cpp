@@ -4,9 +4,12 @@
 #include "files/files_hooks.h"
 #include "maps/map_index.h"
 #include "net/net_link.h"
+#include "pages/pages.h"
 #include "satellite/orbit.h"
 #include "setup/config_file.h"
+#include "transmit/outgoing.h"
 #include "transmit/transmit_hooks.h"
+#include "ui/dispatch_key.h"
 
 namespace kivo {
 
@@ -17,8 +20,11 @@ void InstallSubsystems(State& st) {
   InstallMapHooks(st);
   InstallSetupHooks(st);
   InstallSatelliteHooks(st);
+  InstallUiHooks(st);
   InstallNetHooks(st);
+  InstallPagesHooks(st);
   InstallFilesHooks(st);
+  InstallMessageHooks(st);  // after setup: it keeps setup's mode-line inputs
 }
 
 }  // namespace kivo
