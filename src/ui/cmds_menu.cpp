@@ -1,0 +1,79 @@
+#include "core/station_table.h"
+#include "maps/map_index.h"
+#include "maps/menus.h"
+#include "transmit/own_reports.h"
+#include "ui/menus.h"
+#include "ui/prompt.h"
+#include "ui/ui_util.h"
+
+namespace kivo {
+
+namespace {
+
+char ToggleMark(char mark, char letter) {
+  return mark == letter ? ' ' : letter;
+}
+
+}  // namespace
+
+void CmdsMenu(State& st, Platform& p) {
+  Tables& t = st.tables;
+  UiHooks& h = st.ui.hooks;
+  if (st.screen.currentPage.rfind("PO", 0) != 0) return;
+  const int row = h.listCursorRow ? h.listCursorRow(st) : -1;
+  if (!ui::StationRowValid(st, row)) return;
+  t.currentStation = row;
+  ui::Call(h.hookedDisplay, st, p);
+  const std::string key =
+      PromptKey(st, p, "CMDS: Alarm, Delete, Edit, HOME, Move, Spcl, Track, UPlink");
+  st.error.cmdsAnswer = key;
+  Record80& record = t.stationRecord[static_cast<std::size_t>(row)];
+  const RecordPosition pos = ReadRecordPosition(record.view());
+  char mark = record.At(rec::kMark.col);
+  bool removed = false;
+  if (key == "M") {
+    SelectMap(st, p);
+    t.selectedStation = row;
+    ui::Call(h.hookedDisplay, st, p);
+  } else if (key == "H" || key == std::string{'\0', 71}) {
+    ClampRangeForSymbol(st, pos.symbol);
+    ui::Call(h.goToStation, st, p);
+  } else if (key == "E") {
+    // From the row in hand rather than whatever record was stored last.
+    std::string text18(record.Get(rec::kLat.col, 18));
+    if (PositionEntry(st, p, text18)) st.ui.cursorPosText = text18;
+    MoveStation(st, p);
+  } else if (key == "U") {
+    const char type = record.At(rec::kType.col);
+    if (type != '+') {
+      record.SetAt(rec::kType.col, '+');
+      if (ui::On(st.settings.uplinksEnabled)) {
+        t.stationTxStep[static_cast<std::size_t>(row)] = 8;
+        t.stationDueTime[static_cast<std::size_t>(row)] = static_cast<float>(p.clock.Seconds());
+      }
+    } else {
+      record.SetAt(rec::kType.col, '*');
+    }
+  } else if (key == "S" || key == "T") {
+    mark = ToggleMark(mark, key[0]);
+  } else if (key == "A") {
+    mark = ToggleMark(mark, 'A');
+    if (mark == ' ') {
+      t.alarmStation = -1;
+      st.transmit.alarmCentred = false;
+    }
+  } else if (key == "D" && row > 0) {
+    KillStation(st, p, row);
+    removed = true;
+    ui::Call(h.showPositions, st, p);
+  }
+  st.loop.lineBuffer.clear();
+  ShowBottomLine(st, p, "", 0);
+  if (!removed && ui::StationRowValid(st, row)) {
+    t.stationRecord[static_cast<std::size_t>(row)].SetAt(rec::kMark.col, mark);
+    ui::Call(h.reprintListRow, st, p, row);
+    if (h.listCursorMove) h.listCursorMove(st, p, 1);
+  }
+}
+
+}  // namespace kivo

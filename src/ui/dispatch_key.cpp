@@ -1,0 +1,109 @@
+#include "ui/dispatch_key.h"
+
+#include "core/main_loop.h"
+#include "transmit/morse.h"
+#include "ui/prompt.h"
+#include "ui/ui_util.h"
+
+namespace kivo {
+
+namespace {
+
+constexpr double kBulletinNoticeSpacingSec = 10;
+
+}  // namespace
+
+bool IsPagedList(std::string_view page) {
+  return page == "POSITS" || page == "POSITS-J" || page == "POHEARD" || page == "POD" ||
+         page == "LSL" || page == "ALL";
+}
+
+bool OnMap(const State& st) {
+  return st.screen.currentPage == "MAP";
+}
+
+void ShowPageFor(State& st, Platform& p, std::string_view letter) {
+  UiHooks& h = st.ui.hooks;
+  if (letter == "L") {
+    ui::Call(h.showStatus, st, p);
+  } else if (letter == "D") {
+    ui::Call(h.showDigis, st, p);
+  } else if (letter == "H") {
+    ui::Call(h.showHeard, st, p);
+  } else if (letter == "P") {
+    ui::Call(h.showPositions, st, p);
+  } else if (letter == "A") {
+    ui::Call(h.showAll, st, p, false);
+  } else if (letter == "B") {
+    ui::Call(h.showBulletins, st, p);
+  } else if (letter == "T") {
+    ui::Call(h.showMail, st, p);
+  } else if (letter == "V") {
+    ui::Call(h.showView, st, p, true);
+  }
+}
+
+void LeaveDoze(State& st, Platform& p) {
+  if (!st.screen.textScreen) return;
+  st.screen.textScreen = false;
+  p.screen.SetMode(st.screen.screenMode);
+  p.screen.SetTextRows(st.screen.textRows);
+  st.ui.mapStale = true;
+}
+
+void DispatchKey(State& st, Platform& p) {
+  UiState& ui = st.ui;
+  std::string key;
+  if (!ui.keptKey.empty()) {
+    // The key that ended a map drawing goes first; the keyboard keeps what
+    // was typed after it for the next pass.
+    key.swap(ui.keptKey);
+    st.loop.lineBuffer.clear();
+  } else {
+    key = NextKey(st, p);
+  }
+  if (key.empty()) return;
+
+  st.loop.downloadCount = 0;
+  const bool extended = key.size() == 2 && key[0] == '\0';
+  if (!extended) key = ui::Upper(key.substr(0, 1));
+  st.screen.lastCommand = key;
+  if (extended) {
+    ExtendedKey(st, p, static_cast<unsigned char>(key[1]));
+  } else {
+    OneCharKey(st, p, key[0]);
+  }
+  AfterKeyDuties(st, p);
+  // A key typed while the map was being drawn ended the drawing; it is the
+  // next command (the main loop clears LineBuffer before the next pass).
+  if (!st.loop.lineBuffer.empty()) {
+    ui.keptKey.swap(st.loop.lineBuffer);
+    st.loop.lineBuffer.clear();
+  }
+}
+
+void AfterKeyDuties(State& st, Platform& p) {
+  ScreenState& sc = st.screen;
+  st.loop.lastKeyTime = p.clock.Seconds();
+  if (sc.textScreen) {
+    p.screen.PrintAt(1, 60, " SCREEN is DOZing...", st.settings.foreColour);
+    sc.currentPage = "DOZ";
+  }
+  if (sc.currentPage != "MAP") {
+    st.tables.selectedStation = -1;
+    st.map.bordersView = 0;
+    st.map.bordersFilled = 0;
+    st.symbols.showAllStations = -1;
+  }
+  if (sc.currentPage == "VIEW") ui::Call(st.ui.hooks.showView, st, p, false);
+  const double now = p.clock.Seconds();
+  if (st.messages.newBulletinFlag && (now - st.ui.bulletinNoticeTime > kBulletinNoticeSpacingSec ||
+                                      now < st.ui.bulletinNoticeTime)) {
+    ShowTopLine(st, p, "NEW BULLETIN! CK B-PAGE", 13);
+    SendCw(st, p, "B");
+    st.ui.bulletinNoticeTime = p.clock.Seconds();
+  }
+  sc.lastCommand.clear();
+}
+
+}  // namespace kivo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// PC scan codes of the extended keys the dispatcher acts on.
+namespace scan {
+inline constexpr int kF1 = 59;
+inline constexpr int kF2 = 60;
+inline constexpr int kF6 = 64;
+inline constexpr int kF7 = 65;
+inline constexpr int kF8 = 66;
+inline constexpr int kF9 = 67;
+inline constexpr int kF10 = 68;
+inline constexpr int kHome = 71;
+inline constexpr int kUp = 72;
+inline constexpr int kPgUp = 73;
+inline constexpr int kLeft = 75;
+inline constexpr int kRight = 77;
+inline constexpr int kEnd = 79;
+inline constexpr int kDown = 80;
+inline constexpr int kPgDn = 81;
+inline constexpr int kIns = 82;
+inline constexpr int kCtrlPgDn = 118;
+inline constexpr int kCtrlPgUp = 132;
+inline constexpr int kAltE = 18;
+inline constexpr int kAltS = 31;
+}  // namespace scan
+
+// Takes at most one key (a key kept by the map drawing first, then the
+// pending LineBuffer, then the keyboard), acts on it and runs the after-key
+// duties. With no key it returns at once.
+void DispatchKey(State& st, Platform& p);
+
+// What follows every key, assigned or not.
+void AfterKeyDuties(State& st, Platform& p);
+
+// A one-character key (already upper-cased, in LastCommand).
+void OneCharKey(State& st, Platform& p, char key);
+// An extended key by its scan code.
+void ExtendedKey(State& st, Platform& p, int scanCode);
+// PgUp, PgDn, their Ctrl forms and Home: the list side when a list page is
+// shown, else the map's range and re-centring. True when the key was one of them.
+bool PagingKeys(State& st, Platform& p, int scanCode);
+
+// The map range factor of a paging key on the map (0 when it is not one).
+float MapPagingFactor(int scanCode);
+
+// The list pages the paging keys and the list cursor work on.
+bool IsPagedList(std::string_view page);
+bool OnMap(const State& st);
+
+// Shows the page a letter names ("L", "D", "H", "P", "A", "B", "T", "V").
+void ShowPageFor(State& st, Platform& p, std::string_view letter);
+
+// Leaves the dozing text screen (the map must then be drawn again).
+void LeaveDoze(State& st, Platform& p);
+
+// Plugs the dispatcher into the core and the help, pages and menus into the others' hooks.
+void InstallUiHooks(State& st);
+
+}  // namespace kivo

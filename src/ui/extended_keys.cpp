@@ -1,0 +1,192 @@
+#include <algorithm>
+
+#include "maps/map_index.h"
+#include "maps/menus.h"
+#include "setup/menus.h"
+#include "setup/status_rows.h"
+#include "ui/dispatch_key.h"
+#include "ui/help.h"
+#include "ui/menus.h"
+#include "ui/ui_util.h"
+
+namespace kivo {
+
+namespace {
+
+constexpr float kArrowCursorSteps = 5;
+// Ranges the paging keys may reach: far beyond any map, but never 0 or infinite.
+constexpr float kMinRange = 1.0f / 1024;
+constexpr float kMaxRange = 65536;
+
+// The letter of the page a list page is shown again by.
+std::string_view PageLetter(std::string_view page) {
+  if (page == "POSITS" || page == "POSITS-J") return "P";
+  if (page == "POHEARD") return "H";
+  if (page == "POD") return "D";
+  if (page == "LSL") return "L";
+  if (page == "ALL") return "A";
+  return "";
+}
+
+void ToggleTextRows(State& st, Platform& p) {
+  ScreenState& sc = st.screen;
+  if (sc.textRows != sc.maxTextRows) {
+    sc.textRows = sc.maxTextRows;
+    sc.rowHeight = 8 * sc.screenYScale;
+  } else {
+    sc.textRows = 25;
+    sc.rowHeight = 14 * sc.screenYScale;
+  }
+  if (sc.maxTextRows == 43) {
+    RowGeometry(st, p);
+    st.ui.mapStale = true;
+  }
+}
+
+void DozeKey(State& st, Platform& p) {
+  if (st.screen.textScreen) {
+    LeaveDoze(st, p);
+    ui::Call(st.ui.hooks.showStatus, st, p);
+    return;
+  }
+  st.screen.textScreen = true;
+  p.screen.SetPages(0, 0);
+  st.screen.visiblePage = 0;
+  p.screen.Clear();
+  st.ui.mapStale = true;
+}
+
+void SetupKey(State& st, Platform& p) {
+  SetupMenu(st, p);
+  st.error.errorCode = 0;
+  // SETUP's SAVE has written the configuration already.
+  if (st.screen.lastCommand == "DoPos") {
+    ui::Call(st.ui.hooks.showPositions, st, p);
+    StatusRows(st, p);
+  }
+}
+
+}  // namespace
+
+float MapPagingFactor(int scanCode) {
+  switch (scanCode) {
+    case scan::kPgUp:
+      return 2;
+    case scan::kPgDn:
+      return 0.5f;
+    case scan::kCtrlPgUp:
+      return 8;
+    case scan::kCtrlPgDn:
+      return 0.125f;
+    case scan::kHome:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+bool PagingKeys(State& st, Platform& p, int scanCode) {
+  const float factor = MapPagingFactor(scanCode);
+  if (factor == 0) return false;
+  UiHooks& h = st.ui.hooks;
+  const std::string page = st.screen.currentPage;
+  if (IsPagedList(page)) {
+    if (h.pagingKey) {
+      if (!h.pagingKey(st, p, scanCode)) return false;
+    } else {
+      st.screen.lastCommand = std::string(PageLetter(page));
+    }
+  } else {
+    Settings& s = st.settings;
+    s.mapRange = std::clamp(s.mapRange * factor, kMinRange, kMaxRange);
+    st.map.borderRange = std::clamp(st.map.borderRange * factor, kMinRange, kMaxRange);
+    st.screen.lastCommand.clear();
+  }
+  const std::string letter = st.screen.lastCommand;
+  if (letter == "C") {
+    ui::Call(h.goToStation, st, p);
+  } else if (letter == "L" || letter == "D" || letter == "H" || letter == "P" || letter == "A") {
+    ShowPageFor(st, p, letter);
+  } else {
+    ui::Call(h.recentreAtCursor, st, p);
+  }
+  return true;
+}
+
+void ExtendedKey(State& st, Platform& p, int scanCode) {
+  UiHooks& h = st.ui.hooks;
+  const std::string key{'\0', static_cast<char>(scanCode)};
+  if (ui::On(st.settings.telnetPresent)) ui::Call(h.netKey, st, p, std::string_view(key));
+  if (PagingKeys(st, p, scanCode)) return;
+  Tables& t = st.tables;
+  const bool onMap = OnMap(st);
+  switch (scanCode) {
+    case scan::kIns:
+      if (t.selectedStation >= 0 && ui::StationRowValid(st, t.selectedStation)) {
+        ui::Call(h.cursorReadout, st, p);
+        t.currentStation = t.selectedStation;
+        MoveStation(st, p);
+      }
+      break;
+    case scan::kRight:
+    case scan::kLeft:
+      if (onMap) {
+        const float west = scanCode == scan::kLeft ? kArrowCursorSteps : -kArrowCursorSteps;
+        ui::Call(h.moveCursor, st, p, 0.0f, west);
+        ui::Call(h.cursorReadout, st, p);
+      }
+      break;
+    case scan::kUp:
+    case scan::kDown:
+      if (onMap) {
+        const float north = scanCode == scan::kUp ? kArrowCursorSteps : -kArrowCursorSteps;
+        ui::Call(h.moveCursor, st, p, north, 0.0f);
+        ui::Call(h.cursorReadout, st, p);
+      } else if (h.listCursorMove) {
+        h.listCursorMove(st, p, scanCode == scan::kUp ? -1 : 1);
+      }
+      break;
+    case scan::kEnd:
+      st.settings.centerLon = st.map.homeLon;
+      st.settings.centerLat = st.map.homeLat;
+      if (st.map.homeRange > 0) st.settings.mapRange = st.map.homeRange;
+      SelectMap(st, p);
+      break;
+    case scan::kAltE:
+      if (st.screen.currentPage == "BLTNS") {
+        ui::Call(h.eraseBulletins, st, p);
+        ui::Call(h.showBulletins, st, p);
+      }
+      break;
+    case scan::kAltS:
+      SetupKey(st, p);
+      break;
+    case scan::kF1:
+      HelpMenu(st, p);
+      break;
+    case scan::kF2:
+      ui::Call(h.replyMessage, st, p);
+      break;
+    case scan::kF6:
+      st.settings.qrtMode = ~st.settings.qrtMode;
+      StatusRows(st, p);
+      break;
+    case scan::kF7:
+      ToggleTextRows(st, p);
+      break;
+    case scan::kF8:
+      st.transmit.hspSwitchTime = 0;
+      break;
+    case scan::kF9:
+      FitAllStations(st);
+      if (!st.screen.textScreen) SelectMap(st, p);
+      break;
+    case scan::kF10:
+      DozeKey(st, p);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace kivo

@@ -1,0 +1,73 @@
+#include "core/station_table.h"
+#include "files/file_names.h"
+#include "ui/dispatch_key.h"
+#include "ui/menus.h"
+#include "ui/prompt.h"
+#include "ui/ui_util.h"
+
+namespace kivo {
+
+namespace {
+
+// Load and Append: the backup to read, chosen from the list of BAKS.
+void AskAndLoadBackup(State& st, Platform& p) {
+  ui::Call(st.ui.hooks.listBackups, st, p);
+  const std::string letter = st.screen.lastCommand;
+  std::string prompt = "Enter file for reload (B for BACKUP or CR for none):";
+  std::string answer;
+  float value = 0;
+  PromptText(st, p, prompt, answer, value);
+  st.screen.lastCommand = letter;  // the reader loads for "L", appends for "A"
+  if (answer.empty()) return;
+  if (answer == "B") answer = "BACKUP";
+  st.error.fileName = BuildPath(answer, "BAKS", "BK");
+  ui::Call(st.ui.hooks.loadBackup, st, p);
+  st.ui.mapStale = true;
+}
+
+// N: the folder and period of a backup shared by a network of stations.
+void SharedBackupSetup(State& st, Platform& p) {
+  Settings& s = st.settings;
+  std::string prompt = "Enter path for BACKUP file";
+  std::string answer;
+  float value = 0;
+  PromptText(st, p, prompt, answer, value);
+  if (!answer.empty()) s.sharedBackupDir = prompt;  // as typed: a folder name keeps its case
+  prompt = "Enter update periodicity in Seconds";
+  answer.clear();
+  value = s.sharedBackupPeriod;
+  PromptText(st, p, prompt, answer, value);
+  if (value >= 0) s.sharedBackupPeriod = value;
+}
+
+}  // namespace
+
+void FileMenu(State& st, Platform& p) {
+  UiHooks& h = st.ui.hooks;
+  const std::string key =
+      PromptKey(st, p, "FILE CMDs: Append DOS Load OrderLists Print> Replay Save Zero");
+  if (key == "A" || key == "L") {
+    AskAndLoadBackup(st, p);
+  } else if (key == "D") {
+    DosShell(st, p);
+    st.ui.mapStale = true;
+  } else if (key == "O") {
+    SortByTime(st, p);
+    st.screen.lastCommand = "L";
+    ui::Call(h.showStatus, st, p);
+  } else if (key == "P") {
+    ui::Call(h.printMenu, st, p);
+  } else if (key == "R") {
+    ui::Call(h.replayFile, st, p);
+  } else if (key == "S") {
+    ui::Call(h.saveBackupDated, st, p);
+  } else if (key == "Z") {
+    ClearAll(st);
+    st.ui.mapStale = true;
+    ui::Call(h.showStatus, st, p);
+  } else if (key == "N") {
+    SharedBackupSetup(st, p);
+  }
+}
+
+}  // namespace kivo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// Where ShowTextFile looks: SYSTEM, README, or the name as given.
+enum HelpDir { kHelpSystem = 0, kHelpReadme = 1, kHelpAsGiven = 99 };
+
+// The file a help name stands for: ".TXT" added when the name has no "." in
+// its last four characters (anywhere after the first for short names), in the
+// directory of the mode.
+std::string HelpFileName(std::string_view name, int mode);
+
+// F1 and "?": Digi, Files, Help, Symbols, TELNET.
+void HelpMenu(State& st, Platform& p);
+// What the pager showed: the lines on the page at each wait for a key.
+struct PagerStats {
+  std::vector<int> pageLines;
+  bool found = false;
+  bool timedOut = false;
+};
+
+// The pager: 23 lines a page, PgDn, Enter or Space for the next page, Down
+// for one more line, Q to quit; 75 seconds without a key close it.
+PagerStats ShowTextFile(State& st, Platform& p, std::string_view name, int mode);
+// The main help page with its frame.
+void MainHelp(State& st, Platform& p);
+// "Use F1 for HELP" under the map.
+void MapHelpHint(State& st, Platform& p);
+
+}  // namespace kivo

@@ -1,0 +1,64 @@
+#include "core/station_table.h"
+#include "transmit/own_reports.h"
+#include "ui/menus.h"
+#include "ui/prompt.h"
+#include "ui/ui_util.h"
+
+namespace kivo {
+
+namespace {
+
+// Puts the store buffer into the current row when the entry made a position of it.
+void StoreBuffer(State& st, Platform& p) {
+  st.handover.newPositText = st.ui.storeBuffer;
+  StorePosition(st, p);
+}
+
+void MyDataMenu(State& st, Platform& p) {
+  const std::string key = PromptKey(st, p, "INPUT MY:   Posit,  Status");
+  if (key == "P") {
+    Tables& t = st.tables;
+    std::string text18 = st.ui.cursorPosText;
+    if (text18.size() != 18) text18 = std::string(t.stationRecord[0].Get(rec::kLat.col, 18));
+    if (PositionEntry(st, p, text18)) st.ui.cursorPosText = text18;
+    t.currentStation = 0;
+    MoveStation(st, p);
+  } else if (key == "S") {
+    StatusEntry(st, p);
+  }
+}
+
+}  // namespace
+
+void InputsMenu(State& st, Platform& p) {
+  if (ui::On(st.settings.locked)) return;
+  UiHooks& h = st.ui.hooks;
+  Tables& t = st.tables;
+  const std::string key = PromptKey(st, p, "INPUTS:  AddOBJ, DF, Groups, MYdata>, PwrHtGain");
+  if (key == "A") {
+    if (h.objectEntry && h.objectEntry(st, p)) {
+      // The new object is the operator's own from now on.
+      PutOnAir(st, p);
+    }
+    return;
+  }
+  t.currentStation = 0;
+  st.ui.storeBuffer = t.stationRecord[0].str();
+  if (key == "P") {
+    ui::Call(h.phgEntry, st, p);
+  } else if (key == "G") {
+    std::string prompt = "Enter list of Group calls separated by commas";
+    std::string answer;
+    float value = 0;
+    PromptText(st, p, prompt, answer, value);
+    if (!answer.empty()) st.settings.groupCalls = answer;
+  } else if (key == "D") {
+    ui::Call(h.dfEntry, st, p);
+    StoreBuffer(st, p);
+    ui::Call(h.cursorReadout, st, p);
+  } else if (key == "M") {
+    MyDataMenu(st, p);
+  }
+}
+
+}  // namespace kivo

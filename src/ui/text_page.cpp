@@ -1,0 +1,36 @@
+#include "ui/text_page.h"
+
+#include <string>
+#include <vector>
+
+#include "ui/dispatch_key.h"
+
+namespace kivo {
+
+void ClearTextPage(State& st, Platform& p) {
+  LeaveDoze(st, p);
+  if (st.screen.twoPages) p.screen.SetPages(0, st.screen.visiblePage);
+  p.screen.Clear();
+  if (st.screen.twoPages) {
+    p.screen.SetPages(0, 0);
+    st.screen.visiblePage = 0;
+  }
+}
+
+int ListFilesAt(State& st, Platform& p, std::string_view pattern, int row) {
+  std::vector<std::string> names;
+  p.files.List(pattern, names);
+  // Four names to a row, so a full folder still leaves room below.
+  for (std::size_t i = 0; i < names.size() && row < st.screen.textRows - 3; i += 4) {
+    std::string text;
+    for (std::size_t j = i; j < i + 4 && j < names.size(); ++j) {
+      std::string name = names[j].substr(0, 19);
+      name.resize(20, ' ');
+      text += name;
+    }
+    p.screen.PrintAt(row++, 1, text, st.settings.foreColour);
+  }
+  return row;
+}
+
+}  // namespace kivo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/state.h"
+#include "platform/platform.h"
+
+namespace kivo {
+
+// A cleared text page to print on: out of the doze mode, on page 0 so that a
+// map on page 1 survives, page 0 shown.
+void ClearTextPage(State& st, Platform& p);
+
+// The names matching a DOS wildcard, four to a row from a text row; the row
+// after the last one printed.
+int ListFilesAt(State& st, Platform& p, std::string_view pattern, int row);
+
+}  // namespace kivo
