@@ -1,0 +1,54 @@
+#include <string>
+
+#include "pages_fixture.h"
+
+namespace kivo::test {
+namespace {
+
+// Every page after a short session on the channel, in both row counts.
+TEST(PageGoldens, EveryPageInBothHeights) {
+  const struct {
+    const char* name;
+    void (*show)(State&, Platform&);
+  } kPages[] = {
+      {"positions", [](State& s, Platform& p) { ShowPositionsPage(s, p); }},
+      {"heard", [](State& s, Platform& p) { ShowHeardPage(s, p); }},
+      {"digis", [](State& s, Platform& p) { ShowDigiPage(s, p); }},
+      {"digis-tcpip",
+       [](State& s, Platform& p) {
+         s.pages.tcpipOnly = true;
+         ShowDigiPage(s, p);
+       }},
+      {"status", [](State& s, Platform& p) { ShowStatusPage(s, p); }},
+      {"all", [](State& s, Platform& p) { ShowAllTrafficPage(s, p); }},
+      {"all-only-from",
+       [](State& s, Platform& p) {
+         FindStation(s, p, "N1XYZ");
+         s.tables.selectedStation = s.tables.currentStation;
+         ShowAllTrafficPage(s, p);
+         s.tables.selectedStation = -1;
+       }},
+      {"bulletins", [](State& s, Platform& p) { ShowBulletinsPage(s, p); }},
+      {"mail", [](State& s, Platform& p) { ShowMailListPage(s, p); }},
+      {"view", [](State& s, Platform& p) { ShowViewPage(s, p, true); }},
+  };
+  for (int rows : {25, 43}) {
+    PageStation s(rows);
+    s.ReceiveChannel();
+    s.st.tables.stationHeard[0].Set(std::string(1, char(32 + 12)) + char(32 + 11) + char(32 + 10));
+    s.st.tables.stationHeard[kHeardRows - 1].Set("\"");
+    s.st.tables.mailRing[1].Set("KB2ABC-9  241201 :N0CALL   :See you at the hamfest{3");
+    s.st.tables.mailRing[2].Set("N0CALL    241203 :KB2ABC-9 :ack3");
+    s.st.tables.mailRingPos = 2;
+    for (const auto& page : kPages) {
+      SCOPED_TRACE(std::string(page.name) + " " + std::to_string(rows));
+      s.st.screen.lastCommand = "";
+      page.show(s.st, s.p);
+      EXPECT_TRUE(MatchesGolden(s.t.screen,
+                                "pages/" + std::string(page.name) + "-" + std::to_string(rows)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kivo::test
