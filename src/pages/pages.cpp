@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/station_table.h"
 #include "core/text_value.h"
@@ -336,10 +337,16 @@ void ShowAllTrafficPage(State& st, Platform& p) {
     TitleBox(st, p, 10);
     const std::string_view key = t.stationRecord[static_cast<std::size_t>(selected)].Get(1, 9);
     Print(st, p, 2, 21, "ONLY FROM THE STATION " + std::string(key));
-    // The newest lines that fit between the heading and the prompt rows.
+    // Status lines carry the padded call, message and bulletin lines the call
+    // and ">": both are the station's. The newest that fit are shown.
+    const std::string call = TrimRight(key);
     std::vector<int> rows;
-    for (int r = 1; r <= count; ++r) {
-      if (t.trafficLog[static_cast<std::size_t>(r)].Get(1, 9) == key) rows.push_back(r);
+    for (int r = 1; r <= count && !call.empty(); ++r) {
+      const Record80& line = t.trafficLog[static_cast<std::size_t>(r)];
+      const char next = line.At(static_cast<int>(call.size()) + 1);
+      if (line.Get(1, static_cast<int>(call.size())) == call && (next == ' ' || next == '>')) {
+        rows.push_back(r);
+      }
     }
     const std::size_t fit = static_cast<std::size_t>(lastRow - 6);  // one line left for the end
     const std::size_t skip = rows.size() > fit ? rows.size() - fit : 0;

@@ -23,11 +23,13 @@ inline constexpr const char* kChannel[] = {
     "KB2ABC-9>APRS,W1AW*,WIDE2-1:!4112.34N/07354.21W>090/045 mobile on I-84",
     "K1ABC>APRS,TCPIP*,qAC,T2TEST:>Monitoring 144.39 and 446.00",
     "KC2DEF>APRS,W1AW*,WIDE2-1:>On the air from Albany",
+    "K9NET>APRS,TCPIP*,qAC,T2EAST:=4145.00N/07215.00W&IGate Hartford",
     "WX4XYZ>APRS,WIDE2-1:@092345z4130.00N/07250.00W_180/010g015t068r000p000P000h50b10150",
     "N1XYZ>APRS,WIDE2-1::BLN1     :Club meeting Tuesday 7pm at the firehouse",
     "N1XYZ>APRS,WIDE2-1::BLN2     :Bring your HT for the fox hunt",
     "W2QRP>APRS,WIDE2-1::BLNAWX   :Winter storm watch Friday",
     "W2QRP>APRS,WIDE2-1::BLN1     :Repeater down for maintenance Saturday",
+    "N1XYZ>APRS,WIDE2-1:>Net tonight 8pm on 146.94",
     "N1XYZ>APRS,WIDE2-1:;FIELDDAY *092345z4130.00N/07300.00W-Field day site",
 };
 

@@ -52,3 +52,30 @@ TEST(PageGoldens, EveryPageInBothHeights) {
 
 }  // namespace
 }  // namespace kivo::test
+
+namespace kivo::test {
+namespace {
+
+// A long list on its second page, the cursor three lines down and one line
+// refreshed in place as a new report of that station arrives.
+TEST(PageGoldens, SecondPageWithCursorAndLiveLine) {
+  for (int rows : {25, 43}) {
+    SCOPED_TRACE(rows);
+    PageStation s(rows);
+    s.ReceiveMany(rows == 25 ? 40 : 80);
+    ShowPositionsPage(s.st, s.p);
+    ASSERT_TRUE(PagingKey(s.st, s.p, 81));
+    ShowListPage(s.st, s.p, s.st.screen.lastCommand[0]);
+    for (int i = 0; i < 3; ++i) ListCursorKey(s.st, s.p, 80);
+    const int len = rows - 9;
+    ASSERT_EQ(ListCursorRow(s.st), len + 2);
+    char line[100];
+    std::snprintf(line, sizeof line, "T%04d>APRS,WIDE2-1:!4200.00N/07300.00W>045/030 moving now",
+                  len + 5);
+    s.Receive(line);
+    EXPECT_TRUE(MatchesGolden(s.t.screen, "pages/positions-page2-" + std::to_string(rows)));
+  }
+}
+
+}  // namespace
+}  // namespace kivo::test

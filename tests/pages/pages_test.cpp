@@ -77,7 +77,8 @@ TEST(DigiPage, PathsAndEmptyLines) {
   s.st.pages.tcpipOnly = true;
   ShowDigiPage(s.st, s.p);
   EXPECT_TRUE(s.Shows(6, 1, "*W1AW     >APRS,TCPIP*:"));
-  EXPECT_TRUE(s.Shows(7, 1, std::string(40, ' ')));
+  EXPECT_TRUE(s.Shows(7, 1, " K9NET    >APRS,TCPIP*,qAC,T2EAST:"));
+  EXPECT_TRUE(s.Shows(8, 1, std::string(40, ' ')));
   EXPECT_FALSE(s.st.pages.tcpipOnly);
 }
 
