@@ -24,7 +24,12 @@ void SymbolPen::ring(int dx, int dy, int radius, int c) const {
 void SymbolPen::disc(int dx, int dy, int radius, int c) const {
   const int cc = c < 0 ? colour : c;
   scr.Circle(x + dx, y + dy, radius, cc);
-  BoundedPaint(scr, x + dx, y + dy, cc, cc);
+  // The centre itself may already be set (every symbol starts by setting it).
+  const int fy = radius >= 2 ? y + dy - 1 : y + dy;
+  const int glyphColour = scr.drawColour();
+  BoundedPaint(scr, x + dx, fy, cc, cc);
+  scr.Pset(x + dx, y + dy, cc);
+  scr.SetDrawColour(glyphColour);
 }
 
 void SymbolPen::box(int x1, int y1, int x2, int y2, int c) const {
