@@ -124,16 +124,35 @@ bool NextField(std::string_view line, int& position, bool& error) {
   return true;
 }
 
+// DDMM.mm or DDDMM.mm with the point in its place, whole degrees and minutes in range.
+bool ValidDegrees(std::string_view text, int degreeDigits, int maxDegrees) {
+  for (int i = 0; i < Len(text); ++i) {
+    const bool point = i == degreeDigits + 2;
+    if (point ? text[static_cast<std::size_t>(i)] != '.'
+              : !decode::IsDigit(text[static_cast<std::size_t>(i)])) {
+      return false;
+    }
+  }
+  return Val(Left(text, degreeDigits)) <= maxDegrees && Val(Mid(text, degreeDigits + 1, 2)) < 60;
+}
+
 std::string NmeaLatLon(std::string_view line, int& position, bool& error) {
   std::string text;
   NextField(line, position, error);
-  text += FieldText(line, position, 7, '0');
+  const std::string lat = FieldText(line, position, 7, '0');
   NextField(line, position, error);
-  text += FieldText(line, position, 1, ' ') + "/";
+  const char ns = decode::Upper(At(line, position));
+  text += lat + FieldText(line, position, 1, ' ') + "/";
   NextField(line, position, error);
-  text += FieldText(line, position, 8, '0');
+  const std::string lon = FieldText(line, position, 8, '0');
   NextField(line, position, error);
-  text += FieldText(line, position, 1, ' ');
+  const char ew = decode::Upper(At(line, position));
+  text += lon + FieldText(line, position, 1, ' ');
+  // A receiver without a fix may send numbers that are no position at all.
+  if (!ValidDegrees(lat, 2, 90) || !ValidDegrees(lon, 3, 180) || (ns != 'N' && ns != 'S') ||
+      (ew != 'E' && ew != 'W')) {
+    error = true;
+  }
   return text;
 }
 

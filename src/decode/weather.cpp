@@ -224,7 +224,12 @@ WxSummaryText WxSummary(std::string_view r, bool metric) {
 void WxWatchReport(State& st, Platform& p) {
   const int row = st.tables.wxWatchRow;
   if (!IsRow(row)) return;
-  const Record80& r = st.tables.stationRecord[static_cast<std::size_t>(row)];
+  // A weather record not stored yet is the report just heard; show that one.
+  const Handover& h = st.handover;
+  const bool fresh =
+      h.positReady && st.tables.currentStation == row && decode::At(h.newPositText, 10) == '%';
+  const Record80 r =
+      fresh ? Record80(h.newPositText) : st.tables.stationRecord[static_cast<std::size_t>(row)];
   const WxSummaryText s = WxSummary(r.From(rec::kSymbol.col), st.settings.metricUnits != 0);
   std::string text(r.Get(rec::kCall));
   if (s.summary.empty()) {
