@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gfx/screen.h"
+#include "platform/headless/fake_clock.h"
 #include "platform/sdl2/sdl_devices.h"
 
 namespace kivo {
@@ -112,6 +113,39 @@ TEST_F(SdlWindowTest, TheVisiblePageFillsTheWindowAtFourToThree) {
   EXPECT_EQ(at(639, 479), screen.Rgb(14));
   EXPECT_EQ(at(320, 240), screen.Rgb(12));
   EXPECT_EQ(at(321, 240), screen.Rgb(0));
+}
+
+TEST(SdlSpeaker, TonesQueueAndDrainOnTheSoundDevice) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  FakeClock clock;
+  {
+    SdlSpeaker speaker(clock);
+    speaker.Tone(800, 3.64);  // 0.2 s
+    speaker.Tone(0, 1.82);    // a 0.1 s rest
+    EXPECT_GT(speaker.QueuedSeconds(), 0.2);
+    EXPECT_LE(speaker.QueuedSeconds(), 0.3 + 1e-9);
+    for (int i = 0; i < 300 && speaker.QueuedSeconds() > 0; ++i) SDL_Delay(5);
+    EXPECT_EQ(speaker.QueuedSeconds(), 0);
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST(SdlSpeaker, WithoutASoundDeviceTonesAreSilentButTakeTheirTime) {
+  setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
+  FakeClock clock;
+  testing::internal::CaptureStderr();
+  {
+    SdlSpeaker speaker(clock);
+    speaker.Tone(800, 18.2);
+    EXPECT_NEAR(speaker.QueuedSeconds(), 1.0, 1e-9);
+    clock.Advance(0.75);
+    EXPECT_NEAR(speaker.QueuedSeconds(), 0.25, 1e-9);
+  }
+  const std::string notice = testing::internal::GetCapturedStderr();
+  EXPECT_NE(notice.find("no sound device"), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('\n'), notice.size() - 1);  // one line
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST(SdlKeys, KeyCodesBecomeNeutralKeys) {
