@@ -65,11 +65,11 @@ struct MsgStation {
     return out;
   }
 
-  void AddOutgoing(std::string_view line, float due = 1e6f, float interval = 8) {
+  void AddOutgoing(std::string_view line, double due = 1e6, float interval = 8) {
     Tables& tb = st.tables;
     ++tb.outgoingCount;
     tb.outgoingMessages[tb.outgoingCount] = std::string(line);
-    tb.outgoingDueTime[tb.outgoingCount] = due;
+    tb.outgoingDueTime[tb.outgoingCount] = static_cast<float>(due);
     tb.outgoingInterval[tb.outgoingCount] = interval;
   }
 

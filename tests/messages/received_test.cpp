@@ -234,3 +234,40 @@ TEST(TrafficFollowUps, MorseAnnounceOfANewMessage) {
 
 }  // namespace
 }  // namespace kivo
+
+namespace kivo {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(MessageDecoder, MalformedLinesAndShortRowsAreSafe) {
+  test::MsgStation s;
+  s.AddOutgoing("To");  // a row cut short (as a damaged backup could leave it)
+  s.AddOutgoing("To B0B");
+  const std::string longText(100, 'x');
+  const char* kLines[] = {
+      "B0B>APRS::N0OWN    :",  "B0B>APRS::N0OWN    :ack",
+      "B0B>APRS::N0OWN    :{", "B0B>APRS::N0OWN   ",
+      "B0B>APRS::BLN",         "B0B>APRS::BLNXYZWXYZ:{{{{",
+      "B0B>APRS::K1ABC    ",   "B0B>APRS::K1ABC    :\x01\x02\x7f\xff",
+      "B0B>APRS:: :",          "B0B>APRS:::::::::::::::",
+  };
+  for (const char* line : kLines) {
+    SCOPED_TRACE(line);
+    s.Receive(line);
+  }
+  s.TakeSent();
+  s.Receive("B0B>APRS::N0OWN    :" + longText + "{77");
+  EXPECT_THAT(
+      s.TakeSent(),
+      ElementsAre(
+          ":B0B      :ack77"));  // the number survives the cut  // the number survives the cut
+  s.Receive("LONGCALL-15>APRS::BLN1     :" + longText);
+  s.Receive("LONGCALL-15>APRS::K1ABC-15  :" + longText);
+  const Tables& t = s.st.tables;
+  EXPECT_LE(t.bulletinCount, 23);
+  EXPECT_EQ(s.Out(1), "To");
+}
+
+}  // namespace
+}  // namespace kivo
