@@ -87,6 +87,7 @@ TEST(ScriptedKeyboard, OneKeyPerReadAndPausesFollowTheClock) {
   clock.Advance(0.5);
   EXPECT_FALSE(keys.Poll().has_value());
   clock.Advance(0.5);
+  keys.Flush();  // the script's keys are not typed yet, so nothing is lost
   EXPECT_EQ(keys.Poll(), PrintableKey('y'));
   EXPECT_FALSE(keys.Poll().has_value());
 }

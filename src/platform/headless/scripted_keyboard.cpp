@@ -26,12 +26,6 @@ std::optional<Key> ScriptedKeyboard::Poll() {
   return k;
 }
 
-void ScriptedKeyboard::Flush() {
-  while (!steps_.empty() && steps_.front().waitSec <= 0 && !steps_.front().isMouse) {
-    steps_.pop_front();
-  }
-}
-
 bool ScriptedKeyboard::Type(std::string_view script, std::string* whyNot) {
   std::vector<KeyStep> steps;
   std::string why;

@@ -20,9 +20,9 @@ class ScriptedKeyboard : public Keyboard {
       : clock_(clock), mouse_(mouse) {}
 
   std::optional<Key> Poll() override;
-  // Drops the keys that are already due, as a keyboard flush would; later
-  // script steps (after a pause) stay.
-  void Flush() override;
+  // Throws nothing away: a script's keys are typed only as they are read, so
+  // none is waiting yet (a flush at start-up must not eat the whole script).
+  void Flush() override {}
 
   // Queues keys in the notation "N0CALL{Enter}{F1}{Wait 2}{Alt-X}"; false and a reason on bad
   // notation.
