@@ -512,6 +512,7 @@ int ListCursorRow(const State& st) {
 
 void ListCursorFound(State& st, Platform& p, int pageLine) {
   PageState& pg = st.pages;
+  if (pageLine < 4 || pageLine > st.screen.textRows - 2) pageLine = 4;
   const int h = Px(st, 1);
   p.screen.Box(0, pageLine * h, gfx::kWidth - 1, (pageLine + 1) * h - 1, 14);
   pg.listCursorStep = pageLine - 4;

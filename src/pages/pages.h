@@ -60,7 +60,8 @@ bool ListCursorKey(State& st, Platform& p, int scan);
 // The table row the list cursor stands on, for the CMDS and L-LIST menus;
 // -1 when the cursor is on no list line.
 int ListCursorRow(const State& st);
-// Frames a found line (page line 1..) and puts the cursor on it (Find).
+// Frames a found line and puts the cursor on it (Find); page line = row -
+// first + 5, one outside 4 .. TextRows - 2 counts as 4 (the ruler).
 void ListCursorFound(State& st, Platform& p, int pageLine);
 
 // The list side of PgUp (73), PgDn (81), Ctrl-PgUp (132), Ctrl-PgDn (118)

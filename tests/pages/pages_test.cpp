@@ -354,3 +354,41 @@ TEST(Hooks, InstalledThroughTheCore) {
 
 }  // namespace
 }  // namespace kivo::test
+
+namespace kivo::test {
+namespace {
+
+// Counts, page starts and pointers out of their ranges never read outside a table.
+TEST(Robustness, OutOfRangeValuesOnEveryPage) {
+  const struct {
+    int count, first, pointer;
+  } kCases[] = {{-7, -100, -3}, {100000, 100000, 100000}, {0, 5, 0}, {339, -1, 400}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.count);
+    PageStation s;
+    Tables& t = s.st.tables;
+    t.stationCount = t.statusCount = t.trafficCount = t.bulletinCount = c.count;
+    t.incomingCount = t.outgoingCount = c.count;
+    s.st.pages.posFirst = s.st.pages.statusFirst = s.st.pages.trafficFirst = c.first;
+    t.currentStation = t.statusIndex = t.selectedStation = c.pointer;
+    t.viewPos = c.pointer;
+    t.trackCount = c.count;
+    t.stationHeard[1].Set(std::string(23, '\xff'));
+    for (char letter : {'P', 'H', 'D', 'L', 'A'}) {
+      ShowListPage(s.st, s.p, letter);
+      for (int scan : {73, 81, 71, 132}) PagingKey(s.st, s.p, scan);
+      for (int i = 0; i < 40; ++i) ListCursorKey(s.st, s.p, 80);
+      ListCursorRow(s.st);
+      ShowListRow(s.st, s.p, c.pointer, " Pos");
+      ShowListRow(s.st, s.p, c.pointer, " Bcn");
+    }
+    t.selectedStation = -1;
+    ShowBulletinsPage(s.st, s.p);
+    ShowViewPage(s.st, s.p, true);
+    ViewEchoLine(s.st, s.p, std::string(500, 'x'));
+    ListCursorFound(s.st, s.p, c.pointer);
+  }
+}
+
+}  // namespace
+}  // namespace kivo::test
