@@ -120,7 +120,7 @@ std::vector<std::string> PortMap::WordsFor(std::string_view port) const {
 int OpenPortEntry(const std::vector<std::string>& words, std::string_view portName, int baud,
                   Files& files, const Clock& clock, double tcpTimeoutSec,
                   std::unique_ptr<SerialBackend>& out, std::string& whyNot) {
-  const std::string port(portName);
+  const std::string port = PortKey(portName) + ":";  // "COM1:" however the station wrote it
   if (words.empty()) {
     whyNot = port + " has no device in the port map " + kPortMapName;
     return err::kDeviceUnavailable;
@@ -137,22 +137,22 @@ int OpenPortEntry(const std::vector<std::string>& words, std::string_view portNa
   if (words[0].front() == '/' && words.size() <= 2) {
     double speed = baud;
     if (words.size() == 2 && !ParseNumber(words[1], speed)) {
-      whyNot = port + ": bad speed " + words[1] + " in the port map";
+      whyNot = port + " bad speed " + words[1] + " in the port map";
       return err::kDeviceUnavailable;
     }
     const int rc = OpenDevicePort(words[0], static_cast<int>(speed), out, whyNot);
-    if (rc != 0) whyNot = port + ": " + whyNot;
+    if (rc != 0) whyNot = port + " " + whyNot;
     return rc;
   }
   if (kind == "TCP" && words.size() == 3) {
     const int rc = OpenTcpPort(words[1], words[2], tcpTimeoutSec, out, whyNot);
-    if (rc != 0) whyNot = port + ": " + whyNot;
+    if (rc != 0) whyNot = port + " " + whyNot;
     return rc;
   }
   if (kind == "KISS" && words.size() >= 2) {
     const int rc =
         OpenKissPort(std::vector<std::string>(words.begin() + 1, words.end()), out, whyNot);
-    if (rc != 0) whyNot = port + ": " + whyNot;
+    if (rc != 0) whyNot = port + " " + whyNot;
     return rc;
   }
   if (kind == "REPLAY" && words.size() >= 2 && words.size() <= 4) {
@@ -160,19 +160,19 @@ int OpenPortEntry(const std::vector<std::string>& words, std::string_view portNa
     double lps = 2;
     if (int rc = MapFile(files, words[1], input, whyNot)) return rc;
     if (words.size() >= 3 && (!ParseNumber(words[2], lps) || !(lps > 0))) {
-      whyNot = port + ": bad lines per second " + words[2] + " in the port map";
+      whyNot = port + " bad lines per second " + words[2] + " in the port map";
       return err::kDeviceUnavailable;
     }
     if (words.size() == 4) {
       if (int rc = MapFile(files, words[3], log, whyNot)) return rc;
     }
     const int rc = OpenReplayPort(input, lps, log, clock, out, whyNot);
-    if (rc != 0) whyNot = port + ": " + whyNot;
+    if (rc != 0) whyNot = port + " " + whyNot;
     return rc;
   }
   std::string entry;
   for (const std::string& w : words) entry += (entry.empty() ? "" : " ") + w;
-  whyNot = port + ": unknown port-map entry \"" + entry + "\" in " + kPortMapName +
+  whyNot = port + " unknown port-map entry \"" + entry + "\" in " + kPortMapName +
            " (SIM, NET, a device path, TCP HOST PORT, KISS ..., REPLAY FILE [LPS] [LOG])";
   return err::kDeviceUnavailable;
 }
