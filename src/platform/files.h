@@ -23,7 +23,8 @@ class Files {
   // Writes lines ended by CR LF. Replace is atomic: the old file survives any failure.
   virtual int WriteLines(std::string_view name, const std::vector<std::string>& lines,
                          Write mode) = 0;
-  // Names (as stored) of the files matching a DOS wildcard such as "BAKS\*.BK".
+  // Names (as stored, sorted) of the files matching a DOS wildcard such as
+  // "BAKS\*.BK"; 0, 53 when none matches, 76 or 64.
   virtual int List(std::string_view pattern, std::vector<std::string>& names) = 0;
   virtual bool Exists(std::string_view name) = 0;
   virtual int Remove(std::string_view name) = 0;

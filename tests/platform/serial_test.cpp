@@ -335,6 +335,21 @@ TEST(NetDevice, ARefusedDialSaysSoAndStaysInCommandMode) {
             std::string::npos);
 }
 
+TEST(NetDevice, ADialNobodyAnswersGivesUpWithoutHangingTheStation) {
+  std::unique_ptr<SerialBackend> net = OpenNetDevice(0.3);
+  const auto start = Clock::now();
+  ASSERT_EQ(net->Write("ATDT 192.0.2.1:14580\r"), 0);               // TEST-NET: nothing answers
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));  // dialling does not block
+  std::string got;
+  while (got.find("NO CONNECT") == std::string::npos &&
+         Clock::now() - start < std::chrono::seconds(3)) {
+    net->Pump(got);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_NE(got.find("NO CONNECT"), std::string::npos) << got;
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+}
+
 TEST(NetDevice, TelnetNegotiationIsRefusedAndKeptOutOfTheText) {
   Server server;
   MappedPorts ports("COM2: NET\n");
