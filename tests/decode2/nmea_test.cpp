@@ -183,6 +183,26 @@ TEST_F(NmeaTest, PairPlaceholdersAndTalkers) {
   EXPECT_EQ(st().tables.pendingGpsRow, -1);
 }
 
+TEST_F(NmeaTest, OwnSpeedReadoutOnRowFour) {
+  st().screen.currentPage = "MAP";
+  auto rowFourInk = [&] {
+    const uint8_t* page = pf().screen.page(pf().screen.activePage());
+    int ink = 0;
+    for (int y = 3 * 14 + 2; y < 4 * 14 - 2; ++y) {
+      for (int x = 10; x < 120; ++x) ink += page[y * 640 + x] != 0;
+    }
+    return ink;
+  };
+  pf().screen.Clear();
+  Hear(kGga);
+  EXPECT_EQ(rowFourInk(), 0);
+  Hear(kVtg);  // 5.5 knots: "054 @ 5 MPH"
+  EXPECT_GT(rowFourInk(), 0);
+  pf().screen.Clear();
+  Hear("$GPRMC,123520,A,4807.038,N,01131.000,E,000.4,084.4,230394,003.1,W*6A");
+  EXPECT_EQ(rowFourInk(), 0);  // standing still: nothing shown
+}
+
 TEST_F(NmeaTest, QrtShowsInTheOwnSpeed) {
   st().settings.qrtMode = -1;
   Hear(kGga);
