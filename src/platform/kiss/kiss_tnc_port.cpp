@@ -1,0 +1,43 @@
+#include "platform/kiss/kiss_tnc_port.h"
+
+#include <vector>
+
+namespace kivo::kiss {
+
+int KissTncPort::Pump(std::string& in) {
+  int rc = 0;
+  if (line_) {
+    std::string raw;
+    rc = line_->Pump(raw);
+    std::vector<KissFrame> frames;
+    decoder_.Feed(raw, frames);
+    for (const KissFrame& k : frames) {
+      if (k.command != 0) continue;  // only data frames carry packets
+      Ax25Frame f;
+      if (DecodeFrame(k.data, f)) {
+        tnc_.FromRadio(f);
+      } else {
+        ++badFrames_;
+      }
+    }
+  }
+  in += tnc_.TakeOutput();
+  return rc;
+}
+
+int KissTncPort::Write(std::string_view bytes) {
+  std::vector<Ax25Frame> frames;
+  tnc_.FromStation(bytes, frames);
+  int rc = 0;
+  for (const Ax25Frame& f : frames) {
+    if (!line_) break;
+    if (const int w = line_->Write(KissWrap(EncodeFrame(f))); w != 0 && rc == 0) rc = w;
+  }
+  return rc;
+}
+
+int KissTncPort::SetModemLines(bool dtr, bool rts) {
+  return line_ ? line_->SetModemLines(dtr, rts) : 0;
+}
+
+}  // namespace kivo::kiss

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/posix/tcp.h"
+#include "platform/serial_backend.h"
+
+namespace kivo::kiss {
+
+// Seconds to wait before calling again after `failures` failed calls in a
+// row: 1, 2, 4 ... up to 30.
+double RedialPause(int failures);
+
+// A TCP line to a TNC that calls the TNC again, with growing pauses, when it
+// goes away; the station keeps running meanwhile and what it sends while
+// the line is down is lost, as on a radio that is off.
+class RedialingTcp : public SerialBackend {
+ public:
+  using Now = std::function<double()>;  // seconds, steadily rising
+  using Notice = std::function<void(const std::string&)>;
+
+  // fd: the connected socket of the first call.
+  RedialingTcp(std::string host, std::string port, int fd, Now now = nullptr,
+               Notice notice = nullptr);
+
+  // Called whenever the line is cut, so a frame half received is forgotten.
+  void SetOnDrop(std::function<void()> onDrop) { onDrop_ = std::move(onDrop); }
+
+  int Pump(std::string& in) override;
+  int Write(std::string_view bytes) override;
+
+  bool connected() const { return stream_.open(); }
+  int calls() const { return calls_; }
+
+ private:
+  void Dropped();
+  void Redial();
+  std::string Name() const { return host_ + ":" + port_; }
+
+  std::string host_, port_;
+  Now now_;
+  Notice notice_;
+  std::function<void()> onDrop_;
+  StreamFd stream_;
+  TcpConnector connector_;
+  bool dialling_ = false;
+  int failures_ = 0;
+  int calls_ = 0;
+  double nextCall_ = 0;
+};
+
+}  // namespace kivo::kiss
