@@ -1,12 +1,14 @@
 #include "core/subsystems.h"
 
 #include "decode/do_rcv_pkt.h"
+#include "df/df_hooks.h"
 #include "files/files_hooks.h"
 #include "maps/map_index.h"
 #include "net/net_link.h"
 #include "pages/pages.h"
 #include "satellite/orbit.h"
 #include "setup/config_file.h"
+#include "symbols/symbol_hooks.h"
 #include "transmit/outgoing.h"
 #include "transmit/transmit_hooks.h"
 #include "ui/dispatch_key.h"
@@ -18,6 +20,7 @@ void InstallSubsystems(State& st) {
   InstallDecoderHooks(st);
   InstallTransmitHooks(st);
   InstallMapHooks(st);
+  InstallSymbolHooks(st);  // after maps: it fills the map's drawing hooks
   InstallSetupHooks(st);
   InstallSatelliteHooks(st);
   InstallUiHooks(st);
@@ -25,6 +28,7 @@ void InstallSubsystems(State& st) {
   InstallPagesHooks(st);
   InstallFilesHooks(st);
   InstallMessageHooks(st);  // after setup: it keeps setup's mode-line inputs
+  InstallDfHooks(st);       // after symbols and ui: it wraps the station drawing
 }
 
 }  // namespace kivo
