@@ -70,7 +70,6 @@ struct Tables {
   int incomingCount = 0;
   std::array<float, kMessageRows> incomingDupCount{};  // copies heard again of each line
 
-
   std::array<Record80, kBulletinRows> bulletinLines{};  // rows 1..23 sorted, 24 scratch
   int bulletinCount = 0;
 
