@@ -1,0 +1,166 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/error_trap.h"
+#include "core/fixed_row.h"
+#include "core/main_loop.h"
+#include "core/subsystems.h"
+#include "platform/kiss/ax25.h"
+#include "platform/kiss/kiss_frame.h"
+#include "platform/serial_driver.h"
+#include "setup/config_file.h"
+#include "support/test_station.h"
+
+namespace kivo::test {
+
+// Passes a back end through and keeps a copy of what the station wrote.
+class RecordingLine : public SerialBackend {
+ public:
+  RecordingLine(std::unique_ptr<SerialBackend> inner, std::shared_ptr<std::string> written)
+      : inner_(std::move(inner)), written_(std::move(written)) {}
+  int Pump(std::string& in) override { return inner_->Pump(in); }
+  int Write(std::string_view bytes) override {
+    *written_ += bytes;
+    return inner_->Write(bytes);
+  }
+
+ private:
+  std::unique_ptr<SerialBackend> inner_;
+  std::shared_ptr<std::string> written_;
+};
+
+// A whole station, configured from its file, with its TNC on COM1 opened by
+// `opener` (a KISS TNC) and no internet link. Everything the station wrote to
+// the TNC is kept in `written`.
+class KissStation {
+ public:
+  explicit KissStation(PortOpener opener, const std::string& call = "K1KIS")
+      : opener_(std::move(opener)),
+        driver_([this](int channel, std::string_view name, int baud,
+                       std::unique_ptr<SerialBackend>& out, std::string& why) {
+          std::unique_ptr<SerialBackend> inner;
+          const int rc = opener_(channel, name, baud, inner, why);
+          if (rc == 0) out = std::make_unique<RecordingLine>(std::move(inner), written);
+          return rc;
+        }),
+        p{t.screen, t.display, t.keys,    t.mouse, driver_, t.speaker,
+          t.clock,  t.files,   t.printer, t.shell, t.host} {
+    driver_.SetNotice([this](const std::string& text) { notices.push_back(text); });
+    State& st = t.state;
+    Settings& s = st.settings;
+    s.myCall = (call + "         ").substr(0, 9);
+    st.tables.stationRecord[0].Set(s.myCall + " @011200z4903.50N/07201.75W-000/000Home QTH");
+    st.tables.statusTable[0].Set(s.myCall + " 011200 >011200z Net tonight");
+    s.tncPresent = -1;
+    s.telnetPresent = 0;
+    s.tncPortName = "COM1:";
+    s.tncBaud = "9600";
+    s.xmtEnabled = -1;
+    for (int row = 1; row <= 9; ++row) s.savedPaths[static_cast<std::size_t>(row)] = "*";
+    std::vector<std::string> lines = WriteConfig(st);
+    for (const std::string& l : PresetLines(st)) lines.push_back(l);
+    t.files.WriteLines("\\CFIGkeps.KIV", lines, Files::Write::kReplace);
+    t.state = State{};
+    InstallSubsystems(t.state);
+  }
+
+  void Start() {
+    try {
+      StartUp(t.state, p, {});
+    } catch (const RestartLoop&) {
+    }
+  }
+  // Runs main-loop passes until done() or maxSeconds of simulated time.
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = t.clock.Elapsed() + maxSeconds;
+    while (!done() && t.clock.Elapsed() < end && !t.state.loop.quitRequested) {
+      try {
+        MainLoopPass(t.state, p);
+      } catch (const RestartLoop&) {
+      }
+    }
+    return done();
+  }
+  int Row(const std::string& call) const {
+    const std::string key = (call + "         ").substr(0, 9);
+    for (int r = 0; r < kStationCapacity; ++r) {
+      if (t.state.tables.stationRecord[r].Get(rec::kCall) == key) return r;
+    }
+    return -1;
+  }
+  // The converse-mode lines the station wrote after its last "conv".
+  std::vector<std::string> ConverseLines() const {
+    std::vector<std::string> out;
+    const size_t conv = written->rfind("conv\r");
+    if (conv == std::string::npos) return out;
+    std::string partial;
+    for (char c : written->substr(conv + 5)) {
+      if (c == '\x03') break;
+      if (c == '\r') {
+        if (!partial.empty()) out.push_back(partial);
+        partial.clear();
+      } else {
+        partial += c;
+      }
+    }
+    return out;
+  }
+
+  TestStation t;
+  std::shared_ptr<std::string> written = std::make_shared<std::string>();
+  std::vector<std::string> notices;
+
+ private:
+  PortOpener opener_;
+  SerialDriver driver_;
+
+ public:
+  Platform p;
+};
+
+// The monitor lines of the AX.25 frames in a KISS byte stream.
+inline std::vector<std::string> KissLines(std::string_view wire) {
+  kiss::KissDecoder d;
+  std::vector<kiss::KissFrame> frames;
+  d.Feed(wire, frames);
+  std::vector<std::string> out;
+  for (const kiss::KissFrame& k : frames) {
+    kiss::Ax25Frame f;
+    out.push_back(k.command == 0 && kiss::DecodeFrame(k.data, f) ? kiss::MonitorLine(f) : "?");
+  }
+  return out;
+}
+
+// A KISS data frame of a monitor-form packet: "SRC>DST,DIGI*:payload".
+inline std::string KissOf(const std::string& line) {
+  kiss::Ax25Frame f;
+  const size_t colon = line.find(':');
+  std::string header = line.substr(0, colon);
+  f.info = line.substr(colon + 1);
+  const size_t gt = header.find('>');
+  kiss::ParseAddress(header.substr(0, gt), f.source);
+  std::vector<std::string> parts;
+  std::string rest = header.substr(gt + 1) + ",";
+  for (size_t at = 0, comma; (comma = rest.find(',', at)) != std::string::npos; at = comma + 1) {
+    parts.push_back(rest.substr(at, comma - at));
+  }
+  kiss::ParseAddress(parts[0], f.dest);
+  for (size_t i = 1; i < parts.size(); ++i) {
+    std::string d = parts[i];
+    const bool star = !d.empty() && d.back() == '*';
+    if (star) d.pop_back();
+    kiss::Ax25Address a;
+    kiss::ParseAddress(d, a);
+    f.digis.push_back(a);
+    if (star) {
+      for (auto& x : f.digis) x.repeated = true;
+    }
+  }
+  return kiss::KissWrap(kiss::EncodeFrame(f));
+}
+
+}  // namespace kivo::test

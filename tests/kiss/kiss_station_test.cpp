@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "kiss_station.h"
+#include "platform/kiss/kiss_tnc_port.h"
+#include "transmit/paths.h"
+#include "transmit/tnc.h"
+
+namespace kivo {
+namespace {
+
+using test::KissLines;
+using test::KissOf;
+
+// The KISS side of the line, in memory.
+struct KissWire {
+  std::string pending, sent;
+};
+class WireBackend : public SerialBackend {
+ public:
+  explicit WireBackend(std::shared_ptr<KissWire> w) : w_(std::move(w)) {}
+  int Pump(std::string& in) override {
+    in += w_->pending;
+    w_->pending.clear();
+    return 0;
+  }
+  int Write(std::string_view bytes) override {
+    w_->sent += bytes;
+    return 0;
+  }
+
+ private:
+  std::shared_ptr<KissWire> w_;
+};
+
+struct MemoryKissStation : test::KissStation {
+  std::shared_ptr<KissWire> wire;
+  kiss::KissTncPort* port = nullptr;
+  explicit MemoryKissStation(std::shared_ptr<KissWire> w = std::make_shared<KissWire>())
+      : test::KissStation([this, w](int, std::string_view, int, std::unique_ptr<SerialBackend>& out,
+                                    std::string&) {
+          auto kissPort = std::make_unique<kiss::KissTncPort>(std::make_unique<WireBackend>(w));
+          port = kissPort.get();
+          out = std::move(kissPort);
+          return 0;
+        }),
+        wire(w) {}
+};
+
+TEST(KissStation, BeaconsGoOutAsUiFramesWithTheTncsSettings) {
+  MemoryKissStation s;
+  s.Start();
+  ASSERT_NE(s.port, nullptr);
+  s.t.state.settings.xmtEnabled = -1;  // the operator switches transmission on
+  ASSERT_TRUE(s.RunUntil([&] { return !s.wire->sent.empty(); }, 120));
+  EXPECT_EQ(s.port->tnc().UnprotoText(), "KIVK01 VIA RELAY,WIDE");
+  EXPECT_EQ(kiss::AddressText(s.port->tnc().myCall()), "K1KIS");
+  EXPECT_TRUE(s.port->tnc().conversing());
+
+  // Every frame carries one converse line; no command text went on the air.
+  const std::vector<std::string> lines = s.ConverseLines();
+  const std::vector<std::string> frames = KissLines(s.wire->sent);
+  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(frames.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(frames[i], "K1KIS>KIVK01,RELAY,WIDE:" + lines[i]);
+  }
+}
+
+TEST(KissStation, HeardFramesReachTheTablesAndJunkDoesNot) {
+  MemoryKissStation s;
+  s.Start();
+  s.wire->pending = std::string("torn tail of an earlier frame\xC0", 30) +
+                    KissOf("W1AW>APRS,WIDE1-1*,WIDE2-1:!4903.50N/07201.75W-Test") +
+                    std::string("\xC0\x00\xDBxbad escape\xC0", 15) +
+                    kiss::KissWrap(std::string("\x82\xA0\xA4\xA6\x40\x40\xE0", 7)) +  // no source
+                    KissOf("N0CALL-9>APRS:>not APRS").substr(0, 12) +
+                    "\xC0" +  // torn in the address
+                    KissOf("K2XYZ-9>APRS,WIDE2-2:=4100.00N/07400.00W>Mobile");
+  // Lines that arrive together wait in the station's partial line until
+  // more characters come, so a later packet brings the last ones in.
+  s.RunUntil([] { return false; }, 5);
+  s.wire->pending = KissOf("K3END>APRS:>later");
+  ASSERT_TRUE(s.RunUntil([&] { return s.Row("W1AW") > 0 && s.Row("K2XYZ-9") > 0; }, 60));
+  EXPECT_EQ(s.Row("N0CALL-9"), -1);
+  EXPECT_GE(s.port->droppedFrames(), 3);
+  const Tables& tb = s.t.state.tables;
+  EXPECT_LE(tb.stationCount, kStationCapacity);
+  EXPECT_EQ(tb.stationRecord[0].Get(rec::kCall), "K1KIS    ");
+  // The path as heard: W1AW's header with the star after the repeating digipeater.
+  EXPECT_NE(
+      tb.stationPath[static_cast<size_t>(s.Row("W1AW"))].view().find("W1AW>APRS,WIDE1-1*,WIDE2-1:"),
+      std::string::npos);
+  EXPECT_FALSE(s.t.state.loop.quitRequested);
+}
+
+TEST(KissStation, PathQueryReadsTheUnprotoAnswer) {
+  MemoryKissStation s;
+  s.Start();
+  s.t.state.settings.digiPath.clear();
+  WriteTnc(s.t.state, s.p, "\x03");
+  QueryPath(s.t.state, s.p);
+  EXPECT_EQ(s.t.state.settings.digiPath, " VIA RELAY,WIDE");
+}
+
+}  // namespace
+}  // namespace kivo
