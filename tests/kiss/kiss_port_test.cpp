@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "platform/kiss/kiss_tnc_port.h"
 
 namespace kivo {
 namespace {
@@ -31,3 +32,52 @@ TEST(KissPort, BadEntriesAreRefusedWithAReason) {
 
 }  // namespace
 }  // namespace kivo
+
+namespace kivo::kiss {
+namespace {
+
+class GarbageLine : public SerialBackend {
+ public:
+  std::string pending;
+  int Pump(std::string& in) override {
+    in += pending;
+    pending.clear();
+    return 0;
+  }
+  int Write(std::string_view) override { return 0; }
+};
+
+// Noise on the line, FENDs and escapes included, never crashes the adapter,
+// and whatever it passes on is one well-formed monitor line each.
+TEST(KissPort, NoiseOnTheLineGivesNoBrokenLines) {
+  auto owned = std::make_unique<GarbageLine>();
+  GarbageLine& line = *owned;
+  KissTncPort port(std::move(owned));
+  std::string in;
+  port.Pump(in);  // the start-up prompt
+  in.clear();
+  unsigned seed = 12345;
+  const char kPick[] = {'\xC0', '\xDB', '\xDC', '\xDD', '\x00', '\x03', '\xF0', '\x61', '\x82'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string noise;
+    for (int i = 0; i < 40; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const unsigned r = seed >> 16;
+      noise += (r & 1) ? kPick[r % sizeof kPick] : static_cast<char>(r >> 3);
+    }
+    line.pending = noise;
+    ASSERT_EQ(port.Pump(in), 0);
+  }
+  size_t start = 0;
+  for (size_t cr; (cr = in.find('\r', start)) != std::string::npos; start = cr + 1) {
+    const std::string l = in.substr(start, cr - start);
+    EXPECT_NE(l.find('>'), std::string::npos) << l;
+    EXPECT_NE(l.find(':'), std::string::npos) << l;
+    EXPECT_EQ(l.find('\n'), std::string::npos) << l;
+  }
+  EXPECT_EQ(start, in.size());  // nothing half a line long
+  EXPECT_GT(port.droppedFrames(), 0);
+}
+
+}  // namespace
+}  // namespace kivo::kiss
