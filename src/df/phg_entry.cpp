@@ -64,8 +64,8 @@ int GainDigit(double db) {
 }
 
 int DirectivityDigit(double deg) {
+  if (!(deg >= 1)) return 0;
   deg = Within360(deg);
-  if (deg < 1) return 0;
   return Clamp09(deg / 45 + 0.5);
 }
 
