@@ -126,9 +126,10 @@ int OpenPortEntry(const std::vector<std::string>& words, std::string_view portNa
     return err::kDeviceUnavailable;
   }
   const std::string kind = Upper(words[0]);
-  if (kind == "SIM" && words.size() == 1) {
-    out = OpenSimTnc(clock);
-    return err::kNone;
+  if (kind == "SIM" && words.size() <= 2) {
+    const int rc = OpenSimTnc(files, clock, words.size() == 2 ? words[1] : "", out, whyNot);
+    if (rc != 0) whyNot = port + " " + whyNot;
+    return rc;
   }
   if (kind == "NET" && words.size() == 1) {
     out = OpenNetDevice(tcpTimeoutSec);

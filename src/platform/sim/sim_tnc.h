@@ -1,15 +1,28 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/serial_backend.h"
+#include "platform/sim/sim_scenario.h"
 
 namespace kivo {
 
-// SIM, the built-in TNC of a station with nothing attached.
-// TODO(demo TNC): a quiet stand-in that takes every command and hears
-// nothing; remove when the demo TNC with its scenario replaces it.
-std::unique_ptr<SerialBackend> OpenSimTnc(const Clock& clock);
+inline constexpr const char* kDemoScenarioName = "SYSTEM\\DEMO.SIM";
+
+// SIM, the built-in demo TNC of a station with nothing attached: a text-mode
+// TNC (Ctrl-C gives command mode and "cmd:", MYCALL, UNPROTO, CONV and the
+// rest are taken; converse-mode lines are "sent" and come back digipeated)
+// that hears the scenario read from the home (SYSTEM\DEMO.SIM unless named).
+// The scenario follows the clock's Elapsed time, so a headless run is the
+// same every time. 0 and the back end, or 53/64 and a reason.
+int OpenSimTnc(Files& files, const Clock& clock, std::string_view scenarioName,
+               std::unique_ptr<SerialBackend>& out, std::string& whyNot);
+
+// The same on a scenario already read (tests).
+std::unique_ptr<SerialBackend> MakeSimTnc(const Clock& clock, sim::Scenario scenario);
 
 }  // namespace kivo
