@@ -210,7 +210,7 @@ class SimTnc : public SerialBackend {
       if (it != params_.end()) answer = word + " " + it->second;
     } else {
       auto it = params_.find(word);
-      if (it != params_.end()) answer = "was " + it->second;
+      if (it != params_.end() && !it->second.empty()) answer = "was " + it->second;
       std::string value = Upper(arg);
       if (word == "MYCALL") value = value.substr(0, 9);
       params_[word] = value;

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/tables.h"
+#include "gfx/png.h"
+#include "platform/headless/fake_clock.h"
+#include "platform/launcher.h"
+#include "platform/sim/sim_tnc.h"
+#include "support/test_station.h"
+
+namespace kivo {
+namespace {
+
+sim::Scenario Parse(const std::vector<std::string>& lines) {
+  sim::Scenario sc;
+  std::string why;
+  EXPECT_TRUE(sim::ParseScenario(lines, sc, why)) << why;
+  return sc;
+}
+
+std::string PumpFor(SerialBackend& tnc, FakeClock& clock, double seconds) {
+  std::string in;
+  for (double t = 0; t < seconds; t += 0.25) {
+    clock.Advance(0.25);
+    tnc.Pump(in);
+  }
+  return in;
+}
+
+TEST(DemoTnc, TakesTheStationsCommandsAndEchoesWhatItSendsDigipeated) {
+  FakeClock clock;
+  auto tnc = MakeSimTnc(clock, Parse({"DIGI K3DIGI", "ECHO 2"}));
+  std::string in;
+  tnc->Pump(in);
+  EXPECT_EQ(in, "\rcmd:");
+  // What the station's initialisation sends, byte for byte.
+  tnc->Write("\x03\x03\x03");
+  tnc->Write("ECHO OFF\r");
+  tnc->Write("UN KIVK01 VIA RELAY,WIDE\r");
+  tnc->Write("MYCALL N0CALL\r");
+  tnc->Write("MYA RELAY\r");
+  tnc->Write("UN\r");
+  tnc->Write("conv\r");
+  in.clear();
+  tnc->Pump(in);
+  EXPECT_EQ(in,
+            "ECHO OFF\r\rwas ON\rcmd:\rwas CQ\rcmd:\rwas NOCALL\rcmd:\rcmd:\rUNPROTO KIVK01 VIA "
+            "RELAY,WIDE\rcmd:\r");
+  tnc->Write("!3854.00N/07702.00W#Test\r");
+  EXPECT_EQ(PumpFor(*tnc, clock, 1), "");
+  EXPECT_EQ(PumpFor(*tnc, clock, 2), "N0CALL>KIVK01,K3DIGI*,WIDE:!3854.00N/07702.00W#Test\r");
+  // A WIDEn-N path loses a hop; Ctrl-C goes back to command mode.
+  tnc->Write("\x03UN APRS VIA WIDE2-2\rK\r>status\r");
+  const std::string out = PumpFor(*tnc, clock, 3);
+  EXPECT_NE(out.find("N0CALL>APRS,K3DIGI*,WIDE2-1:>status\r"), std::string::npos) << out;
+}
+
+TEST(DemoTnc, ScenarioLinesAreDecodableForms) {
+  FakeClock clock;
+  auto tnc = MakeSimTnc(
+      clock, Parse({"CENTER 38.90N 77.03W", "ROUTE R 0,0 10,0", "STATION N3DEMO-9 ROUTE R 36",
+                    "EVERY 60 1 APRS:!{LAT}/{LON}>{CSE}/{SPD}", "STATION W3X AT 0 0",
+                    "EVERY 60 2 {MICEDEST}:`{MICE}>/", "ONCE 3 APRS:({COMP/-}"}));
+  tnc->Write("\x03K\r");
+  const std::string out = PumpFor(*tnc, clock, 62);
+  // Echo is still on: the TNC shows the K typed to it.
+  EXPECT_EQ(out.rfind("\rcmd:K\r\rN3DEMO-9>APRS:!3854.00N/07701.79W>090/031\r", 0), 0u) << out;
+  // A minute on, 0.6 mile further east.
+  EXPECT_NE(out.find("N3DEMO-9>APRS:!3854.00N/07701.12W>090/031\r"), std::string::npos) << out;
+  EXPECT_NE(out.find("W3X>SX5T0P:`"), std::string::npos) << out;
+  EXPECT_NE(out.find("W3X>APRS:("), std::string::npos) << out;
+}
+
+TEST(DemoTnc, BadScenarioLinesAreNamed) {
+  const struct {
+    const char* line;
+    const char* why;
+  } kCases[] = {
+      {"CENTER 95N 10W", "line 1: CENTER"},
+      {"EVERY 60 0 APRS:x", "line 1: EVERY before any STATION"},
+      {"STATION N3X ROUTE NOWHERE 30", "line 1: no route NOWHERE"},
+      {"FLY AWAY", "line 1: unknown word FLY"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    sim::Scenario sc;
+    std::string why;
+    EXPECT_FALSE(sim::ParseScenario({c.line}, sc, why));
+    EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+  }
+}
+
+TEST(DemoTnc, TheShippedScenarioReads) {
+  const char* src = std::getenv("KIVO_SOURCE_DIR");
+  std::ifstream in(std::string(src ? src : "..") + "/data/SYSTEM/DEMO.SIM");
+  if (!in) GTEST_SKIP() << "no source tree";
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const sim::Scenario sc = Parse(lines);
+  EXPECT_GE(sc.stations.size(), 20u);
+}
+
+// The README's first run: Enter through the set-up, SAVE, transmit on, find
+// the demo and zoom in, send N3CHAT a message, 20 minutes of traffic.
+Options FirstRun(const std::string& dir, double seconds) {
+  const std::string e = "{Enter}";
+  std::string keys = "{Wait 1}";
+  for (int i = 0; i < 13; ++i) keys += e;
+  keys += "{Wait 3}{Alt-S}S{Enter}{Wait 3}CX{Wait 30}OFK3DIGI{Enter}{Wait 3}";
+  keys += "{Ctrl-PgDn}{Wait 3}{Ctrl-PgDn}{Wait 3}{Ctrl-PgDn}{Wait 200}";
+  keys += "SN3CHAT{Enter}Hello from the demo{Enter}";
+  Options o;
+  o.headless = true;
+  o.home = dir + "/home";
+  o.keys = keys;
+  o.runSeconds = seconds;
+  o.dumpState = dir + "/dump.txt";
+  o.screenshot = dir + "/demo-first-run.png";
+  return o;
+}
+
+std::map<std::string, std::string> Settings(const std::string& dump) {
+  std::map<std::string, std::string> out;
+  std::istringstream in(dump);
+  for (std::string l; std::getline(in, l);) {
+    const size_t tab = l.find('\t');
+    if (tab != std::string::npos && l.find('\t', tab + 1) == std::string::npos)
+      out[l.substr(0, tab)] = l.substr(tab + 1);
+  }
+  return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(DemoFirstRun, TwentyMinutesOfLiveTrafficAndAnAcknowledgedExchange) {
+  test::TempDir dir;
+  Options o = FirstRun(dir.path(), 1200);
+  ASSERT_EQ(RunHeadless(o), 0);
+  const std::string dump = ReadFile(o.dumpState);
+  auto s = Settings(dump);
+  EXPECT_EQ(s["XmtEnabled"], "-1");
+  EXPECT_EQ(s["MapRange"], "16");
+  // Moving stations, the weather station, both sides of the message exchange.
+  EXPECT_NE(dump.find("N3DEMO-9  !"), std::string::npos);
+  EXPECT_NE(dump.find("W3WX      @"), std::string::npos);
+  EXPECT_NE(dump.find("To N3CHAT   *ACK*"), std::string::npos) << "our message acknowledged";
+  EXPECT_NE(dump.find("N3CHAT   :Copied your message, thanks. 73!"), std::string::npos);
+  int tracked = 0;
+  std::istringstream lines(dump);
+  for (std::string l; std::getline(lines, l);) {
+    if (l.rfind("TrackHistory\t", 0) == 0 && l.find("\tN3DEMO-9 ") != std::string::npos) ++tracked;
+  }
+  EXPECT_GE(tracked, 1) << "a moving station leaves a track";
+  gfx::IndexedImage image;
+  std::string why;
+  ASSERT_TRUE(gfx::ReadPng(o.screenshot, &image, &why)) << why;
+}
+
+TEST(DemoFirstRun, TheSameRunTwiceGivesTheSameDump) {
+  test::TempDir a, b;
+  Options oa = FirstRun(a.path(), 900), ob = FirstRun(b.path(), 900);
+  ASSERT_EQ(RunHeadless(oa), 0);
+  ASSERT_EQ(RunHeadless(ob), 0);
+  EXPECT_EQ(ReadFile(oa.dumpState), ReadFile(ob.dumpState));
+  EXPECT_EQ(ReadFile(oa.screenshot), ReadFile(ob.screenshot));
+}
+
+TEST(DemoFirstRun, ADayKeepsEveryTableWithinItsCapacity) {
+  test::TempDir dir;
+  Options o = FirstRun(dir.path(), 86400);
+  ASSERT_EQ(RunHeadless(o), 0);
+  const std::string dump = ReadFile(o.dumpState);
+  auto s = Settings(dump);
+  const struct {
+    const char* count;
+    int capacity;
+  } kTables[] = {{"StationCount", kStationCapacity}, {"StatusCount", kStatusCapacity},
+                 {"TrafficCount", kTrafficRows - 1}, {"TrackCount", kTrackRows},
+                 {"IncomingCount", kMessageRows},    {"OutgoingCount", kMessageRows}};
+  for (const auto& t : kTables) {
+    SCOPED_TRACE(t.count);
+    ASSERT_TRUE(s.count(t.count));
+    EXPECT_LE(std::stoi(s[t.count]), t.capacity);
+  }
+}
+
+}  // namespace
+}  // namespace kivo
