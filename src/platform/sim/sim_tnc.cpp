@@ -599,7 +599,11 @@ int OpenSimTnc(Files& files, const Clock& clock, std::string_view scenarioName,
                std::unique_ptr<SerialBackend>& out, std::string& whyNot) {
   const std::string name = scenarioName.empty() ? kDemoScenarioName : std::string(scenarioName);
   std::vector<std::string> lines;
-  if (const int rc = files.ReadLines(name, lines)) {
+  const int rc = files.ReadLines(name, lines);
+  if (scenarioName.empty() && (rc == err::kFileNotFound || rc == err::kPathNotFound)) {
+    // A home without the shipped scenario still has a working TNC that hears nothing.
+    lines.clear();
+  } else if (rc != 0) {
     whyNot = "cannot read the demo scenario " + name + " (code " + std::to_string(rc) + ")";
     return rc;
   }

@@ -18,7 +18,8 @@ inline constexpr const char* kDemoScenarioName = "SYSTEM\\DEMO.SIM";
 // rest are taken; converse-mode lines are "sent" and come back digipeated)
 // that hears the scenario read from the home (SYSTEM\DEMO.SIM unless named).
 // The scenario follows the clock's Elapsed time, so a headless run is the
-// same every time. 0 and the back end, or 53/64 and a reason.
+// same every time. Without the default scenario it hears nothing. 0 and the
+// back end, or a failure code and a reason (a named scenario missing, a bad line).
 int OpenSimTnc(Files& files, const Clock& clock, std::string_view scenarioName,
                std::unique_ptr<SerialBackend>& out, std::string& whyNot);
 
