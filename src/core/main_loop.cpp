@@ -129,9 +129,17 @@ void PollPorts(State& st, Platform& p) {
     l.pollPort = 2;
   }
   const int port = l.pollPort;
-  if (port == 0 || p.serial.Waiting(port) < kMinWaiting) return;
-  l.lastDataTime = p.clock.Seconds();
-  while (p.serial.Waiting(port) >= 1 && !l.quitRequested && !p.host.ShouldStop()) {
+  if (port == 0) return;
+  // Lines that came in one burst are complete in the partial text already;
+  // they are handed on now rather than when the next packet happens to
+  // arrive, which on a quiet channel can be minutes later.
+  const std::string& partial = port == 2 ? l.netPartial : l.tncPartial;
+  auto lineWaiting = [&partial] { return partial.find('\r') != std::string::npos; };
+  const bool charsWaiting = p.serial.Waiting(port) >= kMinWaiting;
+  if (!charsWaiting && !lineWaiting()) return;
+  if (charsWaiting) l.lastDataTime = p.clock.Seconds();
+  while ((p.serial.Waiting(port) >= 1 || lineWaiting()) && !l.quitRequested &&
+         !p.host.ShouldStop()) {
     st.handover.positReady = false;
     l.gpsComplete = false;
     l.gpsCycle = false;

@@ -54,6 +54,15 @@ std::string WithoutNumber(std::string_view line, int longerThan) {
   return std::string(brace > 0 ? Left(line, brace - 1) : line);
 }
 
+// Text pages go on the text page, so a map kept on the other display page survives them.
+void ClearForPage(State& st, Platform& p) {
+  if (st.hooks.clearPage) {
+    st.hooks.clearPage(st, p);
+  } else {
+    p.screen.Clear(0);
+  }
+}
+
 }  // namespace
 
 int MessageEntryRow(const State& st) {
@@ -75,7 +84,7 @@ void ShowReadPage(State& st, Platform& p) {
   if (sc.currentPage != "READ" && sc.screenMode > 2) {
     sc.textScreen = false;
     sc.currentPage = "READ";
-    p.screen.Clear(0);
+    ClearForPage(st, p);
     const int bottom = static_cast<int>(2.3 * sc.rowHeight);
     p.screen.FillBox(0, 0, 639, bottom, 13);
     p.screen.FillBox(5, 5, 634, bottom - 5, 5);
@@ -109,11 +118,7 @@ void ShowMailPage(State& st, Platform& p) {
   ScreenState& sc = st.screen;
   const Tables& t = st.tables;
   sc.currentPage = "MAIL";
-  if (st.hooks.clearPage) {
-    st.hooks.clearPage(st, p);
-  } else {
-    p.screen.Clear(0);
-  }
+  ClearForPage(st, p);
   const int rows = std::clamp(sc.textRows - 2, 1, kMailRows - 1);
   int r = std::clamp(t.mailRingPos, 0, rows);
   for (int row = 1; row <= rows; ++row) {

@@ -99,17 +99,16 @@ TEST_F(LoopFixture, LeadingControlCharactersGoButCode2Stays) {
   }
 }
 
-TEST_F(LoopFixture, ABurstOfThreeLinesIsHandedOnAsMoreArrives) {
+TEST_F(LoopFixture, ABurstOfThreeLinesIsHandedOnAtOnce) {
   t.serial.Feed(1, "AAAAAA>APRS:1\rBBBBBB>APRS:2\rCCCCCC>APRS:3\r");
   TncPasses(1);
-  ASSERT_EQ(*decoded, std::vector<std::string>{"AAAAAA>APRS:1"});
-  TncPasses(20);
-  EXPECT_EQ(decoded->size(), 1U) << "the rest waits in the partial text";
-  // New characters: the waiting lines go first, then the new one.
-  t.serial.Feed(1, "DDDDDD>APRS:4\r");
+  EXPECT_EQ(*decoded, (std::vector<std::string>{"AAAAAA>APRS:1", "BBBBBB>APRS:2", "CCCCCC>APRS:3"}))
+      << "no line of a burst waits for the next packet";
+  // A piece without its carriage return still waits for the rest.
+  t.serial.Feed(1, "DDDDDD>APRS:4\rEEEEEE>AP");
   TncPasses(1);
-  EXPECT_EQ(*decoded, (std::vector<std::string>{"AAAAAA>APRS:1", "BBBBBB>APRS:2", "CCCCCC>APRS:3",
-                                                "DDDDDD>APRS:4"}));
+  EXPECT_EQ(decoded->size(), 4U);
+  EXPECT_EQ(st.loop.tncPartial, "EEEEEE>AP");
 }
 
 TEST_F(LoopFixture, FewerThanFiveCharactersWait) {

@@ -24,6 +24,7 @@ struct Stop {
 
 // Keys of one stop are typed at its start; the picture is taken just before the next.
 const Stop kTour[] = {
+    {"{Wait 8}", ""},  // the packets arrive; the message to us opens the READ page
     {" ", "ui/tour-map"},
     {"P", "ui/tour-positions"},
     {"H", "ui/tour-heard"},
