@@ -1,5 +1,6 @@
-// kivo_first_frame HOME [--realtime]: starts the station as the headless
-// program does and prints, in milliseconds, when the first frame showing the
+// kivo_first_frame HOME [--realtime]: starts the station as the window
+// does (whatever was drawn is shown at a yield, 33 ms apart) on headless
+// devices, and prints, in milliseconds, when the first frame showing the
 // map was presented, then stops. Measured from main() and, when the caller
 // sets KIVO_T0_NS (CLOCK_REALTIME nanoseconds taken just before starting
 // this program), from that moment too.
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,7 +61,13 @@ template <typename Inner>
 class StopAtFrame : public kivo::Host {
  public:
   StopAtFrame(Inner& inner, const FrameWatch& watch) : inner_(inner), watch_(watch) {}
-  void Yield() override { inner_.Yield(); }
+  void Yield() override {
+    if (present_) present_();
+    inner_.Yield();
+    if (trace_) trace_();
+  }
+  std::function<void()> present_;  // the window shows what was drawn at every yield
+  std::function<void()> trace_;
   double Random() override { return inner_.Random(); }
   bool ShouldStop() const override { return watch_.firstMapMs() >= 0 || inner_.ShouldStop(); }
 
@@ -111,6 +119,26 @@ int main(int argc, char** argv) {
   kivo::Host& host = realtime ? static_cast<kivo::Host&>(realStop) : simStop;
   kivo::Platform platform{screen, display, keys,     mouse, serial, speaker,
                           clock,  files,   *printer, shell, host};
+  // As the window does: whatever was drawn is shown at a yield, 33 ms apart.
+  double lastPresentMs = -1;
+  auto presentIfDue = [&] {
+    const double now = NowMs(CLOCK_MONOTONIC);
+    if (now - lastPresentMs <= 33) return;
+    display.Present(screen);
+    lastPresentMs = now;
+  };
+  simStop.present_ = presentIfDue;
+  realStop.present_ = presentIfDue;
+  if (std::getenv("KIVO_FF_DEBUG")) {
+    auto trace = [&, last = std::string()]() mutable {
+      std::string now = state->error.traceText + " | " + state->error.fileName + " | " +
+                        state->screen.currentPage;
+      if (now != last) std::fprintf(stderr, "%.2f %s\n", clock.Elapsed(), now.c_str());
+      last = now;
+    };
+    simStop.trace_ = trace;
+    realStop.trace_ = trace;
+  }
   kivo::InstallSubsystems(*state);
   kivo::RunStation(*state, platform, {});
   serial.Close(1);

@@ -1,10 +1,33 @@
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "gfx/font.h"
 #include "gfx/screen.h"
 
 namespace kivo::gfx {
+namespace {
+
+// For each font byte, the eight pixel bytes it covers (0xFF where a bit is
+// set, leftmost pixel from the high bit) in memory order.
+constexpr std::array<uint64_t, 256> MakeCellMasks() {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    uint64_t m = 0;
+    for (int b = 0; b < 8; ++b) {
+      if (!(bits & (0x80 >> b))) continue;
+      const int byte = std::endian::native == std::endian::little ? b : 7 - b;
+      m |= uint64_t(0xFF) << (8 * byte);
+    }
+    masks[size_t(bits)] = m;
+  }
+  return masks;
+}
+constexpr std::array<uint64_t, 256> kCellMasks = MakeCellMasks();
+
+}  // namespace
 
 bool Screen::FontsLoaded(std::string* whyNot) {
   return InstalledFonts(whyNot) != nullptr;
@@ -22,10 +45,14 @@ void Screen::DrawCell(int row, int col, uint8_t code, uint8_t fg) {
   const int h = cellHeight();
   const uint8_t* rows = h == 14 ? fonts_->tall[code].data() : fonts_->short8[code].data();
   const uint8_t bg = uint8_t(Colour(textBackground_));
+  // Eight pixels at a time: every packet puts two full text rows on screen.
+  const uint64_t fg8 = uint64_t(fg) * 0x0101010101010101ULL;
+  const uint64_t bg8 = uint64_t(bg) * 0x0101010101010101ULL;
   uint8_t* dst = activePixels() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
   for (int r = 0; r < h; ++r, dst += kWidth) {
-    uint8_t bits = rows[r];
-    for (int b = 0; b < 8; ++b) dst[b] = (bits & (0x80 >> b)) ? fg : bg;
+    const uint64_t mask = kCellMasks[rows[r]];
+    const uint64_t px = (mask & fg8) | (~mask & bg8);
+    std::memcpy(dst, &px, sizeof px);
   }
 }
 
