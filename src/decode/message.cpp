@@ -114,7 +114,7 @@ void ToOwnCall(State& st, Platform& p, RcvPacket& pkt) {
   SendPkt(st, p, 1, packet);
   const std::string& first = st.tables.outgoingMessages[1];
   if (st.tables.outgoingCount >= 1 && Mid(first, 4, 5) == "REPLY") {
-    std::string reply = sender + ":" + std::string(From(first, 14));
+    std::string reply = (colonForm ? ":" : "") + sender + ":" + std::string(From(first, 14));
     SendPkt(st, p, 1, reply);
   }
 }

@@ -212,7 +212,9 @@ void SendMessages(State& st, Platform& p, std::string_view selector) {
     const bool bulletin = Mid(line, 4, 3) == "BLN";
     const bool wanted = bulletin ? selector != "M" : selector != "B";
     if ((due <= now || forced) && wanted) {
-      std::string packet(From(line, 4));
+      // The leading ":" makes it a message to every APRS station of today;
+      // our own decoder reads both forms.
+      std::string packet = ":" + std::string(From(line, 4));
       SendPkt(st, p, 1, packet);
       if (!forced) {
         // Numbered bulletins ("BLN" + a digit) keep thinning out past the ceiling.

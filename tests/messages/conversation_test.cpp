@@ -98,8 +98,9 @@ TEST(Conversation, EachLineStartsOnlyAfterThePreviousAcknowledgement) {
   ASSERT_EQ(link.events.size(), 1u);
   link.Run(3000);
 
-  const char* kLines[] = {"N0BBB    :line one{1", "N0BBB    :line two{2", "N0BBB    :line three{3"};
-  const char* kAcks[] = {"N0AAA    :ack1", "N0AAA    :ack2", "N0AAA    :ack3"};
+  const char* kLines[] = {":N0BBB    :line one{1", ":N0BBB    :line two{2",
+                          ":N0BBB    :line three{3"};
+  const char* kAcks[] = {":N0AAA    :ack1", ":N0AAA    :ack2", ":N0AAA    :ack3"};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(kLines[i]);
     const int first = link.Index(std::string("A>") + kLines[i]);
@@ -115,8 +116,8 @@ TEST(Conversation, EachLineStartsOnlyAfterThePreviousAcknowledgement) {
     }
   }
   // The lost first transmission was repeated once, 14.8 s later.
-  EXPECT_EQ(link.events[0].what, "A>N0BBB    :line one{1");
-  EXPECT_EQ(link.events[1].what, "A>N0BBB    :line one{1");
+  EXPECT_EQ(link.events[0].what, "A>:N0BBB    :line one{1");
+  EXPECT_EQ(link.events[1].what, "A>:N0BBB    :line one{1");
   EXPECT_NEAR(link.events[1].at - link.events[0].at, 14.8, 5.1);
   EXPECT_EQ(link.events.size(), 7u);
   for (int i = 1; i <= 3; ++i) {

@@ -24,7 +24,7 @@ TEST(EnterMessage, ShortTextIsPaddedNumberedAndSentAtOnce) {
   Enter(s, "b0b{Enter}Hi{Enter}");
   ASSERT_EQ(s.st.tables.outgoingCount, 1);
   EXPECT_EQ(s.Out(1), "To B0B      :Hi    {1");
-  EXPECT_THAT(s.TakeSent(), ElementsAre("B0B      :Hi    {1"));
+  EXPECT_THAT(s.TakeSent(), ElementsAre(":B0B      :Hi    {1"));
   EXPECT_EQ(s.Traffic(), ">B0B      241200:Hi    {1");
   EXPECT_TRUE(s.st.messages.msgsActive);
   EXPECT_NEAR(s.st.messages.msgsDue, s.Now() + 14.8, 0.01);
@@ -139,7 +139,7 @@ TEST(SendMessages, RetrySpacingGrowsToTheCeiling) {
     s.t.clock.Advance(0.1);
     SendMessages(s.st, s.p, "");
     for (const std::string& line : s.TakeSent()) {
-      EXPECT_EQ(line, "B0B      :Are you there{1");
+      EXPECT_EQ(line, ":B0B      :Are you there{1");
       sends.push_back(s.Now());
     }
   }
@@ -160,7 +160,7 @@ TEST(SendMessages, OneLinePerAddresseeOnTheAirInListOrder) {
   s.AddOutgoing("To B0B      *ACK* t{4", past);
   s.AddOutgoing("To MSG      :skip  {5", past);
   SendMessages(s.st, s.p, "");
-  EXPECT_THAT(s.TakeSent(), ElementsAre("B0B      :first {1", "K1ABC    :other {3"));
+  EXPECT_THAT(s.TakeSent(), ElementsAre(":B0B      :first {1", ":K1ABC    :other {3"));
 }
 
 TEST(SendMessages, SelectorsAndTheForcedPass) {
@@ -170,9 +170,9 @@ TEST(SendMessages, SelectorsAndTheForcedPass) {
   s.AddOutgoing("To BLN1     :Net at 8{2", past, 1000);
   s.AddOutgoing("To BLNA     :Hamfest{3", past, 1000);
   SendMessages(s.st, s.p, "M");
-  EXPECT_THAT(s.TakeSent(), ElementsAre("B0B      :hello {1"));
+  EXPECT_THAT(s.TakeSent(), ElementsAre(":B0B      :hello {1"));
   SendMessages(s.st, s.p, "B");
-  EXPECT_THAT(s.TakeSent(), ElementsAre("BLN1     :Net at 8{2", "BLNA     :Hamfest{3"));
+  EXPECT_THAT(s.TakeSent(), ElementsAre(":BLN1     :Net at 8{2", ":BLNA     :Hamfest{3"));
   const Tables& t = s.st.tables;
   EXPECT_FLOAT_EQ(t.outgoingInterval[2], 1602);  // numbered bulletins are not capped
   EXPECT_FLOAT_EQ(t.outgoingInterval[3], 1200);

@@ -85,7 +85,7 @@ TEST(MessageDecoder, ReplyLineAnswersEveryNewMessage) {
   s.AddOutgoing("To REPLY    :Gone fishing{1", s.Now() - 1);
   s.Receive("B0B>APRS::N0OWN    :Meet at 8{12");
   s.Receive("K1ABC>APRS:N0OWN    :You there?{4");
-  EXPECT_THAT(s.TakeSent(), ElementsAre(":B0B      :ack12", "B0B      :Gone fishing{1",
+  EXPECT_THAT(s.TakeSent(), ElementsAre(":B0B      :ack12", ":B0B      :Gone fishing{1",
                                         "K1ABC    :ack4", "K1ABC    :Gone fishing{1"));
   // The pass never sends the REPLY line itself.
   SendMessages(s.st, s.p, "");
@@ -103,7 +103,7 @@ TEST(AckMatcher, Ack12MarksExactlyOneLineAndStartsTheNext) {
   EXPECT_EQ(s.Out(2), "To K1ABC    :other {12");
   EXPECT_THAT(s.morse, ElementsAre("R"));
   // Only the next line to B0B is started, and at once.
-  EXPECT_THAT(s.TakeSent(), ElementsAre("B0B      :second{3"));
+  EXPECT_THAT(s.TakeSent(), ElementsAre(":B0B      :second{3"));
   EXPECT_FLOAT_EQ(s.st.tables.outgoingInterval[3], 8 * 1.6f + 2);
   EXPECT_FLOAT_EQ(s.st.tables.outgoingInterval[4], 300);
   // The same ack again finds no open line ending in 12.
