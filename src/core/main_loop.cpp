@@ -290,7 +290,10 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
   MakeStamps(st, p.clock);
 
   ReadConfiguration(st, p, stationArgs);
+  // A station with no view of its own starts on the map list's default view.
+  st.map.useListCenter = st.settings.centerLat == 0 && st.settings.centerLon == 0;
   if (st.hooks.readMapIndex) st.hooks.readMapIndex(st, p);
+  st.map.borderRange = st.settings.mapRange;
   if (st.settings.backupReload != 0) {
     st.error.fileName = st.settings.sharedBackupDir + "BACKUP.BK";
     if (st.hooks.loadBackup) st.hooks.loadBackup(st, p);

@@ -110,7 +110,7 @@ Options FirstRun(const std::string& dir, double seconds) {
   std::string keys = "{Wait 1}";
   for (int i = 0; i < 13; ++i) keys += e;
   keys += "{Wait 3}{Alt-S}S{Enter}{Wait 3}CX{Wait 30}OFK3DIGI{Enter}{Wait 3}";
-  keys += "{Ctrl-PgDn}{Wait 3}{Ctrl-PgDn}{Wait 3}{Ctrl-PgDn}{Wait 200}";
+  keys += "{Ctrl-PgDn}{Wait 3}{Ctrl-PgDn}{Wait 200}";
   keys += "SN3CHAT{Enter}Hello from the demo{Enter}";
   Options o;
   o.headless = true;
