@@ -9,24 +9,10 @@
 #include <vector>
 
 #include "decode_fixture.h"
+#include "support/corpus.h"
 
 namespace kivo::test {
 namespace {
-
-std::vector<std::string> CorpusLines(const std::string& name) {
-  std::string dir;
-  if (const char* env = std::getenv("KIVO_CORPUS_DIR")) {
-    dir = env;
-  } else if (const char* src = std::getenv("KIVO_SOURCE_DIR")) {
-    dir = std::string(src) + "/../shared/corpus";
-  }
-  std::vector<std::string> lines;
-  if (dir.empty()) return lines;
-  std::ifstream in(dir + "/" + name, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
 
 class CorpusTest : public DecodeTest {
  protected:

@@ -10,24 +10,10 @@
 #include "decode/decode_fixture.h"
 #include "decode/text.h"
 #include "decode/weather.h"
+#include "support/corpus.h"
 
 namespace kivo::test {
 namespace {
-
-std::vector<std::string> CorpusLines(const std::string& name) {
-  std::string dir;
-  if (const char* env = std::getenv("KIVO_CORPUS_DIR")) {
-    dir = env;
-  } else if (const char* src = std::getenv("KIVO_SOURCE_DIR")) {
-    dir = std::string(src) + "/../shared/corpus";
-  }
-  std::vector<std::string> lines;
-  if (dir.empty()) return lines;
-  std::ifstream in(dir + "/" + name, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
 
 std::string Digits(int value, int n) {
   std::string s = std::to_string(value);

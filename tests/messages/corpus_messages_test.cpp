@@ -7,6 +7,7 @@
 #include "decode/bulletin.h"
 #include "decode/text.h"
 #include "msg_fixture.h"
+#include "support/corpus.h"
 
 namespace kivo {
 namespace {
@@ -17,24 +18,6 @@ using decode::Mid;
 using decode::TrimRight;
 using decode::UpperText;
 
-std::vector<std::string> CorpusLines(const std::string& name) {
-  std::string dir;
-  if (const char* env = std::getenv("KIVO_CORPUS_DIR")) {
-    dir = env;
-  } else if (const char* src = std::getenv("KIVO_SOURCE_DIR")) {
-    dir = std::string(src) + "/../shared/corpus";
-  }
-  std::vector<std::string> lines;
-  if (dir.empty()) return lines;
-  std::ifstream in(dir + "/" + name, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 bool MailHolds(const Tables& t, int rows, std::string_view text) {
   for (int r = 1; r <= rows; ++r) {
     if (TrimRight(t.mailRing[r].Get(12, 68)) == TrimRight(Left(text, 68))) return true;
@@ -43,7 +26,10 @@ bool MailHolds(const Tables& t, int rows, std::string_view text) {
 }
 
 TEST(CorpusMessages, RealMessagesLandInTheRightList) {
-  const std::vector<std::string> lines = CorpusLines("aprs/packets.txt");
+  std::vector<std::string> lines = test::CorpusLines("aprs/packets.txt");
+  for (std::string& line : lines) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
   if (lines.empty()) GTEST_SKIP() << "no corpus";
   // The corpus holds several messages to this call.
   test::MsgStation s("KK4FRI-5");

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "support/corpus.h"
 
 namespace kivo::sattest {
 
@@ -47,16 +48,10 @@ class FixedClock : public Clock {
   double Elapsed() const { return 0; }
 };
 
-// The shared corpus folder, or "" when it is not there.
+// The shared corpus folder, or "" when its element sets are not there.
 inline std::string CorpusDir() {
-  std::string dir;
-  if (const char* c = std::getenv("KIVO_CORPUS_DIR")) {
-    dir = c;
-  } else if (const char* s = std::getenv("KIVO_SOURCE_DIR")) {
-    dir = std::string(s) + "/../shared/corpus";
-  } else {
-    return "";
-  }
+  const std::string dir = test::CorpusDir();
+  if (dir.empty()) return "";
   std::ifstream probe(dir + "/satellites/SOURCES.md");
   return probe ? dir : "";
 }
