@@ -1,0 +1,146 @@
+// The headless program hears captures through the port map's REPLAY entries;
+// what it heard shows in its state dump.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "headless_home.h"
+
+namespace kivo {
+namespace {
+
+ConfigImage StationConfig(bool internet) {
+  ConfigImage image;
+  image.settings.myCall = "K1KIV    ";
+  image.settings.tncPresent = -1;
+  image.settings.tncPortName = "COM1:";
+  image.settings.telnetPresent = internet ? -1 : 0;
+  image.settings.telnetPortName = "COM2:";
+  image.settings.centerLat = 42.35f;
+  image.settings.centerLon = 71.06f;
+  image.settings.mapRange = 64;
+  image.ownRecord = "K1KIV     =010000z4221.00N/07103.60W-Replay station";
+  image.ownStatus = "K1KIV    ";
+  return image;
+}
+
+const std::vector<std::string> kRadio = {
+    "W1AW>APRS,WIDE2-1:!4145.00N/07243.00W#PHG5360 Newington digipeater",
+    "N1XYZ-9>APRS,W1AW*,WIDE2:=4230.10N/07110.20W>090/045 mobile on the pike",
+    "KB1WX>APRS,TCPIP*:>Weather desk open",
+    "N1ABC>APRS:!4210.00N/07130.00W-Framingham",
+};
+
+const std::vector<std::string> kInternet = {
+    "W2NET>APRS,TCPIP*:!4040.00N/07400.00W-New York gate",
+    "K2NET-5>APRS,TCPIP*:=4100.00N/07330.00W>Westchester",
+    "W2STA>APRS,TCPIP*:>Net status",
+    "N2NET>APRS,TCPIP*:!4030.00N/07420.00W-Jersey",
+};
+
+// One line every ten seconds: the TNC's initialisation (about 6 s at 4800
+// baud) ends with a flush that rightly discards whatever it heard till then.
+constexpr const char* kPace = "0.1";
+
+std::vector<std::string> HeardLines(const test::StateDump& dump) {
+  std::vector<std::string> view;
+  for (const std::string& row : dump.Rows("ViewBuffer")) {
+    if (!row.empty()) view.push_back(row);
+  }
+  return view;
+}
+
+// The station table's calls, without the satellites the tracker adds on
+// every periodic pass (symbol "/0" at 999999 feet).
+std::vector<std::string> GroundCalls(const test::StateDump& dump) {
+  std::vector<std::string> calls;
+  for (const std::string& row : dump.Rows("StationRecord")) {
+    if (row.find("0/A=999999") != std::string::npos) continue;
+    std::string call = row.substr(0, 9);
+    while (!call.empty() && call.back() == ' ') call.pop_back();
+    calls.push_back(call);
+  }
+  std::sort(calls.begin(), calls.end());
+  return calls;
+}
+
+std::vector<std::string> StatusCalls(const test::StateDump& dump) {
+  std::vector<std::string> calls;
+  for (const std::string& row : dump.Rows("StatusTable")) {
+    std::string call = row.substr(0, 9);
+    while (!call.empty() && call.back() == ' ') call.pop_back();
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+TEST(ReplayPort, HeardLinesReachViewBufferAndTables) {
+  test::HeadlessHome home;
+  home.WriteLines("LOGS/CAPTURE.TXT", kRadio);
+  home.Write("SYSTEM/PORTS.SYS",
+             std::string("COM1: REPLAY LOGS\\CAPTURE.TXT ") + kPace + "\nCOM2: NET\n");
+  home.WriteConfig(StationConfig(false));
+  ASSERT_EQ(home.Run({"--run-seconds", "50", "--keys", "{Wait 1}", "--dump-state",
+                      home.File("dump.txt")}),
+            0);
+  const test::StateDump dump(home.Read("dump.txt"));
+  EXPECT_EQ(HeardLines(dump), kRadio);
+  EXPECT_EQ(dump.values.at("ViewPos"), "4");
+
+  // Positions make station rows; the status-only sender has a status row only.
+  EXPECT_EQ(GroundCalls(dump), (std::vector<std::string>{"K1KIV", "N1ABC", "N1XYZ-9", "W1AW"}));
+  EXPECT_EQ(StatusCalls(dump), (std::vector<std::string>{"K1KIV", "KB1WX"}));
+  EXPECT_NE(dump.Row("StatusTable", 1).find(">Weather desk open"), std::string::npos);
+  EXPECT_NE(dump.Rows("StationRecord").size(), 4u) << "the satellites are shown too";
+}
+
+// With a TNC and an internet link both replaying, the loop polls them in
+// turn: lines that arrive at the same moment are taken one from each.
+TEST(ReplayPort, BothChannelsAreHeardInTurn) {
+  test::HeadlessHome home;
+  home.WriteLines("LOGS/RADIO.TXT", kRadio);
+  home.WriteLines("LOGS/NET.TXT", kInternet);
+  home.Write("SYSTEM/PORTS.SYS", std::string("COM1: REPLAY LOGS\\RADIO.TXT ") + kPace +
+                                     "\nCOM2: REPLAY LOGS\\NET.TXT " + kPace + "\n");
+  home.WriteConfig(StationConfig(true));
+  // Esc leaves the terminal the internet link opens at start-up.
+  ASSERT_EQ(home.Run({"--run-seconds", "50", "--keys", "{Wait 1}{Esc}", "--dump-state",
+                      home.File("dump.txt")}),
+            0);
+  const test::StateDump dump(home.Read("dump.txt"));
+  const std::vector<std::string> heard = HeardLines(dump);
+  ASSERT_EQ(heard.size(), 8u);
+  for (size_t i = 0; i < 4; ++i) {
+    const std::vector<std::string> pair = {heard[2 * i], heard[2 * i + 1]};
+    EXPECT_NE(std::find(pair.begin(), pair.end(), kRadio[i]), pair.end()) << i;
+    EXPECT_NE(std::find(pair.begin(), pair.end(), kInternet[i]), pair.end()) << i;
+  }
+  EXPECT_EQ(GroundCalls(dump), (std::vector<std::string>{"K1KIV", "K2NET-5", "N1ABC", "N1XYZ-9",
+                                                         "N2NET", "W1AW", "W2NET"}));
+}
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// An idle minute on the simulated clock, start-up included.
+TEST(ReplayPort, IdleMinuteCostsLittleCpu) {
+  test::HeadlessHome home;
+  home.WriteLines("LOGS/EMPTY.TXT", {});
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\EMPTY.TXT\nCOM2: NET\n");
+  home.WriteConfig(StationConfig(false));
+  const double before = CpuSeconds();
+  ASSERT_EQ(home.Run({"--run-seconds", "60", "--keys", "{Wait 1}"}), 0);
+  const double used = CpuSeconds() - before;
+  RecordProperty("cpu_seconds", std::to_string(used));
+  EXPECT_LT(used, 0.5);
+}
+
+}  // namespace
+}  // namespace kivo
