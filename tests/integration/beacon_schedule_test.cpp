@@ -84,8 +84,7 @@ std::vector<std::string> TransmitLog(const std::string& keys) {
 // The documented spacing of each kind (a changed position restarts at 4 s
 // and backs off by 1.9; the status starts at 300 s and backs off by 2.1; an
 // object starts at 5 s, backs off by 1.7 and keeps its step in whole seconds,
-// halves rounded up), all
-// capped at 600 s per hop of the two-hop path.
+// halves rounded up), all capped at 600 s per hop of the two-hop path.
 const std::vector<double> kPositionGaps = {9.6,   20.2,  40.5,   78.9, 151.8,
                                            290.5, 554.0, 1054.5, 1200};
 const std::vector<double> kStatusGaps = {632, 1200};
