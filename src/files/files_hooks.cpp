@@ -2,6 +2,7 @@
 
 #include "files/backup.h"
 #include "files/history.h"
+#include "files/replay.h"
 
 namespace kivo {
 
@@ -21,6 +22,8 @@ void InstallFilesHooks(State& st) {
   st.hooks.quitSave = QuitSave;
   st.transmit.hooks.saveBackup = SaveBackupAs;
   st.transmit.hooks.saveTrafficLog = SaveTrafficLog;
+  st.ui.hooks.replayFile = ChooseReplayFile;  // FILE menu Replay
+  st.ui.hooks.replayMemory = ReplayMemory;    // OPERATIONS Replay
 }
 
 }  // namespace kivo

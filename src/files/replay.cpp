@@ -10,6 +10,7 @@
 #include "files/file_names.h"
 #include "gfx/screen.h"
 #include "ui/prompt.h"
+#include "ui/text_page.h"
 
 namespace kivo {
 namespace {
@@ -241,7 +242,7 @@ void ReplayMemory(State& st, Platform& p) {
 void ChooseReplayFile(State& st, Platform& p) {
   FilesState& f = st.files;
   const int colour = st.settings.foreColour;
-  p.screen.Clear();
+  ClearTextPage(st, p);  // the map on the other page survives to be replayed on
   st.screen.currentPage = "OTHR";
   static constexpr const char* kHelp[] = {
       "History files are saved when you do a FILES-SAVE,  or automatically  when 100",
