@@ -13,6 +13,7 @@
 #include "platform/kiss/kiss_frame.h"
 #include "platform/serial_driver.h"
 #include "setup/config_file.h"
+#include "support/main_loop_run.h"
 #include "support/test_station.h"
 
 namespace kivo::test {
@@ -76,22 +77,9 @@ class KissStation {
   }
   // Runs main-loop passes until done() or maxSeconds of simulated time.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-    const double end = t.clock.Elapsed() + maxSeconds;
-    while (!done() && t.clock.Elapsed() < end && !t.state.loop.quitRequested) {
-      try {
-        MainLoopPass(t.state, p);
-      } catch (const RestartLoop&) {
-      }
-    }
-    return done();
+    return RunPassesUntil(t.state, p, t.clock, done, maxSeconds);
   }
-  int Row(const std::string& call) const {
-    const std::string key = (call + "         ").substr(0, 9);
-    for (int r = 0; r < kStationCapacity; ++r) {
-      if (t.state.tables.stationRecord[r].Get(rec::kCall) == key) return r;
-    }
-    return -1;
-  }
+  int Row(const std::string& call) const { return StationRow(t.state, call); }
   // The converse-mode lines the station wrote after its last "conv".
   std::vector<std::string> ConverseLines() const {
     std::vector<std::string> out;

@@ -11,6 +11,7 @@
 #include "net/net_link.h"
 #include "platform/port_map.h"
 #include "setup/config_file.h"
+#include "support/main_loop_run.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -90,22 +91,9 @@ class LinkStation {
   }
   // Runs main-loop passes until done() or maxSeconds of simulated time.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
-    const double end = t.clock.Elapsed() + maxSeconds;
-    while (!done() && t.clock.Elapsed() < end && !t.state.loop.quitRequested) {
-      try {
-        MainLoopPass(t.state, p_);
-      } catch (const RestartLoop&) {
-      }
-    }
-    return done();
+    return test::RunPassesUntil(t.state, p_, t.clock, done, maxSeconds);
   }
-  int Row(const std::string& call) const {
-    const std::string key = (call + "         ").substr(0, 9);
-    for (int r = 0; r < kStationCapacity; ++r) {
-      if (t.state.tables.stationRecord[r].Get(rec::kCall) == key) return r;
-    }
-    return -1;
-  }
+  int Row(const std::string& call) const { return test::StationRow(t.state, call); }
   void ExpectTablesIntact() const {
     const Tables& tb = t.state.tables;
     EXPECT_GE(tb.stationCount, 0);
