@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gfx/screen.h"
@@ -39,6 +40,12 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
         while (scale > 1 && (640 * scale > usable.w || kAspectHeight * scale > usable.h)) --scale;
       }
     }
+    // A 640-wide picture scaled by whole pixels needs no graphics card: the
+    // software renderer spares the OpenGL stack (tens of megabytes, and on a
+    // computer without a card a busy software GL). SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow("KIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                                kAspectHeight * scale, SDL_WINDOW_RESIZABLE);
     if (!window_) {
@@ -53,6 +60,11 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
     }
     SDL_RenderSetLogicalSize(renderer_, 640, kAspectHeight);
     SDL_StartTextInput();
+    // SDL sleeps on these window systems until an event comes; on the others
+    // (dummy, offscreen, ...) it would look every millisecond, and a plain
+    // sleep is cheaper.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    canWait_ = driver == "x11" || driver == "wayland" || driver == "windows" || driver == "cocoa";
     return true;
   }
 
@@ -69,7 +81,17 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
     uint32_t lut[16];
     for (int i = 0; i < 16; ++i) lut[i] = 0xFF000000u | screen.Rgb(i);
     const uint8_t* src = screen.page(screen.visiblePage());
-    pixels_.resize(static_cast<size_t>(640 * h));
+    const size_t count = static_cast<size_t>(640 * h);
+    // The same picture again is not sent: an idle station leaves the window be.
+    if (!stale_ && shown_.size() == count && std::equal(lut, lut + 16, shownLut_) &&
+        std::equal(src, src + count, shown_.begin())) {
+      lastPresent_ = std::chrono::steady_clock::now();
+      return;
+    }
+    shown_.assign(src, src + count);
+    std::copy(lut, lut + 16, shownLut_);
+    stale_ = false;
+    pixels_.resize(count);
     for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = lut[src[i] & 15];
     SDL_UpdateTexture(texture_, nullptr, pixels_.data(), 640 * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -114,10 +136,31 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
     mouse_.y = y;
   }
 
+  // Takes what came in. Every poll of the keyboard and the mouse ends
+  // here, several a pass, so the window system itself is asked for news
+  // only every few milliseconds; events already queued are taken at once.
   void PumpEvents() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump_ >= std::chrono::milliseconds(kPumpSpacingMs)) {
+      SDL_PumpEvents();
+      lastPump_ = now;
+    }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
   }
+
+  // Sleeps until something comes in, at most ms milliseconds.
+  void WaitForEvents(int ms) {
+    if (canWait_) {
+      SDL_WaitEventTimeout(nullptr, ms);  // asks the window system, as a pump does
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      SDL_PumpEvents();
+    }
+    lastPump_ = std::chrono::steady_clock::now();
+  }
+  // Keys taken from the window and not yet read by the station.
+  bool keysWaiting() const { return !keys_.empty(); }
 
   void PresentIfDue(const gfx::Screen& screen) {
     screenHeight_ = screen.height();
@@ -136,6 +179,10 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
     switch (e.type) {
       case SDL_QUIT:
         ++closeRequests_;
+        break;
+      case SDL_WINDOWEVENT:
+        // Uncovered, resized or restored: the window wants its picture again.
+        stale_ = true;
         break;
       case SDL_KEYDOWN: {
         suppressText_ = false;
@@ -182,11 +229,17 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
   int textureHeight_ = 0;
   int screenHeight_ = 350;
   std::vector<uint32_t> pixels_;
+  std::vector<uint8_t> shown_;  // the page and colours last sent to the window
+  uint32_t shownLut_[16] = {};
+  bool stale_ = true;
   std::deque<Key> keys_;
   MouseState mouse_;
   int closeRequests_ = 0;
   bool suppressText_ = false;
   std::chrono::steady_clock::time_point lastPresent_{};
+  bool canWait_ = false;
+  static constexpr int kPumpSpacingMs = 4;
+  std::chrono::steady_clock::time_point lastPump_{};
 };
 
 // Square-wave tones played from a queue by SDL's audio thread. Without a

@@ -15,6 +15,8 @@
 namespace kivo {
 namespace {
 
+constexpr int kYieldWaitMs = 20;
+
 // The --keys script first, then the operator's keys.
 class ChainedKeyboard : public Keyboard {
  public:
@@ -36,12 +38,22 @@ class ChainedKeyboard : public Keyboard {
 // Real time; every yield keeps the window alive and shows what was drawn.
 class SdlHost : public Host {
  public:
-  SdlHost(PosixHost& inner, SdlWindow& window, const gfx::Screen& screen)
-      : inner_(inner), window_(window), screen_(screen) {}
+  SdlHost(PosixHost& inner, SdlWindow& window, const gfx::Screen& screen,
+          const ScriptedKeyboard& script)
+      : inner_(inner), window_(window), screen_(screen), script_(script) {}
   void Yield() override {
     window_.PumpEvents();
     window_.PresentIfDue(screen_);
-    inner_.Yield();
+    // Typed keys still to read: only a short pause, as before.
+    if (window_.keysWaiting() || script_.pending() > 0) {
+      inner_.Yield();
+      return;
+    }
+    // Else waits for the operator rather than a fixed millisecond: a key or
+    // the mouse ends the wait at once, and an idle station wakes fifty times
+    // a second instead of a thousand. A serial line takes longer than that
+    // to arrive, and every wait of the station is timed by the clock.
+    window_.WaitForEvents(kYieldWaitMs);
   }
   double Random() override { return inner_.Random(); }
   bool ShouldStop() const override { return inner_.ShouldStop() || window_.closedForGood(); }
@@ -50,6 +62,7 @@ class SdlHost : public Host {
   PosixHost& inner_;
   SdlWindow& window_;
   const gfx::Screen& screen_;
+  const ScriptedKeyboard& script_;
 };
 
 }  // namespace
@@ -73,8 +86,8 @@ int RunWindow(const Options& options) {
     gfx::Screen screen;
     PosixHost posixHost(clock);
     posixHost.SetRunSeconds(options.runSeconds);
-    SdlHost host(posixHost, window, screen);
     ScriptedKeyboard script(clock);
+    SdlHost host(posixHost, window, screen, script);
     script.Type(options.keys);  // checked when the options were read
     ChainedKeyboard keys(script, window);
     FrontEnd fe{screen, window, keys, window, speaker, clock, host, true};

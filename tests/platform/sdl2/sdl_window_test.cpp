@@ -115,6 +115,28 @@ TEST_F(SdlWindowTest, TheVisiblePageFillsTheWindowAtFourToThree) {
   EXPECT_EQ(at(321, 240), screen.Rgb(0));
 }
 
+TEST_F(SdlWindowTest, AnUnchangedPictureIsSkippedButEveryChangeIsShown) {
+  gfx::Screen screen;
+  SDL_Renderer* r = window_->renderer();
+  auto at = [&](int x, int y) {
+    uint32_t px = 0;
+    SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGB888, &px, 4);
+    return px & 0xFFFFFF;
+  };
+  screen.Pset(100, 100, 9);
+  window_->Present(screen);
+  window_->Present(screen);  // nothing new: the window keeps its picture
+  const int y = 100 * kAspectHeight / 350;
+  EXPECT_EQ(at(100, y), screen.Rgb(9));
+  screen.Pset(100, 100, 4);
+  window_->Present(screen);
+  EXPECT_EQ(at(100, y), screen.Rgb(4));
+  screen.SetPalette(4, 63);  // the same pixels in another colour
+  window_->Present(screen);
+  EXPECT_EQ(at(100, y), 0xFFFFFFu);
+}
+
 TEST(SdlSpeaker, TonesQueueAndDrainOnTheSoundDevice) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   FakeClock clock;
