@@ -150,7 +150,8 @@ class Screen {
   void Plot(int x, int y, uint8_t c);
   void HSpan(int64_t x1, int64_t x2, int64_t y, uint8_t c);
   void VSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c);
-  void DrawCell(int row, int col, uint8_t code, uint8_t fg);
+  // Cells of one text row from a 1-based column on, cut at column 80.
+  void DrawCells(int row, int col, std::string_view text, uint8_t fg);
   void NewLine();
 
   int mode_ = 9;

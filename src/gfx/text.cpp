@@ -27,6 +27,14 @@ constexpr std::array<uint64_t, 256> MakeCellMasks() {
 }
 constexpr std::array<uint64_t, 256> kCellMasks = MakeCellMasks();
 
+// A glyph without a pixel set (the blank, 0, 255): its cell is background only.
+bool BlankGlyph(const uint8_t* rows, int h) {
+  uint64_t a = 0, b = 0;
+  std::memcpy(&a, rows, sizeof a);
+  if (h > 8) std::memcpy(&b, rows + h - 8, sizeof b);  // the rest of a 14-row glyph
+  return (a | b) == 0;
+}
+
 }  // namespace
 
 bool Screen::FontsLoaded(std::string* whyNot) {
@@ -38,30 +46,50 @@ void Screen::Locate(int row, int col) {
   cursorCol_ = std::clamp(col, 1, kColumns);
 }
 
-// A text cell is painted whole: foreground bits in the colour, the rest in
+// Text cells are painted whole: foreground bits in the colour, the rest in
 // the text background, as the PC's graphics-mode text does.
-void Screen::DrawCell(int row, int col, uint8_t code, uint8_t fg) {
+void Screen::DrawCells(int row, int col, std::string_view text, uint8_t fg) {
   if (!fonts_ || row < 1 || row > textRows_ || col < 1 || col > kColumns) return;
+  const size_t n = std::min(text.size(), size_t(kColumns - col + 1));
   const int h = cellHeight();
-  const uint8_t* rows = h == 14 ? fonts_->tall[code].data() : fonts_->short8[code].data();
+  auto glyph = [&](size_t k) {
+    const auto code = uint8_t(text[k]);
+    return h == 14 ? fonts_->tall[code].data() : fonts_->short8[code].data();
+  };
   const uint8_t bg = uint8_t(Colour(textBackground_));
-  // Eight pixels at a time: every packet puts two full text rows on screen.
+  // Eight pixels at a time, and blanks as runs: every packet puts two full
+  // text rows on screen, half of them blanks.
   const uint64_t fg8 = uint64_t(fg) * 0x0101010101010101ULL;
   const uint64_t bg8 = uint64_t(bg) * 0x0101010101010101ULL;
-  uint8_t* dst = activePixels() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
-  for (int r = 0; r < h; ++r, dst += kWidth) {
-    const uint64_t mask = kCellMasks[rows[r]];
-    const uint64_t px = (mask & fg8) | (~mask & bg8);
-    std::memcpy(dst, &px, sizeof px);
+  uint8_t* const base = activePixels() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
+  for (size_t k = 0; k < n;) {
+    const uint8_t* rows = glyph(k);
+    if (BlankGlyph(rows, h)) {
+      size_t end = k + 1;
+      while (end < n && BlankGlyph(glyph(end), h)) ++end;
+      uint8_t* dst = base + k * 8;
+      for (int r = 0; r < h; ++r, dst += kWidth) std::memset(dst, bg, (end - k) * 8);
+      k = end;
+      continue;
+    }
+    uint8_t* dst = base + k * 8;
+    for (int r = 0; r < h; ++r, dst += kWidth) {
+      const uint64_t mask = kCellMasks[rows[r]];
+      const uint64_t px = (mask & fg8) | (~mask & bg8);
+      std::memcpy(dst, &px, sizeof px);
+    }
+    ++k;
   }
 }
 
 void Screen::PrintAt(int row, int col, std::string_view text, int colour) {
-  const uint8_t fg = uint8_t(Colour(colour));
   const int64_t len = int64_t(text.size());
   const int64_t first = std::max<int64_t>(0, 1 - int64_t(col));
   const int64_t last = std::min<int64_t>(len, int64_t(kColumns) + 1 - col);
-  for (int64_t k = first; k < last; ++k) DrawCell(row, int(col + k), uint8_t(text[size_t(k)]), fg);
+  if (first < last) {
+    DrawCells(row, int(col + first), text.substr(size_t(first), size_t(last - first)),
+              uint8_t(Colour(colour)));
+  }
   Locate(row, int(std::clamp<int64_t>(col + len, 1, kColumns)));
 }
 
@@ -87,7 +115,7 @@ void Screen::Print(std::string_view text, int colour) {
     } else if (ch == '\r') {
       cursorCol_ = 1;
     } else {
-      DrawCell(cursorRow_, cursorCol_, uint8_t(ch), fg);
+      DrawCells(cursorRow_, cursorCol_, std::string_view(&ch, 1), fg);
       if (++cursorCol_ > kColumns) NewLine();
     }
   }

@@ -55,6 +55,46 @@ TEST_F(Text, CellsAreFilledWithForegroundOverBackground) {
   EXPECT_EQ(s.cursorCol(), 5);
 }
 
+// Every pixel of a printed row is its glyph's bit in the foreground, else
+// the text background, whatever mixes of blanks and glyphs the row has, in
+// both cell heights and up to the last column.
+TEST_F(Text, EveryCellOfARowIsItsGlyphOverTheBackground) {
+  const Fonts* f = InstalledFonts();
+  ASSERT_NE(f, nullptr);
+  std::string text = "  A  B\xDB   \xFF";
+  text += '\0';
+  text += " C ";
+  text += std::string(80, ' ');
+  text[79] = 'Z';
+  struct Case {
+    int mode, rows;
+  };
+  for (const Case c : {Case{9, 25}, Case{9, 43}, Case{8, 25}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.rows << " rows");
+    Screen s;
+    ASSERT_EQ(s.SetMode(c.mode), 0);
+    ASSERT_EQ(s.SetTextRows(c.rows), 0);
+    s.Clear(2);
+    s.SetTextBackground(5);
+    s.PrintAt(3, 1, text, 14);
+    const int h = s.cellHeight();
+    int wrong = 0;
+    for (int col = 0; col < 80; ++col) {
+      const auto code = uint8_t(text[size_t(col)]);
+      for (int r = 0; r < h; ++r) {
+        const uint8_t bits = h == 14 ? f->tall[code][size_t(r)] : f->short8[code][size_t(r)];
+        for (int b = 0; b < 8; ++b) {
+          const int want = (bits & (0x80 >> b)) ? 14 : 5;
+          wrong += s.Point(col * 8 + b, 2 * h + r) != want;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(s.Point(0, 2 * h - 1), 2) << "the row above is untouched";
+    EXPECT_EQ(s.Point(639, 3 * h), 2) << "the row below is untouched";
+  }
+}
+
 TEST_F(Text, PrintAtClipsAndNeverScrolls) {
   Screen s;
   std::string row(200, 'X');
