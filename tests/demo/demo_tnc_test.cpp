@@ -9,6 +9,7 @@
 #include "platform/headless/fake_clock.h"
 #include "platform/launcher.h"
 #include "platform/sim/sim_tnc.h"
+#include "support/golden.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -105,13 +106,13 @@ TEST(DemoTnc, TheShippedScenarioReads) {
 
 // The README's first run: Enter through the set-up, SAVE, transmit on, find
 // the demo and zoom in, send N3CHAT a message, 20 minutes of traffic.
-Options FirstRun(const std::string& dir, double seconds) {
+Options FirstRun(const std::string& dir, double seconds, const std::string& more = "") {
   const std::string e = "{Enter}";
   std::string keys = "{Wait 1}";
   for (int i = 0; i < 13; ++i) keys += e;
   keys += "{Wait 3}{Alt-S}S{Enter}{Wait 3}CX{Wait 30}OFK3DIGI{Enter}{Wait 3}";
   keys += "{Ctrl-PgDn}{Wait 3}{Ctrl-PgDn}{Wait 200}";
-  keys += "SN3CHAT{Enter}Hello from the demo{Enter}";
+  keys += "SN3CHAT{Enter}Hello from the demo{Enter}" + more;
   Options o;
   o.headless = true;
   o.home = dir + "/home";
@@ -162,6 +163,27 @@ TEST(DemoFirstRun, TwentyMinutesOfLiveTrafficAndAnAcknowledgedExchange) {
   gfx::IndexedImage image;
   std::string why;
   ASSERT_TRUE(gfx::ReadPng(o.screenshot, &image, &why)) << why;
+}
+
+// After the twenty minutes: the map redrawn with Home, the positions page and
+// the messages page, as the README's first run shows them.
+TEST(DemoFirstRun, PicturesOfTheMapThePositionsAndTheMessages) {
+  if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
+  test::TempDir dir;
+  Options o =
+      FirstRun(dir.path(), 1245, "{Wait 930}{Esc}{Wait 3}{Home}{Wait 15}P{Wait 15}{Esc}{Wait 3}R");
+  const char* kShots[][2] = {{"1195", "map"}, {"1205", "positions"}, {"1240", "messages"}};
+  for (const auto& [at, name] : kShots) {
+    o.screenshotsAt.push_back({std::stod(at), dir.path() + "/" + name + ".png"});
+  }
+  ASSERT_EQ(RunHeadless(o), 0);
+  for (const auto& [at, name] : kShots) {
+    SCOPED_TRACE(name);
+    gfx::IndexedImage image;
+    std::string why;
+    ASSERT_TRUE(gfx::ReadPng(dir.path() + "/" + name + ".png", &image, &why)) << why;
+    EXPECT_TRUE(test::MatchesGolden(image, std::string("demo/first-run-") + name));
+  }
 }
 
 TEST(DemoFirstRun, TheSameRunTwiceGivesTheSameDump) {
