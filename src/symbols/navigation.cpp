@@ -55,15 +55,18 @@ RangeBearingResult RangeBearing(State& st, Platform& p, bool rings) {
   double x =
       std::sin(lat1) * std::sin(lat2) + std::cos(lat1) * std::cos(lat2) * std::cos(lon2 - lon1);
   x = std::clamp(x, -1.0, 1.0);
+  // Rounding leaves a trace of an arc between coincident points, and its
+  // direction is noise: closer than a few metres is no distance, bearing 0.
   const double root = std::sqrt(1 - x * x);
+  const bool apart = root > 1e-6;
   double miles = 0, bearing = 0;
-  if (root != 0 || s.centerLon == m.cursorLon) {
+  if (apart || s.centerLon == m.cursorLon) {
     if (s.centerLon == m.cursorLon) {
       miles = std::fabs(s.centerLat - m.cursorLat) * 60;
     } else {
       miles = 60 * (90 - std::atan(x / root) * kDeg);
     }
-    if (root != 0 && std::cos(lat1) != 0) {
+    if (apart && std::cos(lat1) != 0) {
       const double y =
           std::clamp((std::sin(lat2) - std::sin(lat1) * x) / (std::cos(lat1) * root), -1.0, 1.0);
       bearing = 90 - std::atan(y / std::sqrt(1 - y * y)) * kDeg;

@@ -145,6 +145,32 @@ TEST_F(CursorTest, RangeAndBearing) {
   EXPECT_EQ(RangeBearing(t.state, t.platform, true).distance, 0);
 }
 
+// A cursor on the map centre (a station hooked there) is no distance and no
+// bearing, whatever rounding leaves of the arc between the two points.
+TEST_F(CursorTest, CursorOnTheCentreReadsNoBearing) {
+  if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
+  const struct {
+    float lat, lon;
+  } kCentres[] = {{40, 90},       {33.3f, -117.1f}, {51.477f, 0.0005f}, {-33.87f, -151.21f},
+                  {64.1f, 21.9f}, {0.01f, 45.5f},   {39.95f, 75.17f}};
+  for (const auto& c : kCentres) {
+    SCOPED_TRACE(std::to_string(c.lat) + " " + std::to_string(c.lon));
+    t.state.settings.centerLat = t.state.map.cursorLat = c.lat;
+    t.state.settings.centerLon = t.state.map.cursorLon = c.lon;
+    t.screen.Clear();
+    const RangeBearingResult rb = RangeBearing(t.state, t.platform, false);
+    EXPECT_EQ(rb.bearing, 0);
+    EXPECT_EQ(rb.distance, 0);
+    // The readout cells match "000", the degree sign and a zero distance.
+    gfx::Screen want;
+    want.PrintAt(4, 2, "000\xF8 0   ", t.state.settings.foreColour);
+    const int top = 3 * want.cellHeight();
+    for (int y = top + 1; y < top + want.cellHeight(); ++y) {  // under the frame
+      for (int x = 8; x < 8 * 10; ++x) ASSERT_EQ(t.screen.Point(x, y), want.Point(x, y));
+    }
+  }
+}
+
 // A dozen stations of different kinds, ages and courses, decoded from their
 // packets, drawn on a blank map.
 TEST_F(CursorTest, GoldenMapOfDecodedStations) {
