@@ -297,6 +297,7 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
   if (st.settings.backupReload != 0) {
     st.error.fileName = st.settings.sharedBackupDir + "BACKUP.BK";
     if (st.hooks.loadBackup) st.hooks.loadBackup(st, p);
+    st.ui.mapStale = true;
   }
   if (st.settings.backupReload != -1 && st.hooks.selectMap) st.hooks.selectMap(st, p);
 

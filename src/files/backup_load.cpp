@@ -258,6 +258,7 @@ void LoadBackup(State& st, Platform& p) {
     p.screen.Clear();
     p.screen.SetPages(active, 0);
     st.screen.visiblePage = 0;
+    st.ui.mapStale = true;  // the map page is empty now: showing it means drawing it
   }
   if (shared) {
     if (st.hooks.selectMap) st.hooks.selectMap(st, p);

@@ -3,6 +3,7 @@
 #include "files/backup.h"
 #include "files/history.h"
 #include "files/replay.h"
+#include "pages/pages.h"
 
 namespace kivo {
 
@@ -20,6 +21,7 @@ void InstallFilesHooks(State& st) {
   st.hooks.loadBackup = LoadBackup;
   st.hooks.saveTrackHistory = SaveTrackHistory;
   st.hooks.quitSave = QuitSave;
+  st.files.hooks.showLatestStatus = ShowStatusPage;  // after a load without a shared folder
   st.transmit.hooks.saveBackup = SaveBackupAs;
   st.transmit.hooks.saveTrafficLog = SaveTrafficLog;
   st.ui.hooks.replayFile = ChooseReplayFile;  // FILE menu Replay

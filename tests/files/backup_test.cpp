@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -363,10 +364,51 @@ TEST(BackupSave, QuitSaves) {
   EXPECT_TRUE(t.files.Exists("BAKS\\FOO.BK"));
 }
 
+// The end of a load: the emptied map page must be drawn before it is shown
+// again, and the screen shows the latest-status page, or with a shared folder
+// the map of the loaded picture.
+TEST(BackupLoad, LeavesTheStatusPageOrTheMap) {
+  const struct {
+    const char* sharedDir;
+    const char* page;
+  } kCases[] = {{"", "LSL"}, {"\\SHARE\\", "MAP"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.sharedDir);
+    TestStation a;
+    test::FillPicture(a.state, "N0CALL", 3);
+    a.state.error.fileName = std::string(c.sharedDir) + "BACKUP.BK";
+    std::filesystem::create_directories(a.home() + "/SHARE");
+    SaveBackup(a.state, a.platform, NamePrompt::kNone);
+    ASSERT_EQ(a.state.error.errorCode, 0);
+
+    TestStation b(a.home());
+    InstallFilesHooks(b.state);
+    int maps = 0;
+    b.state.hooks.selectMap = [&](State& s, Platform&) {
+      ++maps;
+      s.screen.currentPage = "MAP";
+    };
+    b.state.settings.sharedBackupDir = c.sharedDir;
+    b.state.screen.twoPages = true;
+    b.state.screen.visiblePage = 1;
+    b.state.screen.currentPage = "MAP";
+    b.state.ui.mapStale = false;
+    b.state.error.fileName = std::string(c.sharedDir) + "BACKUP.BK";
+    LoadBackup(b.state, b.platform);
+    ASSERT_EQ(b.state.error.errorCode, 0);
+    EXPECT_EQ(b.state.tables.stationCount, 3);
+    EXPECT_TRUE(b.state.ui.mapStale);
+    EXPECT_EQ(b.state.screen.visiblePage, 0);
+    EXPECT_EQ(b.state.screen.currentPage, c.page);
+    EXPECT_EQ(maps, std::string(c.page) == "MAP" ? 1 : 0);
+  }
+}
+
 TEST(BackupSave, EngineHooksReachTheFiles) {
   State st;
   InstallFilesHooks(st);
   EXPECT_TRUE(st.hooks.loadBackup && st.hooks.saveTrackHistory && st.hooks.quitSave);
+  EXPECT_TRUE(st.files.hooks.showLatestStatus);
   EXPECT_TRUE(st.transmit.hooks.saveBackup && st.transmit.hooks.saveTrafficLog);
 }
 
