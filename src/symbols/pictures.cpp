@@ -1,5 +1,7 @@
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <string>
 
 #include "symbols/draw_symbol.h"
 #include "symbols/symbol_tables.h"
@@ -44,6 +46,30 @@ void QuestionMark(const SymbolPen& p, std::string_view word) {
   p.g(std::string(word) + "e1r4f1d1g2d2");
   p.at(0, 4);
   p.g("r0");
+}
+
+// Two arrows running opposite ways: a switch between two streams.
+void StreamArrows(const SymbolPen& p, int half) {
+  const std::string n = std::to_string(2 * half);
+  p.at(-half, -2);
+  p.g("r" + n + "nh2g2");
+  p.at(half, 3);
+  p.g("l" + n + "ne2f2");
+}
+
+// A dashed outline through the corners: a code kept for later, no picture yet.
+void Placeholder(const SymbolPen& p, bool diamond) {
+  const int x = p.x, y = p.y;
+  constexpr uint16_t kDashes = 0xCCCC;
+  if (diamond) {
+    p.scr.Line(x, y - 7, x + 7, y, p.colour, kDashes);
+    p.scr.Line(x + 7, y, x, y + 7, p.colour, kDashes);
+    p.scr.Line(x, y + 7, x - 7, y, p.colour, kDashes);
+    p.scr.Line(x - 7, y, x, y - 7, p.colour, kDashes);
+  } else {
+    p.scr.Box(x - 6, y - 6, x + 6, y + 6, p.colour, kDashes);
+  }
+  p.scr.Pset(x, y, p.colour);
 }
 
 void House(const SymbolPen& p) {
@@ -353,6 +379,48 @@ void DrawPicture(SymbolPen& p, char table, char code) {
         p.g("e7f7");
         p.box(-5, 0, 5, 5);
         p.fillAt(0, 2);
+        return;
+      case ']':  // a letter box on a post, its flag up
+        p.at(-6, 1);
+        p.g("u4e2r8f2d4l12");
+        p.fillAt(0, -1);
+        p.at(0, 1);
+        p.g("d6");
+        p.at(-3, 7);
+        p.g("r6");
+        p.at(4, -1);
+        p.g(p.A + "u5r3d2l3");
+        return;
+      case '{':  // fog: a cloud over its banks
+        Cloud(p, 0, -4);
+        p.at(-9, 3);
+        p.g("r18");
+        p.at(-7, 6);
+        p.g("r14");
+        return;
+      case 'q':  // a grid square and its subsquares
+        p.box(-8, -6, 8, 6);
+        p.at(-3, -6);
+        p.g("d12");
+        p.at(3, -6);
+        p.g("d12");
+        p.at(-8, -2);
+        p.g("r16");
+        p.at(-8, 2);
+        p.g("r16");
+        return;
+      case '|':  // stream switch: a toggle with its lever thrown
+        p.box(-6, 0, 6, 5);
+        p.at(0, 0);
+        p.g("e6");
+        p.disc(6, -6, 1, p.colour == 8 ? 8 : 12);
+        return;
+      case '~':  // stream switch: streams crossing inside a ring
+        p.ring(0, 0, 8);
+        StreamArrows(p, 4);
+        return;
+      case '}':
+        Placeholder(p, true);
         return;
       case '9':
       case '1':
@@ -740,16 +808,19 @@ void DrawPicture(SymbolPen& p, char table, char code) {
       p.g("f4g4h4e4");
       return;
     case '}':
-      p.box(-3, -3, 3, 3);
-      p.scr.Pset(p.x, p.y, p.colour);
+      Placeholder(p, false);
       return;
-    case '|':
-      p.at(0, -5);
-      p.g("d10");
+    case '|':  // stream switch: a knife switch, open
+      p.at(-7, 4);
+      p.g("r14");
+      p.at(-5, 4);
+      p.g("u2e8");
+      p.disc(-5, 2, 1);
+      p.at(5, 4);
+      p.g("u3nl1r1");
       return;
-    case '~':
-      p.at(-6, 1);
-      p.g("e2f2e2f2e2f2");
+    case '~':  // stream switch: streams passing each other
+      StreamArrows(p, 7);
       return;
     case '&':
       p.g(p.K + "bl6E7F7G7H7br8");
