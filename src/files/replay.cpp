@@ -140,11 +140,14 @@ void Replay(State& st, Platform& p, LineSource source) {
   PromptText(st, p, prompt, answer, value);
   f.replayFilter = answer;
 
-  if (st.screen.twoPages) {
+  // A load or a shell leaves the map page empty or stale: draw it before
+  // the tracks go on it.
+  if (st.screen.twoPages && !st.ui.mapStale) {
     st.screen.visiblePage = 1;
     p.screen.SetPages(1, 1);
   } else if (st.hooks.selectMap) {
     st.hooks.selectMap(st, p);
+    st.ui.mapStale = false;
   }
   st.screen.currentPage = "MAP";
 

@@ -60,6 +60,32 @@ TEST(Replay, HistoryFileDrawsEveryLineInTheSpareRow) {
   EXPECT_EQ(r.t.state.files.lastReplayName, "TK011200");
 }
 
+// The tracks go on the map: the page already drawn, or a new drawing when
+// there is no second page or a load left the map page empty.
+TEST(Replay, DrawsOnTheMapPage) {
+  const struct {
+    bool twoPages;
+    bool stale;
+    int drawings;
+  } kCases[] = {{true, false, 0}, {true, true, 1}, {false, false, 1}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.twoPages) + std::to_string(c.stale));
+    ReplayStation r;
+    int drawings = 0;
+    r.t.state.hooks.selectMap = [&](State&, Platform&) { ++drawings; };
+    r.t.state.screen.twoPages = c.twoPages;
+    r.t.state.screen.visiblePage = 0;
+    r.t.state.ui.mapStale = c.stale;
+    r.Write("HSTS\\TK011200.HST", Track());
+    r.t.keys.Type("tk011200{Enter}{Enter}");
+    ChooseReplayFile(r.t.state, r.t.platform);
+    EXPECT_EQ(r.drawn.size(), 12u);
+    EXPECT_EQ(drawings, c.drawings);
+    EXPECT_FALSE(r.t.state.ui.mapStale);
+    EXPECT_EQ(r.t.state.screen.visiblePage, c.twoPages && !c.stale ? 1 : 0);
+  }
+}
+
 TEST(Replay, OneStationFilterKeepsItInView) {
   ReplayStation r;
   r.Write("HSTS\\T1.HST", Track());
