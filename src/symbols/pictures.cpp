@@ -369,10 +369,15 @@ void DrawPicture(SymbolPen& p, char table, char code) {
         p.at(4, -5);
         p.g(p.A + "g9");
         return;
-      case 'y':  // skywarn
-        p.at(0, -7);
-        p.g(p.C + "f7l14e7");
-        p.disc(0, -1, 1);
+      case 'y':  // skywarn: a storm spotter's binoculars
+        p.ring(-5, 2, 4);
+        p.ring(5, 2, 4);
+        p.at(-1, 1);
+        p.g("r2");
+        p.at(-7, -1);
+        p.g("u3r4d3");
+        p.at(3, -1);
+        p.g("u3r4d3");
         return;
       case 'z':  // shelter
         p.at(-7, 0);
@@ -746,12 +751,14 @@ void DrawPicture(SymbolPen& p, char table, char code) {
       Mast(p);
       Waves(p, -6);
       return;
-    case 'x':  // a Unix workstation
-      p.box(-6, -5, 6, 5);
-      p.at(-4, -3);
-      p.g("m+8,+6");
-      p.at(4, -3);
-      p.g("m-8,+6");
+    case 'x':  // an X workstation: a screen showing an X, on a keyboard
+      p.box(-6, -6, 6, 3);
+      p.at(-3, -4);
+      p.g("m+6,+5");
+      p.at(3, -4);
+      p.g("m-6,+5");
+      p.at(-8, 5);
+      p.g("r16d1l16");
       return;
     case 'z':  // shelter
       p.at(-7, 0);
