@@ -11,7 +11,8 @@ void QuitSave(State& st, Platform& p, char answer);
 
 // Plugs backups, histories and logs into the engine: the start-up reload,
 // the track history save of a full history, the quit save, the master's
-// periodic backup and the log save of a full traffic log.
+// periodic backup and the log save of a full traffic log. Takes the
+// latest-status page, the NMEA log state and the map cursor from their owners.
 void InstallFilesHooks(State& st);
 
 }  // namespace kivo

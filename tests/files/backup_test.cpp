@@ -364,6 +364,19 @@ TEST(BackupSave, QuitSaves) {
   EXPECT_TRUE(t.files.Exists("BAKS\\FOO.BK"));
 }
 
+// Every save, even one named NONE, closes an open NMEA log.
+TEST(BackupSave, ClosesTheNmeaLog) {
+  for (const char* name : {"BAKS\\BACKUP.BK", "BAKS\\NONE.BK"}) {
+    SCOPED_TRACE(name);
+    TestStation t;
+    InstallFilesHooks(t.state);
+    t.state.decode.nmeaLog = true;
+    t.state.error.fileName = name;
+    SaveBackup(t.state, t.platform, NamePrompt::kNone);
+    EXPECT_FALSE(t.state.decode.nmeaLog);
+  }
+}
+
 // The end of a load: the emptied map page must be drawn before it is shown
 // again, and the screen shows the latest-status page, or with a shared folder
 // the map of the loaded picture.

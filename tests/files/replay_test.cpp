@@ -7,6 +7,7 @@
 
 #include "core/station_table.h"
 #include "files/files_fixture.h"
+#include "files/files_hooks.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -84,6 +85,34 @@ TEST(Replay, DrawsOnTheMapPage) {
     EXPECT_FALSE(r.t.state.ui.mapStale);
     EXPECT_EQ(r.t.state.screen.visiblePage, c.twoPages && !c.stale ? 1 : 0);
   }
+}
+
+// With the station's hooks in place a key during the replay puts the map
+// cursor on the line's station, and the end brings it back to the centre; an
+// open NMEA log stops the replay before it starts.
+TEST(Replay, TheMapCursorFollowsAndReturns) {
+  ReplayStation r;
+  InstallFilesHooks(r.t.state);
+  std::vector<std::pair<float, float>> moves;
+  int centred = 0;
+  r.t.state.map.hooks.moveCursor = [&](State&, Platform&, float lat, float lon) {
+    moves.emplace_back(lat, lon);
+  };
+  r.t.state.map.hooks.centreCursor = [&](State&, Platform&) { ++centred; };
+  r.Write("HSTS\\TK011200.HST", Track());
+  r.t.keys.Type("tk011200{Enter}{Enter}F");
+  ChooseReplayFile(r.t.state, r.t.platform);
+  ASSERT_EQ(r.drawn.size(), 12u);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_NEAR(moves[0].first, 38.95, 1e-4);  // 3857.00N/07630.00W, west positive
+  EXPECT_NEAR(moves[0].second, 76.5, 1e-4);
+  EXPECT_EQ(centred, 1);
+
+  r.drawn.clear();
+  r.t.state.decode.nmeaLog = true;
+  r.t.keys.Type("tk011200{Enter}{Enter}");
+  ChooseReplayFile(r.t.state, r.t.platform);
+  EXPECT_TRUE(r.drawn.empty());
 }
 
 TEST(Replay, OneStationFilterKeepsItInView) {
