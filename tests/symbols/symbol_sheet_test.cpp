@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/golden.h"
 #include "support/test_station.h"
@@ -39,6 +40,39 @@ TEST(SymbolSheet, EverySymbolOfBothTables) {
   for (int part = 0; part < 8; ++part) {
     test::WriteZoomed(t.screen, "sheet-" + std::to_string(part), part % 2 * 320, part / 2 * 88, 320,
                       88, 3);
+  }
+}
+
+// No two symbols share a picture: every pair of the sheet's symbols, drawn
+// alone in one colour, differs in a few pixels at least (an alternate that is
+// only its primary recoloured would not).
+TEST(SymbolSheet, NoTwoSymbolsLookAlike) {
+  test::TestStation t;
+  ASSERT_EQ(LoadCharGlyphs(t.state, t.platform), 0);
+  constexpr int kSide = 64;
+  std::vector<std::string> names;
+  std::vector<std::vector<int>> pictures;
+  for (const char table : {'/', '\\'}) {
+    for (int c = 33; c <= 126; ++c) {
+      const std::string symbol{table, static_cast<char>(c)};
+      if (symbol == "\\l" || symbol == "\\d") continue;  // shapes given by the caller, the range
+      t.state.settings.mapRange = symbol == "/G" ? 64 : 1024;
+      t.screen.Clear();
+      DrawSymbol(t.state, t.screen, symbol, 0, 0, 100, 100, 15);
+      std::vector<int> px;
+      for (int y = 100 - kSide / 2; y < 100 + kSide / 2; ++y) {
+        for (int x = 100 - kSide / 2; x < 100 + kSide / 2; ++x) px.push_back(t.screen.Point(x, y));
+      }
+      names.push_back(symbol);
+      pictures.push_back(std::move(px));
+    }
+  }
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    for (size_t j = i + 1; j < pictures.size(); ++j) {
+      int differ = 0;
+      for (size_t k = 0; k < pictures[i].size(); ++k) differ += pictures[i][k] != pictures[j][k];
+      EXPECT_GE(differ, 4) << names[i] << " and " << names[j];
+    }
   }
 }
 
