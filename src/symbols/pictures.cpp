@@ -232,8 +232,11 @@ void DrawPicture(SymbolPen& p, char table, char code) {
         p.at(0, -2);
         p.g("d7");
         return;
-      case '.':  // ambiguous position
-        QuestionMark(p, p.K);
+      case '.':  // ambiguous position: a big question mark
+        p.at(-4, -5);
+        p.g("e2r4f2d2g3d2");
+        p.at(0, 4);
+        p.g("r1d1l1");
         return;
       case '/':  // waypoint
         p.ring(0, 0, 4);
