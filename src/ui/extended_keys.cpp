@@ -30,14 +30,12 @@ std::string_view PageLetter(std::string_view page) {
 
 void ToggleTextRows(State& st, Platform& p) {
   ScreenState& sc = st.screen;
-  if (sc.textRows != sc.maxTextRows) {
-    sc.textRows = sc.maxTextRows;
-    sc.rowHeight = 8 * sc.screenYScale;
-  } else {
-    sc.textRows = 25;
-    sc.rowHeight = 14 * sc.screenYScale;
-  }
-  if (sc.maxTextRows == 43) {
+  const int before = sc.textRows;
+  sc.textRows = sc.textRows != sc.maxTextRows ? sc.maxTextRows : 25;
+  // The row height goes with the rows: a configuration that keeps 25 rows on a
+  // display started in 43 must not leave 25 rows of the small font.
+  sc.rowHeight = (sc.textRows == 43 ? 8 : 14) * sc.screenYScale;
+  if (sc.maxTextRows == 43 || sc.textRows != before) {
     RowGeometry(st, p);
     st.ui.mapStale = true;
   }

@@ -319,6 +319,34 @@ TEST(DosShell, KeepsTheTextRows) {
   EXPECT_EQ(st.screen.rowHeight, 8);
 }
 
+// F7 between the two row modes; the text grid of the screen always follows.
+TEST(DispatchKey, F7TogglesTheTextRows) {
+  const struct {
+    int maxRows, rows;  // before the key
+    int rowsAfter, heightAfter;
+  } kCases[] = {
+      {43, 43, 25, 14},
+      {43, 25, 43, 8},
+      // A configuration that keeps 25 rows on a display that started in 43.
+      {25, 43, 25, 14},
+      {25, 25, 25, 14},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.maxRows) + " " + std::to_string(c.rows));
+    Recorder r;
+    State& st = r.t.state;
+    st.screen.maxTextRows = c.maxRows;
+    st.screen.textRows = c.rows;
+    st.screen.rowHeight = c.rows == 43 ? 8 : 14;
+    r.t.screen.SetTextRows(c.rows);
+    r.t.keys.Type("{F7}");
+    r.Dispatch();
+    EXPECT_EQ(st.screen.textRows, c.rowsAfter);
+    EXPECT_EQ(st.screen.rowHeight, c.heightAfter);
+    EXPECT_EQ(r.t.screen.textRows(), c.rowsAfter);
+  }
+}
+
 TEST(SaveView, StoresOnlyTheOfferedDigits) {
   const struct {
     const char* key;
