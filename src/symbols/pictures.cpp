@@ -57,7 +57,7 @@ void StreamArrows(const SymbolPen& p, int half) {
   p.g("l" + n + "ne2f2");
 }
 
-// A dashed outline through the corners: a code kept for later, no picture yet.
+// A dashed outline round a dot: a code kept for later, with no meaning yet.
 void Placeholder(const SymbolPen& p, bool diamond) {
   const int x = p.x, y = p.y;
   constexpr uint16_t kDashes = 0xCCCC;
@@ -421,7 +421,7 @@ void DrawPicture(SymbolPen& p, char table, char code) {
         p.box(-6, 0, 6, 5);
         p.at(0, 0);
         p.g("e6");
-        p.disc(6, -6, 1, p.colour == 8 ? 8 : 12);
+        p.disc(6, -6, 1, p.colour == 8 ? 8 : 12);  // the red knob, grey with the rest
         return;
       case '~':  // stream switch: streams crossing inside a ring
         p.ring(0, 0, 8);

@@ -12,8 +12,8 @@ namespace kivo {
 namespace {
 
 // Every code of both tables, eight to a line: the code, the primary symbol,
-// then the alternate one. Cells are wide enough
-// for the longest pictures (the fire engine's ladder, the sign frame).
+// then the alternate one, in cells wide enough for the longest pictures (the
+// fire engine's ladder, the sign frame).
 TEST(SymbolSheet, EverySymbolOfBothTables) {
   if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
   test::TestStation t;
