@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "map_labels.h"
 #include "maps/map_writer.h"
 
 namespace {
@@ -132,38 +133,6 @@ std::vector<City> ReadCities(const std::string& path) {
     out.push_back(c);
   }
   return out;
-}
-
-// The label text: plain ASCII, no comma, no symbol marker, 12 characters.
-std::string LabelText(std::string name) {
-  std::string out;
-  for (char c : name) {
-    if (c == ',' || static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
-      continue;
-    out += c;
-  }
-  while (!out.empty() && (out[0] == '$' || out[0] == '#' || out[0] == ' ')) out.erase(0, 1);
-  if (out.size() > 12) out.resize(12);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-// The range below which a town of this size is labelled.
-float LabelRange(long population, bool capital) {
-  float r = 16;
-  const struct {
-    long pop;
-    float range;
-  } kSteps[] = {{10000000, 4096}, {5000000, 2048}, {2000000, 1024}, {1000000, 512},
-                {500000, 256},    {200000, 128},   {100000, 64},    {50000, 32}};
-  for (const auto& s : kSteps) {
-    if (population >= s.pop) {
-      r = s.range;
-      break;
-    }
-  }
-  if (capital) r = std::max(r, 1024.0f);
-  return r;
 }
 
 // One map to make.
@@ -383,7 +352,7 @@ class Converter {
       }
     }
     map.lines = std::move(best);
-    map.labels = Labels(spec, box, w);
+    map.labels = Labels(spec, box);
 
     std::string bytes, error;
     if (!kivo::WriteMapFile(map, spec.encoding, bytes, error)) {
@@ -447,30 +416,14 @@ class Converter {
     flush();
   }
 
-  std::vector<MapLabelData> Labels(const MapSpec& spec, const Box& box, double w) const {
-    std::vector<const City*> in;
+  std::vector<MapLabelData> Labels(const MapSpec& spec, const Box& box) const {
+    std::vector<kivo::mapconv::Town> in;
     for (const City& c : cities_) {
       double lonW = spec.lonW + Wrap(-c.lon - spec.lonW);
       if (c.lat > box.north || c.lat < box.south || lonW > box.west || lonW < box.east) continue;
-      in.push_back(&c);
+      in.push_back({c.name, c.lat, lonW, c.population, c.capital});
     }
-    std::sort(in.begin(), in.end(), [](const City* a, const City* b) {
-      if (a->capital != b->capital) return a->capital;
-      return a->population > b->population;
-    });
-    std::vector<MapLabelData> out;
-    // Labels too fine for the smallest range this map is drawn at are left out.
-    float least = static_cast<float>(std::max(1.0, w / 2));
-    for (const City* c : in) {
-      if (out.size() >= 199) break;
-      float r = std::min(LabelRange(c->population, c->capital), spec.range);
-      if (r < least && out.size() > 60) continue;
-      std::string text = LabelText(c->name);
-      if (text.empty()) continue;
-      out.push_back({text, static_cast<float>(c->lat),
-                     static_cast<float>(spec.lonW + Wrap(-c->lon - spec.lonW)), r});
-    }
-    return out;
+    return kivo::mapconv::PlaceLabels({spec.lat, spec.lonW, spec.range}, std::move(in));
   }
 
   Topology world_;
