@@ -80,7 +80,9 @@ TEST(BackupStart, ReloadLeavesTheStatusPageOrTheMap) {
       EXPECT_EQ(t.state.screen.currentPage, c.page);
       EXPECT_EQ(t.screen.visiblePage(), c.visible);
       EXPECT_TRUE(t.state.ui.mapStale);
-      if (c.visible == 0) EXPECT_EQ(LitOnMapPage(t), 0) << "the load emptied the map page";
+      if (c.visible == 0) {
+        EXPECT_EQ(LitOnMapPage(t), 0) << "the load emptied the map page";
+      }
     }
     // Space a moment later shows the map, drawn anew.
     TestStation t;
