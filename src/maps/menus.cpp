@@ -494,7 +494,12 @@ void SaveMapPreset(State& st, int digit) {
 void MouseInput(State& st, Platform& p, int buttons, int x, int y) {
   MapState& m = st.map;
   float ys = st.screen.screenYScale;
-  if (x != m.mouseX || y != m.mouseY) {
+  if (m.mouseX < 0) {
+    // The first reading is where the pointer rests, not a move: it must not
+    // print the cursor readout over a page shown before any map.
+    m.mouseX = x;
+    m.mouseY = y;
+  } else if (x != m.mouseX || y != m.mouseY) {
     m.mouseX = x;
     m.mouseY = y;
     float k = m.mapScaleK > 0 ? m.mapScaleK : 625;

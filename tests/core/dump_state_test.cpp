@@ -57,7 +57,7 @@ TEST(DumpState, WritesValidRowsAndNamedSettings) {
   EXPECT_TRUE(Has(lines, "XmtEnabled\t-1"));
   EXPECT_TRUE(Has(lines, "TimeZone\t-5"));
   EXPECT_TRUE(Has(lines, "TncPortName\tCOM1:"));
-  for (const std::string& table :
+  for (const std::string table :
        {"MailRing", "OutgoingMessages", "IncomingMessages", "BulletinLines", "TrackHistory"}) {
     EXPECT_TRUE(Has(lines, table + "\t0\t")) << table;
   }
