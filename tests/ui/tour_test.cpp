@@ -3,6 +3,7 @@
 // golden image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,7 +180,23 @@ TEST(Tour, EveryPageAndMenuAfterAReplayedCapture) {
     EXPECT_TRUE(
         test::MatchesGolden(s, kTour[i].golden, 0, 0, gfx::kWidth, s.height(), s.visiblePage()));
   }
-  EXPECT_GE(t.state.tables.stationCount, 16);
+
+  // Nothing of the capture was lost to the TNC's start-up or to a prompt.
+  const Tables& tables = t.state.tables;
+  std::vector<std::string> rows;
+  for (int r = 0; r <= tables.stationCount && r < kStationRows; ++r) {
+    std::string call(tables.stationRecord[static_cast<std::size_t>(r)].Get(1, 9));
+    while (!call.empty() && call.back() == ' ') call.pop_back();
+    rows.push_back(call);
+  }
+  for (const char* call : {"W1AW", "N1XYZ-9", "KB1WX", "KC1MIC-7", "MARATHON", "N1GATE", "W1CMP",
+                           "QUABBIN", "K1HIK-7", "N1NH-1", "N1BAL-11", "N1SEA-5", "W1CAPE", "N1NET",
+                           "KD1FOX-9", "W1EOC", "N1TRK-14", "W1MV", "146.94-RI"}) {
+    EXPECT_NE(std::find(rows.begin(), rows.end(), call), rows.end()) << call;
+  }
+  EXPECT_EQ(tables.incomingCount, 2);
+  EXPECT_EQ(tables.bulletinCount, 2);
+  EXPECT_EQ(tables.statusCount, 4);
 }
 
 }  // namespace
