@@ -84,9 +84,12 @@ std::string StoreIncoming(State& st, Platform& p, std::string_view sender,
     t.incomingMessages[static_cast<std::size_t>(t.incomingCount)] = line;
     t.incomingDupCount[static_cast<std::size_t>(t.incomingCount)] = 0;
     if (!st.screen.textScreen) ShowReadPage(st, p);
-    const std::string text(From(line, 10));
-    AddTraffic(st, p,
-               PadTo(sender, 9) + " " + t.localStampSp + std::string(Left(text, Len(text) - 4)));
+    // The log keeps the text without its message number, whatever the
+    // number's length (and all of a text that has none).
+    std::string_view text = From(line, 10);
+    const int brace = InStr(std::max(1, Len(text) - 5), text, "{");
+    if (brace > 0) text = Left(text, brace - 1);
+    AddTraffic(st, p, PadTo(sender, 9) + " " + t.localStampSp + std::string(text));
     AnnounceNewestTraffic(st, p);
   }
   MessageMorse(st, p, "K");

@@ -28,7 +28,7 @@ TEST(MessageDecoder, MessageToUsIsStoredAndAnsweredAtOnceInBothForms) {
     EXPECT_THAT(s.TakeSent(), ElementsAre(c.answer));
     EXPECT_EQ(s.st.transmit.oneShotPacket, ":B0B      :ack12");
     EXPECT_EQ(s.st.transmit.oneShotCount, 0);  // kept for XMT LastACK, not sent again
-    EXPECT_EQ(s.Traffic(), "B0B       241200 :Meet at");
+    EXPECT_EQ(s.Traffic(), "B0B       241200 :Meet at 8");
     EXPECT_EQ(s.st.screen.currentPage, "READ");
     EXPECT_THAT(s.morse, ElementsAre("K"));
   }
@@ -217,7 +217,7 @@ TEST(TrafficFollowUps, PrinterAndMorseWord) {
   MsgStation s;
   s.st.settings.printFlags = 2;
   s.Receive("B0B>APRS::N0OWN    :Meet at 8{12");
-  EXPECT_THAT(s.t.printer.lines(), ElementsAre("B0B       241200 :Meet at"));
+  EXPECT_THAT(s.t.printer.lines(), ElementsAre("B0B       241200 :Meet at 8"));
   s.st.settings.printFlags = 8;
   s.morse.clear();
   AddTraffic(s.st, s.p, "K1ABC     241200 >Net tonight %NET now");
@@ -229,7 +229,7 @@ TEST(TrafficFollowUps, MorseAnnounceOfANewMessage) {
   MsgStation s;
   s.st.settings.cwAlerts = -1;
   s.Receive("B0B>APRS::N0OWN    :Meet at 8 tonight{12");
-  EXPECT_THAT(s.morse, ElementsAre("de B0B      t 8 tonigh", "K"));
+  EXPECT_THAT(s.morse, ElementsAre("de B0B      t 8 tonight", "K"));
 }
 
 }  // namespace
