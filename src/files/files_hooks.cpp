@@ -1,5 +1,7 @@
 #include "files/files_hooks.h"
 
+#include <algorithm>
+
 #include "files/backup.h"
 #include "files/history.h"
 #include "files/replay.h"
@@ -32,6 +34,9 @@ void InstallFilesHooks(State& st) {
   };
   f.centreCursor = [](State& s, Platform& p) {
     if (s.map.hooks.centreCursor) s.map.hooks.centreCursor(s, p);
+  };
+  st.map.hooks.trackMemoryUse = [](State& s) {
+    return static_cast<float>(std::max(0, s.tables.trackCount));
   };
   st.transmit.hooks.saveBackup = SaveBackupAs;
   st.transmit.hooks.saveTrafficLog = SaveTrafficLog;
