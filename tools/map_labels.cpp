@@ -23,34 +23,55 @@ constexpr double kCellHeightPx = 14;
 // The station works in single precision and snaps text to cells.
 constexpr double kSlackPx = 1;
 
-// Words a long name may shorten, the most familiar first.
-const struct {
+struct Abbreviation {
   const char* word;
   const char* shortForm;
-} kAbbreviations[] = {
-    {"North", "N"},      {"South", "S"},    {"East", "E"},      {"West", "W"},
-    {"Saint", "St"},     {"Sainte", "Ste"}, {"Fort", "Ft"},     {"Mount", "Mt"},
-    {"Port", "Pt"},      {"Point", "Pt"},   {"Heights", "Hts"}, {"Springs", "Spgs"},
-    {"Beach", "Bch"},    {"Center", "Ctr"}, {"Village", "Vlg"}, {"Township", "Twp"},
-    {"Junction", "Jct"},
 };
+
+// Words that lead a name, shortened wherever they stand, the most familiar first.
+const Abbreviation kLeading[] = {
+    {"North", "N"},  {"South", "S"},    {"East", "E"},    {"West", "W"},
+    {"Saint", "St"}, {"Sainte", "Ste"}, {"Fort", "Ft"},   {"Mount", "Mt"},
+    {"Port", "Pt"},  {"Point", "Pt"},   {"Ciudad", "Cd"},
+};
+
+// Endings, in the postal service's forms; shortened from the last word on,
+// and only as far as makes the name fit.
+const Abbreviation kEndings[] = {
+    {"Heights", "Hts"}, {"Springs", "Spgs"}, {"Beach", "Bch"},    {"Center", "Ctr"},
+    {"Village", "Vlg"}, {"Township", "Twp"}, {"Junction", "Jct"}, {"Creek", "Crk"},
+    {"Falls", "Fls"},   {"Gardens", "Gdns"}, {"Grove", "Grv"},    {"Hills", "Hls"},
+    {"Island", "Is"},   {"Lake", "Lk"},      {"Park", "Pk"},      {"Valley", "Vly"},
+    {"Station", "Sta"},
+};
+
+// Words before a name that it reads well without.
+const char* const kPrefixes[] = {"Borough of ", "City of ", "Town of ",
+                                 "Village of ", "Greater ", "Heroica "};
 
 std::string Trimmed(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '-' || s.back() == '.')) s.pop_back();
   return s;
 }
 
-std::string ReplaceWord(const std::string& text, std::string_view word, std::string_view by) {
-  std::string out;
+// A name cut into words, each with the blank or hyphen after it.
+std::vector<std::pair<std::string, std::string>> Words(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> out;
   std::size_t at = 0;
-  while (at <= text.size()) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    std::string_view w(text.data() + at, end - at);
-    if (!out.empty()) out += ' ';
-    out += w == word ? by : w;
+  for (;;) {
+    std::size_t end = text.find_first_of(" -", at);
+    if (end == std::string::npos) {
+      out.push_back({text.substr(at), ""});
+      return out;
+    }
+    out.push_back({text.substr(at, end - at), text.substr(end, 1)});
     at = end + 1;
   }
+}
+
+std::string Joined(const std::vector<std::pair<std::string, std::string>>& words) {
+  std::string out;
+  for (const auto& [word, after] : words) out += word + after;
   return out;
 }
 
@@ -67,17 +88,32 @@ std::string ShortForm(const std::string& text, const std::string& name, Free fre
   if (text.size() > kCity.size() && text.ends_with(kCity)) {
     dropped.push_back(text.substr(0, text.size() - kCity.size()));  // "New York City"
   }
-  constexpr std::string_view kBorough = "Borough of ";
-  if (text.starts_with(kBorough)) dropped.push_back(text.substr(kBorough.size()));
+  std::string plain = text;  // "City of Milford (balance)"
+  if (std::size_t open = plain.find(" ("); open != std::string::npos) {
+    plain.erase(open);
+    dropped.push_back(plain);
+  }
+  for (std::string_view prefix : kPrefixes) {
+    if (plain.starts_with(prefix)) dropped.push_back(plain.substr(prefix.size()));
+  }
   for (const std::string& d : dropped) {
     if (!d.empty() && d.size() <= kLabelChars && free(d)) return d;
   }
-  std::string shorter = text;
-  for (const auto& a : kAbbreviations) {
-    shorter = ReplaceWord(shorter, a.word, a.shortForm);
-    if (shorter.size() <= kLabelChars && free(shorter)) return shorter;
+  auto fits = [&](const std::string& s) { return s.size() <= kLabelChars && free(s); };
+  std::vector<std::pair<std::string, std::string>> words = Words(text);
+  for (const Abbreviation& a : kLeading) {
+    for (auto& w : words) {
+      if (w.first == a.word) w.first = a.shortForm;
+    }
+    if (std::string s = Joined(words); fits(s)) return s;
   }
-  std::string cut = Trimmed(shorter.substr(0, kLabelChars));
+  std::string cut = Trimmed(Joined(words).substr(0, kLabelChars));
+  for (std::size_t i = words.size(); i-- > 0;) {
+    for (const Abbreviation& a : kEndings) {
+      if (words[i].first == a.word) words[i].first = a.shortForm;
+    }
+    if (std::string s = Joined(words); fits(s)) return s;
+  }
   return free(cut) ? cut : Trimmed(text.substr(0, kLabelChars));
 }
 

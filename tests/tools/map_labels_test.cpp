@@ -35,6 +35,15 @@ TEST(MapLabels, NamesFitTheLabelField) {
       {"Borough of Queens", "Queens"},
       {"Fort Washington", "Ft Washingto"},
       {"Pembroke Pines", "Pembroke Pin"},
+      {"City of Milford (balance)", "Milford"},
+      {"Heroica Matamoros", "Matamoros"},
+      {"Saint-Jean-sur-Richelieu", "St-Jean-sur"},
+      {"Saint-Hyacinthe", "St-Hyacinthe"},
+      {"Ciudad Juarez", "Cd Juarez"},
+      {"Cuyahoga Falls", "Cuyahoga Fls"},
+      {"Valley Station", "Valley Sta"},
+      {"Elk Grove Village", "Elk Grv Vlg"},
+      {"Enchanted Hills", "Enchanted Hi"},
       {"$Home, the place", "Home"},
       {"Sao Paulo", "Sao Paulo"},
       {"Montr\xc3\xa9"
@@ -57,7 +66,7 @@ TEST(MapLabels, ShortFormsStayUnambiguousWithinAMap) {
                                                {"West Washington", 38.9, 77.1, 20000, false},
                                                {"W Washington", 38.9, 77.2, 20000, false},
                                                {"Washington", 40.7, 89.4, 15000, false}});
-  EXPECT_EQ(texts[0], "Salt Lake Ci");
+  EXPECT_EQ(texts[0], "Salt Lk City");
   EXPECT_EQ(texts[1], "Salt Lake");
   EXPECT_EQ(texts[2], "Washington");    // a village of that name is no rival
   EXPECT_EQ(texts[3], "West Washing");  // its short form is the next town's name
