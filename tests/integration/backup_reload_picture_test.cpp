@@ -15,17 +15,7 @@ namespace kivo {
 namespace {
 
 ConfigImage StationConfig(bool tnc) {
-  ConfigImage image;
-  image.settings.myCall = "K1KIV    ";
-  image.settings.tncPresent = tnc ? -1 : 0;
-  image.settings.tncPortName = tnc ? "COM1:" : "NONE";
-  image.settings.telnetPresent = 0;
-  image.settings.centerLat = 42.35f;
-  image.settings.centerLon = 71.06f;
-  image.settings.mapRange = 64;
-  image.ownRecord = "K1KIV     =010000z4221.00N/07103.60W-Backup station";
-  image.ownStatus = "K1KIV     010000 >010000z On the air";
-  return image;
+  return test::BostonStation(tnc, "Backup station", "On the air");
 }
 
 // One line every ten seconds once the TNC is initialised; the last arrives

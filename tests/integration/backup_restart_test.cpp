@@ -11,17 +11,7 @@ namespace kivo {
 namespace {
 
 ConfigImage StationConfig() {
-  ConfigImage image;
-  image.settings.myCall = "K1KIV    ";
-  image.settings.tncPresent = -1;
-  image.settings.tncPortName = "COM1:";
-  image.settings.telnetPresent = 0;
-  image.settings.centerLat = 42.35f;
-  image.settings.centerLon = 71.06f;
-  image.settings.mapRange = 64;
-  image.ownRecord = "K1KIV     =010000z4221.00N/07103.60W-Backup station";
-  image.ownStatus = "K1KIV     010000 >010000z On the air";
-  return image;
+  return test::BostonStation(true, "Backup station", "On the air");
 }
 
 const std::vector<std::string> kHeard = {

@@ -16,17 +16,7 @@ namespace {
 constexpr double kRun = 1800;
 
 ConfigImage BeaconConfig() {
-  ConfigImage image;
-  image.settings.myCall = "K1KIV    ";
-  image.settings.tncPresent = -1;
-  image.settings.tncPortName = "COM1:";
-  image.settings.telnetPresent = 0;
-  image.settings.centerLat = 42.35f;
-  image.settings.centerLon = 71.06f;
-  image.settings.mapRange = 64;
-  image.ownRecord = "K1KIV     =010000z4221.00N/07103.60W-Harbour watch";
-  image.ownStatus = "K1KIV     010000 >010000z Listening on 144.39";
-  return image;
+  return test::BostonStation(true, "Harbour watch", "Listening on 144.39");
 }
 
 // The CONTROLS menu's Xmt switch, then a new own object from the INPUTS

@@ -66,6 +66,23 @@ class HeadlessHome {
   TempDir dir_;
 };
 
+// K1KIV in Boston on a 64-mile view, configured so that the program starts
+// without questions; the TNC is on COM1 when tnc is set.
+inline ConfigImage BostonStation(bool tnc, const std::string& comment,
+                                 const std::string& status = "") {
+  ConfigImage image;
+  image.settings.myCall = "K1KIV    ";
+  image.settings.tncPresent = tnc ? -1 : 0;
+  image.settings.tncPortName = tnc ? "COM1:" : "NONE";
+  image.settings.telnetPresent = 0;
+  image.settings.centerLat = 42.35f;
+  image.settings.centerLon = 71.06f;
+  image.settings.mapRange = 64;
+  image.ownRecord = "K1KIV     =010000z4221.00N/07103.60W-" + comment;
+  image.ownStatus = status.empty() ? "K1KIV    " : "K1KIV     010000 >010000z " + status;
+  return image;
+}
+
 // A --dump-state file: the rows of each table and the settings' values.
 struct StateDump {
   std::map<std::string, std::vector<std::pair<int, std::string>>> tables;

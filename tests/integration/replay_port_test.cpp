@@ -13,17 +13,9 @@ namespace kivo {
 namespace {
 
 ConfigImage StationConfig(bool internet) {
-  ConfigImage image;
-  image.settings.myCall = "K1KIV    ";
-  image.settings.tncPresent = -1;
-  image.settings.tncPortName = "COM1:";
+  ConfigImage image = test::BostonStation(true, "Replay station");
   image.settings.telnetPresent = internet ? -1 : 0;
   image.settings.telnetPortName = "COM2:";
-  image.settings.centerLat = 42.35f;
-  image.settings.centerLon = 71.06f;
-  image.settings.mapRange = 64;
-  image.ownRecord = "K1KIV     =010000z4221.00N/07103.60W-Replay station";
-  image.ownStatus = "K1KIV    ";
   return image;
 }
 

@@ -14,17 +14,7 @@ namespace kivo {
 namespace {
 
 ConfigImage MapConfig() {
-  ConfigImage image;
-  image.settings.myCall = "K1KIV    ";
-  image.settings.tncPresent = 0;
-  image.settings.tncPortName = "NONE";
-  image.settings.telnetPresent = 0;
-  image.settings.centerLat = 42.35f;
-  image.settings.centerLon = 71.06f;
-  image.settings.mapRange = 64;
-  image.ownRecord = "K1KIV     =010000z4221.00N/07103.60W-Replay station";
-  image.ownStatus = "K1KIV    ";
-  return image;
+  return test::BostonStation(false, "Replay station");
 }
 
 // A boat sailing north past Cape Ann, one record a minute, in the track
