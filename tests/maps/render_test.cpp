@@ -17,6 +17,7 @@ class MapRender : public ::testing::Test {
     InstallMapHooks(t.state);
     t.state.map.useListCenter = true;
     ReadMapIndex(t.state, t.platform);
+    t.state.map.borderRange = t.state.settings.mapRange;  // as the start-up does
     ASSERT_GT(t.state.map.mapIndexCount, 50);
   }
   void View(float lat, float lon, float range) {
