@@ -136,7 +136,7 @@ std::vector<City> ReadCities(const std::string& path) {
 }
 
 // One map to make.
-struct MapSpec {
+struct MapPlan {
   std::string name;  // file stem and index name
   double lat;        // centre, north positive
   double lonW;       // centre, west positive
@@ -302,23 +302,23 @@ class Converter {
         cities_(ReadCities(cities)) {}
 
   // Makes one map file; returns its size in bytes.
-  size_t Make(const MapSpec& spec, const std::string& mapsDir, bool fine) {
+  size_t Make(const MapPlan& plan, const std::string& mapsDir, bool fine) {
     // The box every view that selects this map lies in.
-    double h = spec.range / 60.0;
-    double poleward = std::min(80.0, std::fabs(spec.lat) + h);
-    double w = std::min(180.0, spec.range / (45.0 * std::cos(poleward * kPi / 180)));
-    Box box{std::min(90.0, spec.lat + h), std::max(-90.0, spec.lat - h), spec.lonW + w,
-            spec.lonW - w};
-    bool plain = spec.encoding == MapEncoding::kPlain;
+    double h = plan.range / 60.0;
+    double poleward = std::min(80.0, std::fabs(plan.lat) + h);
+    double w = std::min(180.0, plan.range / (45.0 * std::cos(poleward * kPi / 180)));
+    Box box{std::min(90.0, plan.lat + h), std::max(-90.0, plan.lat - h), plan.lonW + w,
+            plan.lonW - w};
+    bool plain = plan.encoding == MapEncoding::kPlain;
     MapData map;
-    map.title = spec.title;
+    map.title = plan.title;
     double scale;
     double originLat, originLonW;
     if (plain) {
       // Origin at the centre: negative units are allowed in this encoding.
       scale = 500.0 / (std::max(w, 180.0) / 2) * 0.98;
-      originLat = spec.lat;
-      originLonW = spec.lonW;
+      originLat = plan.lat;
+      originLonW = plan.lonW;
     } else {
       scale = 500.0 / w * 0.98;
       originLat = box.north;
@@ -328,11 +328,11 @@ class Converter {
     map.originLon = static_cast<float>(originLonW);
     map.scale = static_cast<float>(scale);
 
-    std::vector<Layer> layers = Layers(spec, fine);
+    std::vector<Layer> layers = Layers(plan, fine);
     std::vector<Projected> projected;
     for (const Layer& layer : layers) {
       for (const Line& line : layer.lines)
-        Project(line, box, spec.lonW, originLat, originLonW, scale, kColour[layer.kind],
+        Project(line, box, plan.lonW, originLat, originLonW, scale, kColour[layer.kind],
                 kWeight[layer.kind], projected);
     }
     projected = Chain(std::move(projected));
@@ -352,26 +352,26 @@ class Converter {
       }
     }
     map.lines = std::move(best);
-    map.labels = Labels(spec, box);
+    map.labels = Labels(plan, box);
 
     std::string bytes, error;
-    if (!kivo::WriteMapFile(map, spec.encoding, bytes, error)) {
-      throw std::runtime_error(spec.name + ": " + error);
+    if (!kivo::WriteMapFile(map, plan.encoding, bytes, error)) {
+      throw std::runtime_error(plan.name + ": " + error);
     }
-    std::ofstream out(mapsDir + "/" + spec.name + ".MAP", std::ios::binary);
+    std::ofstream out(mapsDir + "/" + plan.name + ".MAP", std::ios::binary);
     out << bytes;
-    std::printf("%-10s %6zu bytes %5d records %3zu labels tolerance %.2f\n", spec.name.c_str(),
+    std::printf("%-10s %6zu bytes %5d records %3zu labels tolerance %.2f\n", plan.name.c_str(),
                 bytes.size(), kivo::MapRecordCount(map), map.labels.size(), hi);
     return bytes.size();
   }
 
  private:
-  std::vector<Layer> Layers(const MapSpec& spec, bool fine) const {
+  std::vector<Layer> Layers(const MapPlan& plan, bool fine) const {
     std::vector<Layer> layers;
-    if (spec.source == "us") {
+    if (plan.source == "us") {
       layers.push_back({kNation, Arcs(us_, "nation", 1)});
       layers.push_back({kStateBorder, Arcs(us_, "states", 2)});
-      if (spec.range <= 512) layers.push_back({kCountyLine, Arcs(us_, "counties", 2, "states", 0)});
+      if (plan.range <= 512) layers.push_back({kCountyLine, Arcs(us_, "counties", 2, "states", 0)});
     } else {
       const Topology& t = fine ? worldFine_ : world_;
       layers.push_back({kCoast, Arcs(t, "land", 0)});
@@ -416,14 +416,14 @@ class Converter {
     flush();
   }
 
-  std::vector<MapLabelData> Labels(const MapSpec& spec, const Box& box) const {
+  std::vector<MapLabelData> Labels(const MapPlan& plan, const Box& box) const {
     std::vector<kivo::mapconv::Town> in;
     for (const City& c : cities_) {
-      double lonW = spec.lonW + Wrap(-c.lon - spec.lonW);
+      double lonW = plan.lonW + Wrap(-c.lon - plan.lonW);
       if (c.lat > box.north || c.lat < box.south || lonW > box.west || lonW < box.east) continue;
       in.push_back({c.name, c.lat, lonW, c.population, c.capital});
     }
-    return kivo::mapconv::PlaceLabels({spec.lat, spec.lonW, spec.range}, std::move(in));
+    return kivo::mapconv::PlaceLabels({plan.lat, plan.lonW, plan.range}, std::move(in));
   }
 
   Topology world_;
@@ -560,33 +560,33 @@ int main(int argc, char** argv) {
     size_t total = 0;
     std::vector<IndexEntry> world, usa, tiles;
 
-    MapSpec w{"WORLD", 0, 0, 16384, MapEncoding::kPlain, "world", "World"};
+    MapPlan w{"WORLD", 0, 0, 16384, MapEncoding::kPlain, "world", "World"};
     total += conv.Make(w, maps, false);
     world.push_back({"WORLD", 0, 0, 16384, "World, Natural Earth 1:50m"});
 
     std::vector<std::string> tileNames;
     for (const Place& t : WorldTiles(tileNames)) {
-      MapSpec s{t.name, t.lat, t.lonW, t.range, MapEncoding::kLineFormat, "world", t.title};
+      MapPlan s{t.name, t.lat, t.lonW, t.range, MapEncoding::kLineFormat, "world", t.title};
       total += conv.Make(s, maps, false);
       tiles.push_back({t.name, t.lat, t.lonW, t.range, "World tile"});
     }
-    MapSpec us{"USA", 39.0, 98.0, 2048, MapEncoding::kLineFormat, "us", "United States"};
+    MapPlan us{"USA", 39.0, 98.0, 2048, MapEncoding::kLineFormat, "us", "United States"};
     total += conv.Make(us, maps, false);
     std::vector<IndexEntry> national = {{"USA", 39.0, 98.0, 2048, "United States"}};
 
     std::vector<IndexEntry> regions, states, metros;
     for (const Place& r : kRegions) {
-      MapSpec s{r.name, r.lat, r.lonW, r.range, MapEncoding::kLineFormat, "us", r.title};
+      MapPlan s{r.name, r.lat, r.lonW, r.range, MapEncoding::kLineFormat, "us", r.title};
       total += conv.Make(s, maps, false);
       regions.push_back({r.name, r.lat, r.lonW, r.range, r.title});
     }
     for (const Place& st : kStates) {
-      MapSpec s{st.name, st.lat, st.lonW, st.range, MapEncoding::kCompressed, "us", st.title};
+      MapPlan s{st.name, st.lat, st.lonW, st.range, MapEncoding::kCompressed, "us", st.title};
       total += conv.Make(s, maps, false);
       states.push_back({st.name, st.lat, st.lonW, st.range, st.title});
     }
     for (const Place& m : kMetros) {
-      MapSpec s{m.name, m.lat, m.lonW, m.range, MapEncoding::kCompressed, "us", m.title};
+      MapPlan s{m.name, m.lat, m.lonW, m.range, MapEncoding::kCompressed, "us", m.title};
       total += conv.Make(s, maps, false);
       metros.push_back({m.name, m.lat, m.lonW, m.range, m.title});
     }
