@@ -1,5 +1,5 @@
 // kivo-headless: the station without a window, on a simulated clock.
-#include "platform/launcher.h"
+#include "station/launcher.h"
 
 int main(int argc, char** argv) {
   kivo::Options options;

@@ -1,6 +1,6 @@
 // kivo: the station in a window, or headless with --headless.
-#include "platform/launcher.h"
 #include "platform/sdl2/sdl_window.h"
+#include "station/launcher.h"
 
 int main(int argc, char** argv) {
   kivo::Options options;

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/station.h"
 #include "core/station_table.h"
-#include "core/subsystems.h"
 #include "decode/do_rcv_pkt.h"
 #include "platform/home.h"
+#include "station/station.h"
+#include "station/subsystems.h"
 
 #ifndef KIVO_BENCH_SOURCE_DIR
 #define KIVO_BENCH_SOURCE_DIR "."

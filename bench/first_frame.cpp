@@ -13,9 +13,6 @@
 #include <memory>
 #include <string>
 
-#include "core/state.h"
-#include "core/station.h"
-#include "core/subsystems.h"
 #include "gfx/screen.h"
 #include "platform/headless/fake_clock.h"
 #include "platform/headless/headless_devices.h"
@@ -27,6 +24,9 @@
 #include "platform/posix/posix_host.h"
 #include "platform/posix/real_clock.h"
 #include "platform/serial_driver.h"
+#include "station/state.h"
+#include "station/station.h"
+#include "station/subsystems.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "core/error_trap.h"
 
+#include "core/prompt.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
 #include "platform/errors.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/prompt.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

@@ -5,20 +5,20 @@
 #include "core/station_table.h"
 #include "decode/message.h"
 #include "decode/message_pages.h"
-#include "decode/text.h"
 #include "gfx/screen.h"
+#include "text/text.h"
 
 namespace kivo {
 
-using decode::From;
-using decode::InStr;
-using decode::Left;
-using decode::Len;
-using decode::Mid;
-using decode::PadTo;
-using decode::Right;
-using decode::TrimRight;
-using decode::UpperText;
+using text::From;
+using text::InStr;
+using text::Left;
+using text::Len;
+using text::Mid;
+using text::PadTo;
+using text::Right;
+using text::TrimRight;
+using text::UpperText;
 
 namespace {
 

@@ -18,13 +18,13 @@
 
 namespace kivo {
 
-using decode::At;
-using decode::From;
-using decode::InStr;
-using decode::Left;
-using decode::Len;
-using decode::Mid;
-using decode::Right;
+using text::At;
+using text::From;
+using text::InStr;
+using text::Left;
+using text::Len;
+using text::Mid;
+using text::Right;
 
 namespace {
 
@@ -35,7 +35,7 @@ bool IsRow(int row) {
 }
 
 bool SourceStart(char c) {
-  return c == '$' || c == '%' || c == '*' || (c >= '@' && c <= 'Z') || decode::IsDigit(c);
+  return c == '$' || c == '%' || c == '*' || (c >= '@' && c <= 'Z') || text::IsDigit(c);
 }
 
 // Port prefix of a two-port TNC ("p1 ", "p2 ") and junk before the source call.
@@ -78,7 +78,7 @@ void ItemToObject(State& st, RcvPacket& pkt) {
   if (bang == 0) return;
   // Names longer than the 9-character object name are cut to it.
   const std::string name(Left(Mid(pkt.line, pkt.headerEnd + 2, bang - pkt.headerEnd - 2), 9));
-  pkt.line = std::string(Left(pkt.line, pkt.headerEnd)) + ";" + decode::PadTo(name, 9) + "*" +
+  pkt.line = std::string(Left(pkt.line, pkt.headerEnd)) + ";" + text::PadTo(name, 9) + "*" +
              st.tables.zuluStamp + std::string(From(pkt.line, bang + 1));
 }
 
@@ -110,8 +110,8 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
     const std::string& text = st.decode.micEText;
     const int newest = t.trafficCount;
     const bool repeated = newest >= 1 && newest < kTrafficRows &&
-                          decode::TrimRight(t.trafficLog[static_cast<std::size_t>(newest)].Get(
-                              18, 25)) == decode::TrimRight(Left(text, 25));
+                          text::TrimRight(t.trafficLog[static_cast<std::size_t>(newest)].Get(
+                              18, 25)) == text::TrimRight(Left(text, 25));
     if (!text.empty() && !repeated)
       AddTraffic(st, p, h.senderKey + " " + t.localStamp + " " + text);
   }

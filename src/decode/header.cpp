@@ -1,17 +1,17 @@
 #include "decode/header.h"
 
-#include "ui/prompt.h"
+#include "core/prompt.h"
 
 namespace kivo {
 
-using decode::At;
-using decode::From;
-using decode::InStr;
-using decode::Left;
-using decode::Len;
-using decode::Mid;
-using decode::PadTo;
-using decode::StartsWith;
+using text::At;
+using text::From;
+using text::InStr;
+using text::Left;
+using text::Len;
+using text::Mid;
+using text::PadTo;
+using text::StartsWith;
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string DestinationKey(std::string_view line, int destCol, int headerEnd) {
   if (destCol <= 0) return PadTo("", 9);
   int end = 0;
   for (int c = destCol + 3; c <= destCol + 7 && c < headerEnd; ++c) {
-    if (decode::Code(At(line, c)) < '0') {
+    if (text::Code(At(line, c)) < '0') {
       end = c;
       break;
     }
@@ -109,7 +109,7 @@ void Parsepak(State& st, Platform& p, RcvPacket& pkt) {
   if (StartsWith(h.destKey, "KIV")) h.parseResult = 1;
   if (st.settings.specialMode != 0) {
     h.parseResult = 0;
-    if (StartsWith(rawDest, "SPCL") || decode::UpperText(Mid(pkt.Payload(), 10, 4)) == ":ACK") {
+    if (StartsWith(rawDest, "SPCL") || text::UpperText(Mid(pkt.Payload(), 10, 4)) == ":ACK") {
       h.parseResult = 1;
     }
   }
@@ -120,7 +120,7 @@ void Parsepak(State& st, Platform& p, RcvPacket& pkt) {
   if (h.parseResult != 0) h.dispositionTag = "APR";
 
   st.error.traceText = "a1 k+1";
-  switch (decode::Code(pkt.P(1))) {
+  switch (text::Code(pkt.P(1))) {
     case 29:
       h.dispositionTag = "Mic-b";
       h.parseResult = 99;

@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <string>
 
+#include "core/morse.h"
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/bulletin.h"
 #include "decode/message_pages.h"
 #include "gfx/screen.h"
-#include "transmit/morse.h"
 #include "transmit/outgoing.h"
 #include "transmit/periodic.h"
 #include "transmit/send_pkt.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 
-using decode::From;
-using decode::InStr;
-using decode::Left;
-using decode::Len;
-using decode::Mid;
-using decode::PadTo;
-using decode::TrimRight;
-using decode::UpperText;
+using text::From;
+using text::InStr;
+using text::Left;
+using text::Len;
+using text::Mid;
+using text::PadTo;
+using text::TrimRight;
+using text::UpperText;
 
 namespace {
 
@@ -110,7 +110,7 @@ void ToOwnCall(State& st, Platform& p, RcvPacket& pkt) {
     return;
   }
   // The header colon stands right before the payload's own colon in the newer form.
-  const bool colonForm = decode::At(pkt.line, pkt.headerEnd - 1) == ':';
+  const bool colonForm = text::At(pkt.line, pkt.headerEnd - 1) == ':';
   const std::string answer = StoreIncoming(st, p, sender, payload);
   if (st.settings.stationMode == -1 || answer.back() == ':') return;
   std::string packet = (colonForm ? ":" : "") + sender + answer;
@@ -141,7 +141,7 @@ void DecodeMessage(State& st, Platform& p, RcvPacket& pkt) {
   if (addressee != OwnCallText(st)) {
     const std::string sender(TrimRight(st.handover.senderKey));
     bool taken = false;
-    if (decode::StartsWith(payload, "BLN")) {
+    if (text::StartsWith(payload, "BLN")) {
       taken = StoreBulletin(st, p, sender, addressee, From(payload, 10));
     }
     if (!taken) StoreMail(st, p, sender, addressee, From(payload, 10));

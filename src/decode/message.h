@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "core/state.h"
 #include "decode/rcv_packet.h"
 #include "platform/platform.h"
+#include "station/state.h"
 
 namespace kivo {
 

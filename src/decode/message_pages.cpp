@@ -5,21 +5,21 @@
 #include <string>
 
 #include "core/error_trap.h"
+#include "core/prompt.h"
 #include "decode/message.h"
 #include "decode/packet_line.h"
-#include "decode/text.h"
 #include "gfx/screen.h"
-#include "ui/prompt.h"
+#include "text/text.h"
 
 namespace kivo {
 
-using decode::From;
-using decode::InStr;
-using decode::Left;
-using decode::Len;
-using decode::PadTo;
-using decode::Right;
-using decode::TrimRight;
+using text::From;
+using text::InStr;
+using text::Left;
+using text::Len;
+using text::PadTo;
+using text::Right;
+using text::TrimRight;
 
 namespace {
 
@@ -134,7 +134,7 @@ void PrintMessageLine(State& st, Platform& p, std::string_view line) {
 }
 
 void TrafficFollowUps(State& st, Platform& p, std::string_view line) {
-  const char type = decode::At(line, 18);
+  const char type = text::At(line, 18);
   const int flags = st.settings.printFlags;
   if ((type == '>' || type == '@' || type == '/') && (flags & 8) != 0) {
     PrintMessageLine(st, p, line);
@@ -158,7 +158,7 @@ void AnnounceNewestTraffic(State& st, Platform& p) {
   ShowPacketLine(st, p, 6, row.Trimmed());
   if (st.settings.junkFilter != 0) {
     for (char c : row.view()) {
-      if (decode::Code(c) < ' ') {
+      if (text::Code(c) < ' ') {
         row.Set("Embedded Ctrl-Chars.  Packet not displayed");
         break;
       }

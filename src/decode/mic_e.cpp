@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "decode/lat_lon_format.h"
+#include "core/lat_lon_format.h"
 
 namespace kivo {
 
-using decode::At;
-using decode::Code;
-using decode::From;
-using decode::Left;
+using text::At;
+using text::Code;
+using text::From;
+using text::Left;
 
 namespace {
 
@@ -27,7 +27,7 @@ struct DestChar {
 
 DestChar ReadDestChar(char c) {
   if (c == '\0') return {' ', 1, false};
-  if (decode::IsDigit(c)) return {c, 1, false};
+  if (text::IsDigit(c)) return {c, 1, false};
   // Trackers of today send "A"-"K" for custom messages and "K", "L", "Z"
   // for a digit blanked by position ambiguity.
   if (c >= 'A' && c <= 'J') return {static_cast<char>('0' + (c - 'A')), 0, true};
@@ -54,7 +54,7 @@ int HexValue(std::string_view text, int start, int count) {
   for (int i = 0; i < count; ++i) {
     const char c = At(text, start + i);
     int digit = 0;
-    if (decode::IsDigit(c)) {
+    if (text::IsDigit(c)) {
       digit = c - '0';
     } else if (c >= 'A' && c <= 'F') {
       digit = c - 'A' + 10;

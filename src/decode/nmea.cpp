@@ -4,20 +4,20 @@
 #include <vector>
 
 #include "core/error_trap.h"
+#include "core/lat_lon_format.h"
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
-#include "decode/lat_lon_format.h"
 #include "transmit/tnc.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 
-using decode::At;
-using decode::From;
-using decode::InStr;
-using decode::Left;
-using decode::Len;
-using decode::Mid;
+using text::At;
+using text::From;
+using text::InStr;
+using text::Left;
+using text::Len;
+using text::Mid;
 
 namespace {
 
@@ -48,7 +48,7 @@ std::string FieldText(std::string_view line, int position, int n, char fill) {
 // The altitude of a field in feet ("M" after it: metres) as "/A=" + 6 digits.
 std::string AltitudeText(std::string_view value, char unit) {
   double feet = Val(value);
-  if (decode::Upper(unit) == 'M') feet *= kMetresToFeet;
+  if (text::Upper(unit) == 'M') feet *= kMetresToFeet;
   return "/A=" + PadNumber(std::trunc(feet), 6);
 }
 
@@ -71,7 +71,7 @@ struct Sentence {
 
   std::string LatLon(int& position, bool& error) {
     std::string text = NmeaLatLon(line, position, error);
-    if (error && row == 0) ShowTopLine(st, p, "BAD NMEA L/L: " + decode::PadTo(text, 19), 11);
+    if (error && row == 0) ShowTopLine(st, p, "BAD NMEA L/L: " + text::PadTo(text, 19), 11);
     return text;
   }
 
@@ -80,8 +80,8 @@ struct Sentence {
     std::string text = NmeaTime(line, position, st.tables.zuluStamp);
     DecodeState& d = st.decode;
     const std::string_view field = Mid(line, position, 6);
-    if (d.clockSyncRequest && Len(field) == 6 && decode::IsDigit(field[2]) &&
-        decode::IsDigit(field[3]) && decode::IsDigit(field[4]) && decode::IsDigit(field[5])) {
+    if (d.clockSyncRequest && Len(field) == 6 && text::IsDigit(field[2]) &&
+        text::IsDigit(field[3]) && text::IsDigit(field[4]) && text::IsDigit(field[5])) {
       const int minutes = (field[2] - '0') * 10 + (field[3] - '0');
       const int seconds = (field[4] - '0') * 10 + (field[5] - '0');
       if (minutes < 60 && seconds < 60) {
@@ -102,7 +102,7 @@ bool IsBareNmea(std::string_view line) {
   if (At(line, 1) != '$' || At(line, 7) != ',') return false;
   for (int c = 2; c <= 6; ++c) {
     const char ch = At(line, c);
-    if (!(decode::IsDigit(ch) || (ch >= 'A' && ch <= 'Z'))) return false;
+    if (!(text::IsDigit(ch) || (ch >= 'A' && ch <= 'Z'))) return false;
   }
   return true;
 }
@@ -129,7 +129,7 @@ bool ValidDegrees(std::string_view text, int degreeDigits, int maxDegrees) {
   for (int i = 0; i < Len(text); ++i) {
     const bool point = i == degreeDigits + 2;
     if (point ? text[static_cast<std::size_t>(i)] != '.'
-              : !decode::IsDigit(text[static_cast<std::size_t>(i)])) {
+              : !text::IsDigit(text[static_cast<std::size_t>(i)])) {
       return false;
     }
   }
@@ -141,12 +141,12 @@ std::string NmeaLatLon(std::string_view line, int& position, bool& error) {
   NextField(line, position, error);
   const std::string lat = FieldText(line, position, 7, '0');
   NextField(line, position, error);
-  const char ns = decode::Upper(At(line, position));
+  const char ns = text::Upper(At(line, position));
   text += lat + FieldText(line, position, 1, ' ') + "/";
   NextField(line, position, error);
   const std::string lon = FieldText(line, position, 8, '0');
   NextField(line, position, error);
-  const char ew = decode::Upper(At(line, position));
+  const char ew = text::Upper(At(line, position));
   text += lon + FieldText(line, position, 1, ' ');
   // A receiver without a fix may send numbers that are no position at all.
   if (!ValidDegrees(lat, 2, 90) || !ValidDegrees(lon, 3, 180) || (ns != 'N' && ns != 'S') ||
@@ -188,13 +188,13 @@ std::string GpsSymbol(const State& st, int row, std::string_view destKey) {
     break;
   }
 
-  const std::string dest = decode::PadTo(destKey, 9);
+  const std::string dest = text::PadTo(destKey, 9);
   if ((Left(dest, 3) == "GPS" || Left(dest, 3) == "SYM") && dest[3] != ' ') {
     const int at = InStr(kDestSymbols, std::string_view(&dest[3], 1));
     const int offset = at > 0 ? static_cast<int>(Val(Mid(kDestSymbols, at + 1, 3))) : 15;
     char table = at > 30 ? '\\' : '/';
     if (dest[5] != ' ') table = dest[5];
-    const int code = decode::Code(dest[4]) + offset;
+    const int code = text::Code(dest[4]) + offset;
     // Codes outside the printable set are no symbol; the default stays.
     if (code > 32 && code < 127) symbol = {table, static_cast<char>(code)};
   }
@@ -366,9 +366,9 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
   if (fix && !positionError && Len(positionText) == 18) {
     if (origin == "/raw*" && !timeText.empty()) timeText[0] = '/';
     positionText[8] = symbol[0];
-    Record80 record(key + " " + decode::PadTo(timeText, 8) + positionText);
+    Record80 record(key + " " + text::PadTo(timeText, 8) + positionText);
     record.Put(rec::kSymbol.col,
-               symbol.substr(1, 1) + decode::PadTo(courseSpeed, 7) + origin + fixText + altitude);
+               symbol.substr(1, 1) + text::PadTo(courseSpeed, 7) + origin + fixText + altitude);
     const std::string text(record.Trimmed());
     if (pair) {
       if (t.pendingGpsRow >= 0 && l.gpsWaitTime != 0) {

@@ -1,14 +1,14 @@
 #include "decode/objects.h"
 
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "transmit/own_reports.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 
-using decode::From;
-using decode::Mid;
-using decode::PadTo;
+using text::From;
+using text::Mid;
+using text::PadTo;
 
 // e.g. N0CALL>APRS:;LEADER   *092345z4903.50N/07201.75W>
 //  or  N0CALL>APRS:LEADER   _092345z4903.50N/07201.75W>   (older form, killed)
@@ -25,14 +25,14 @@ void ConvertObject(State& st, Platform& p, RcvPacket& pkt) {
   std::string rest(From(pkt.Payload(), 10));
   if (pkt.marker == '_' && !rest.empty()) rest[0] = '-';
   pkt.line = h.senderKey + " " + header + rest + std::string(80, ' ');
-  pkt.headerEnd = decode::Len(h.senderKey) + decode::Len(header) + 1;
+  pkt.headerEnd = text::Len(h.senderKey) + text::Len(header) + 1;
   h.headerEnd = pkt.headerEnd;
 
   // Who reported it: "<" + the last four characters of the originator + ">".
-  const std::string by = "<" + std::string(decode::Right(decode::TrimRight(originator), 4)) + ">";
-  for (int i = 0; i < decode::Len(by); ++i) {
+  const std::string by = "<" + std::string(text::Right(text::TrimRight(originator), 4)) + ">";
+  for (int i = 0; i < text::Len(by); ++i) {
     const int col = pkt.headerEnd + 65 + i;
-    if (col <= decode::Len(pkt.line))
+    if (col <= text::Len(pkt.line))
       pkt.line[static_cast<std::size_t>(col - 1)] = by[static_cast<std::size_t>(i)];
   }
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "decode/text.h"
 #include "gfx/screen.h"
+#include "text/text.h"
 
 namespace kivo {
 
@@ -20,13 +20,13 @@ void ShowPacketLine(State& st, Platform& p, int column, std::string_view text) {
   }
   if (st.settings.junkFilter != 0) {
     for (char c : text) {
-      if (decode::Code(c) < ' ') {
+      if (text::Code(c) < ' ') {
         text = "Embedded Ctrl-Chars.  Packet not displayed";
         break;
       }
     }
   }
-  p.screen.PrintAt(row, column, decode::Left(text, 80 - column), 15);
+  p.screen.PrintAt(row, column, text::Left(text, 80 - column), 15);
 }
 
 }  // namespace kivo

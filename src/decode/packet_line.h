@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/state.h"
 #include "platform/platform.h"
+#include "station/state.h"
 
 namespace kivo {
 

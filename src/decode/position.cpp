@@ -4,17 +4,17 @@
 #include <string>
 
 #include "core/error_trap.h"
+#include "core/grid.h"
+#include "core/lat_lon_format.h"
 #include "core/station_table.h"
-#include "decode/grid.h"
-#include "decode/lat_lon_format.h"
 
 namespace kivo {
 
-using decode::At;
-using decode::From;
-using decode::InStr;
-using decode::Left;
-using decode::Upper;
+using text::At;
+using text::From;
+using text::InStr;
+using text::Left;
+using text::Upper;
 
 namespace {
 
@@ -121,7 +121,7 @@ void FinishPosition(State& st, Platform& p, RcvPacket& pkt, std::string_view key
   st.handover.positReady = true;
   st.handover.dispositionTag = "Pos:";
   if (t.currentStation < 0) AddStation(st, p, key);
-  if (decode::StartsWith(st.handover.destKey, "SPCL") && IsRow(t.currentStation)) {
+  if (text::StartsWith(st.handover.destKey, "SPCL") && IsRow(t.currentStation)) {
     t.stationRecord[static_cast<std::size_t>(t.currentStation)].SetAt(10, 'S');
   }
 }
@@ -135,12 +135,12 @@ bool PositChanged(State& st, Platform& p, std::string_view newText, int row) {
   const char symbol = now.At(37);
 
   bool change = s.posFilter != 0 && IsOneOf(symbol, "_W\\");
-  if (std::fabs(decode::LeadingNumber(now.Get(19, 7)) - decode::LeadingNumber(old.Get(19, 7))) >
+  if (std::fabs(text::LeadingNumber(now.Get(19, 7)) - text::LeadingNumber(old.Get(19, 7))) >
           threshold ||
-      std::fabs(decode::LeadingNumber(now.Get(28, 8)) - decode::LeadingNumber(old.Get(28, 8))) >
+      std::fabs(text::LeadingNumber(now.Get(28, 8)) - text::LeadingNumber(old.Get(28, 8))) >
           threshold) {
     change = true;
-  } else if (decode::TrimRight(now.From(45)) != decode::TrimRight(old.From(45)) &&
+  } else if (text::TrimRight(now.From(45)) != text::TrimRight(old.From(45)) &&
              (symbol != '_' || s.logWeather != 0)) {
     change = true;
   }

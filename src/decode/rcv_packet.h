@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/tables.h"
-#include "decode/text.h"
+#include "text/text.h"
 
 namespace kivo {
 
@@ -24,13 +24,13 @@ struct RcvPacket {
   bool heardSetAside = false;
   HeardRow setAsideHeard;
 
-  std::string_view Payload() const { return decode::From(line, headerEnd + 1); }
+  std::string_view Payload() const { return text::From(line, headerEnd + 1); }
   // Payload character k (1-based), '\0' beyond the line.
-  char P(int k) const { return k >= 1 ? decode::At(line, headerEnd + k) : '\0'; }
-  int PayloadLength() const { return decode::Len(Payload()); }
+  char P(int k) const { return k >= 1 ? text::At(line, headerEnd + k) : '\0'; }
+  int PayloadLength() const { return text::Len(Payload()); }
   // Replaces the payload, keeping the header.
   void SetPayload(std::string_view payload) {
-    line = std::string(decode::Left(line, headerEnd)) + std::string(payload);
+    line = std::string(text::Left(line, headerEnd)) + std::string(payload);
   }
 };
 

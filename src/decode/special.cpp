@@ -7,8 +7,8 @@
 
 namespace kivo {
 
-using decode::Left;
-using decode::Mid;
+using text::Left;
+using text::Mid;
 
 void SpecialPayloads(State& st, Platform& p, RcvPacket& pkt) {
   Handover& h = st.handover;
@@ -23,7 +23,7 @@ void SpecialPayloads(State& st, Platform& p, RcvPacket& pkt) {
   }
   if (Left(payload, 4) == "!APR") {
     const std::string_view kind = Mid(payload, 5, 3);
-    if (kind == "S1<" && decode::Len(payload) == 22) {
+    if (kind == "S1<" && text::Len(payload) == 22) {
       h.parseResult = 0;
       st.settings.mobileSymbolSet = std::string(Mid(payload, 8, 15));
     } else if (kind == "SM>" && Mid(payload, 19, 2) == Mid(st.tables.localStamp, 3, 2)) {

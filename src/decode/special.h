@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/state.h"
 #include "decode/rcv_packet.h"
 #include "platform/platform.h"
+#include "station/state.h"
 
 namespace kivo {
 

@@ -8,9 +8,9 @@
 
 namespace kivo {
 
-using decode::Left;
-using decode::PadTo;
-using decode::TrimRight;
+using text::Left;
+using text::PadTo;
+using text::TrimRight;
 
 int FindStatus(State& st, std::string_view key) {
   Tables& t = st.tables;
@@ -37,7 +37,7 @@ void StoreStatus(State& st, Platform& p, RcvPacket& pkt) {
   }
   if (t.statusIndex < 0 || t.statusIndex >= kStatusRows) return;
 
-  if (decode::StartsWith(h.destKey, "ID")) {
+  if (text::StartsWith(h.destKey, "ID")) {
     ++t.idBeaconCount;
     const int row = st.screen.textRows - 2;
     const int rowHeight = static_cast<int>(st.screen.rowHeight);

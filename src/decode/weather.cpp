@@ -2,21 +2,21 @@
 
 #include <cmath>
 
+#include "core/lat_lon_format.h"
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
-#include "decode/lat_lon_format.h"
 #include "decode/mic_e.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 
-using decode::At;
-using decode::From;
-using decode::InStr;
-using decode::Left;
-using decode::Len;
-using decode::Mid;
-using decode::Right;
+using text::At;
+using text::From;
+using text::InStr;
+using text::Left;
+using text::Len;
+using text::Mid;
+using text::Right;
 
 namespace {
 
@@ -146,7 +146,7 @@ void DecodeRawWeather(State& st, Platform& p, RcvPacket& pkt, int skip) {
   stored.Put(rec::kSymbol, "_");
   Record80 text = stored;
   text.Put(10, "%@" + std::string(Left(t.zuluStamp, 7)));
-  text.Put(rec::kSymbol.col, decode::PadTo(w, 80 - rec::kSymbol.col + 1));
+  text.Put(rec::kSymbol.col, text::PadTo(w, 80 - rec::kSymbol.col + 1));
   h.newPositText = text.str();
   h.positReady = true;
 }
@@ -169,7 +169,7 @@ void DecodePositionlessWeather(State& st, Platform& /*p*/, RcvPacket& pkt) {
 
 WxSummaryText WxSummary(std::string_view r, bool metric) {
   WxSummaryText out;
-  const std::string u = decode::UpperText(r);
+  const std::string u = text::UpperText(r);
   std::string speed(Mid(r, 6, 3));
   std::string unit = "mph ";
   if (metric) {
@@ -227,7 +227,7 @@ void WxWatchReport(State& st, Platform& p) {
   // A weather record not stored yet is the report just heard; show that one.
   const Handover& h = st.handover;
   const bool fresh =
-      h.positReady && st.tables.currentStation == row && decode::At(h.newPositText, 10) == '%';
+      h.positReady && st.tables.currentStation == row && text::At(h.newPositText, 10) == '%';
   const Record80 r =
       fresh ? Record80(h.newPositText) : st.tables.stationRecord[static_cast<std::size_t>(row)];
   const WxSummaryText s = WxSummary(r.From(rec::kSymbol.col), st.settings.metricUnits != 0);

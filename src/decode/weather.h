@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.h"
 #include "decode/rcv_packet.h"
 #include "platform/platform.h"
+#include "station/state.h"
 
 namespace kivo {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
 #include "decode/objects.h"
 #include "df/phg_entry.h"
 #include "symbols/symbol_pages.h"
 #include "transmit/own_reports.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

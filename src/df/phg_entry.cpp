@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/prompt.h"
 #include "core/text_value.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "core/error_trap.h"
+#include "core/prompt.h"
 #include "core/text_value.h"
 #include "files/backup.h"
 #include "files/file_names.h"
 #include "files/history.h"
 #include "gfx/screen.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/error_trap.h"
+#include "core/prompt.h"
 #include "files/file_names.h"
 #include "gfx/screen.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

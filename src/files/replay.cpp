@@ -4,12 +4,12 @@
 #include <cctype>
 
 #include "core/error_trap.h"
-#include "core/main_loop.h"
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "files/backup.h"
 #include "files/file_names.h"
 #include "gfx/screen.h"
-#include "ui/prompt.h"
+#include "station/main_loop.h"
 #include "ui/text_page.h"
 
 namespace kivo {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/state.h"
 #include "platform/platform.h"
+#include "station/state.h"
 
 namespace kivo {
 

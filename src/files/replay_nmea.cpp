@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/lat_lon_format.h"
 #include "core/text_value.h"
-#include "decode/lat_lon_format.h"
 #include "files/replay.h"
 
 namespace kivo {

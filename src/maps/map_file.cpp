@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/state.h"
+#include "core/prompt.h"
 #include "maps/projection.h"
 #include "platform/platform.h"
-#include "ui/prompt.h"
+#include "station/state.h"
 
 namespace kivo {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "core/state.h"
+#include "core/prompt.h"
 #include "core/text_value.h"
 #include "maps/map_file.h"
 #include "maps/menus.h"
 #include "maps/plot.h"
 #include "maps/projection.h"
 #include "platform/platform.h"
-#include "ui/prompt.h"
+#include "station/state.h"
 
 namespace kivo {
 namespace {

@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "core/error_trap.h"
+#include "core/prompt.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
 #include "net/net_link.h"
 #include "transmit/tnc.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

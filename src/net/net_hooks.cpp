@@ -1,6 +1,6 @@
 #include "net/net_link.h"
 
-#include "ui/prompt.h"
+#include "core/prompt.h"
 
 namespace kivo {
 

@@ -2,10 +2,10 @@
 #include <cctype>
 #include <optional>
 
+#include "core/prompt.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
 #include "net/net_link.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
 #include "decode/message_pages.h"
 #include "gfx/screen.h"
 #include "setup/status_rows.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "station/state.h"
 
 namespace kivo {
 

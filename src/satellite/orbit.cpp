@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "decode/grid.h"
-#include "decode/lat_lon_format.h"
+#include "core/grid.h"
+#include "core/lat_lon_format.h"
 #include "satellite/keps.h"
 
 namespace kivo {

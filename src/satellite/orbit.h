@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "station/state.h"
 
 namespace kivo {
 

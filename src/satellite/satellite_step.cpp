@@ -1,9 +1,9 @@
 #include "core/error_trap.h"
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "satellite/keps.h"
 #include "satellite/orbit.h"
 #include "satellite/sat_hooks.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

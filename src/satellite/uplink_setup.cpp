@@ -1,6 +1,6 @@
+#include "core/prompt.h"
 #include "satellite/orbit.h"
 #include "transmit/num_text.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/error_trap.h"
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "setup/config_items.h"
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/hooks.h"
 #include "core/settings.h"
-#include "core/state.h"
 #include "platform/platform.h"
+#include "station/hooks.h"
+#include "station/state.h"
 
 namespace kivo {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "gfx/screen.h"
 #include "setup/config_items.h"
 #include "setup/status_rows.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

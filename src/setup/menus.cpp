@@ -1,12 +1,12 @@
 #include "setup/menus.h"
 
+#include "core/morse.h"
+#include "core/prompt.h"
 #include "satellite/orbit.h"
 #include "setup/config_file.h"
 #include "setup/status_rows.h"
-#include "transmit/morse.h"
 #include "transmit/send_pkt.h"
 #include "transmit/tnc.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

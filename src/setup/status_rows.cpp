@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/prompt.h"
 #include "gfx/screen.h"
 #include "setup/config_items.h"
 #include "transmit/periodic.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

@@ -1,6 +1,6 @@
 #include "symbols/cursor.h"
 
-#include "decode/lat_lon_format.h"
+#include "core/lat_lon_format.h"
 #include "gfx/screen.h"
 
 namespace kivo {

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.h"
 #include "gfx/screen.h"
 #include "platform/platform.h"
+#include "station/state.h"
 
 namespace kivo {
 

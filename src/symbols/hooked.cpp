@@ -1,11 +1,11 @@
 #include <cmath>
 #include <string>
 
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "gfx/screen.h"
 #include "symbols/cursor.h"
 #include "symbols/station_drawing.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

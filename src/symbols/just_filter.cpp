@@ -1,6 +1,6 @@
+#include "core/prompt.h"
 #include "symbols/draw_symbol.h"
 #include "symbols/station_drawing.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

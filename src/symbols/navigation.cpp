@@ -1,8 +1,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/lat_lon_format.h"
 #include "core/text_value.h"
-#include "decode/lat_lon_format.h"
 #include "gfx/screen.h"
 #include "symbols/cursor.h"
 #include "symbols/station_drawing.h"

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "core/prompt.h"
 #include "core/text_value.h"
 #include "symbols/draw_symbol.h"
 #include "symbols/symbol_pages.h"
 #include "symbols/symbol_tables.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -1,9 +1,9 @@
 #include <string>
 
+#include "core/prompt.h"
 #include "gfx/screen.h"
 #include "symbols/draw_symbol.h"
 #include "symbols/symbol_pages.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 namespace {

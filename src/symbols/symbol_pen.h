@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.h"
 #include "gfx/screen.h"
+#include "station/state.h"
 
 namespace kivo {
 

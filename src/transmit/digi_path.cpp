@@ -1,8 +1,8 @@
-#include "core/main_loop.h"
+#include "core/prompt.h"
+#include "station/main_loop.h"
 #include "transmit/num_text.h"
 #include "transmit/paths.h"
 #include "transmit/tnc.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -1,6 +1,6 @@
 #include "core/error_trap.h"
+#include "core/prompt.h"
 #include "transmit/tnc.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -1,12 +1,12 @@
 #include <vector>
 
 #include "core/error_trap.h"
+#include "core/grid.h"
+#include "core/prompt.h"
 #include "core/station_table.h"
-#include "decode/grid.h"
 #include "transmit/num_text.h"
 #include "transmit/send_pkt.h"
 #include "transmit/tnc.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/state.h"
+#include "station/state.h"
 
 namespace kivo {
 

@@ -4,26 +4,26 @@
 #include <string>
 #include <vector>
 
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
 #include "decode/bulletin.h"
 #include "decode/message_pages.h"
-#include "decode/text.h"
 #include "gfx/screen.h"
+#include "text/text.h"
 #include "transmit/next_tx_time.h"
 #include "transmit/send_pkt.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 
-using decode::From;
-using decode::InStrRev;
-using decode::Left;
-using decode::Len;
-using decode::Mid;
-using decode::PadTo;
-using decode::TrimRight;
-using decode::UpperText;
+using text::From;
+using text::InStrRev;
+using text::Left;
+using text::Len;
+using text::Mid;
+using text::PadTo;
+using text::TrimRight;
+using text::UpperText;
 
 namespace {
 
@@ -120,7 +120,7 @@ void EnterMessage(State& st, Platform& p, bool reply) {
     addressee =
         PadTo(Left(t.incomingMessages[static_cast<std::size_t>(Clamp(t.incomingCount))], 9), 9);
   }
-  if (decode::StartsWith(addressee, "BLN")) addressee = NextBulletin(addressee);
+  if (text::StartsWith(addressee, "BLN")) addressee = NextBulletin(addressee);
   if (TrimRight(addressee).empty()) addressee.clear();
 
   const int row = MessageEntryRow(st);
@@ -162,7 +162,7 @@ void EnterMessage(State& st, Platform& p, bool reply) {
     }
   }
 
-  const bool slaveDrop = st.settings.stationMode == -1 && !decode::StartsWith(addressee, "BLN");
+  const bool slaveDrop = st.settings.stationMode == -1 && !text::StartsWith(addressee, "BLN");
   if (addressee == "LOG      " || text.empty() || slaveDrop) {
     t.outgoingMessages[static_cast<std::size_t>(n)].clear();
     t.outgoingCount = n - 1;
@@ -218,7 +218,7 @@ void SendMessages(State& st, Platform& p, std::string_view selector) {
       SendPkt(st, p, 1, packet);
       if (!forced) {
         // Numbered bulletins ("BLN" + a digit) keep thinning out past the ceiling.
-        const bool numbered = bulletin && decode::At(line, 7) < 'A';
+        const bool numbered = bulletin && text::At(line, 7) < 'A';
         double next = due;
         NextTxTime(st, p.clock.Seconds(), t.outgoingInterval[at], 1.6f, 1.0f, numbered ? 0 : 1,
                    next);
@@ -248,7 +248,7 @@ void EraseOutgoing(State& st, Platform& p) {
   if (!RemoveAckedLine(st, p) && st.tables.outgoingCount >= 1 && st.screen.lastCommand != "S") {
     const std::string key =
         PromptKey(st, p, "Enter which OUTGOING line number to Erase [or ENTER to cancel]");
-    const int n = key.size() == 1 && decode::IsDigit(key[0]) ? key[0] - '0' : 0;
+    const int n = key.size() == 1 && text::IsDigit(key[0]) ? key[0] - '0' : 0;
     if (n >= 1 && n <= st.tables.outgoingCount) RemoveOutgoing(st, p, n);
     SendMessages(st, p, "");
   }

@@ -1,7 +1,7 @@
+#include "core/prompt.h"
 #include "transmit/num_text.h"
 #include "transmit/own_reports.h"
 #include "transmit/tnc.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

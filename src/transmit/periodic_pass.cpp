@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
@@ -8,7 +9,6 @@
 #include "transmit/periodic.h"
 #include "transmit/send_pkt.h"
 #include "transmit/tnc.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -1,9 +1,9 @@
 #include <cstdlib>
 
 #include "core/error_trap.h"
+#include "core/prompt.h"
 #include "gfx/screen.h"
 #include "transmit/tnc.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -1,9 +1,9 @@
 #include <tuple>
 
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "transmit/num_text.h"
 #include "transmit/periodic.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -1,7 +1,7 @@
+#include "core/prompt.h"
 #include "gfx/screen.h"
 #include "transmit/num_text.h"
 #include "transmit/paths.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

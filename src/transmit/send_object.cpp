@@ -1,9 +1,9 @@
 #include <cmath>
 
+#include "core/prompt.h"
 #include "transmit/next_tx_time.h"
 #include "transmit/own_reports.h"
 #include "transmit/send_pkt.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

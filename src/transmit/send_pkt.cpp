@@ -1,9 +1,9 @@
 #include "transmit/send_pkt.h"
 
 #include "core/error_trap.h"
+#include "core/prompt.h"
 #include "gfx/screen.h"
 #include "transmit/num_text.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -1,6 +1,6 @@
 #include "transmit/transmit_hooks.h"
 
-#include "transmit/morse.h"
+#include "core/morse.h"
 #include "transmit/periodic.h"
 #include "transmit/tnc.h"
 

@@ -1,10 +1,10 @@
 #include <cmath>
 
+#include "core/prompt.h"
 #include "transmit/num_text.h"
 #include "transmit/own_reports.h"
 #include "transmit/periodic.h"
 #include "transmit/send_pkt.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -1,9 +1,9 @@
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
 #include "transmit/own_reports.h"
 #include "ui/menus.h"
-#include "ui/prompt.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

@@ -1,8 +1,8 @@
 #include "ui/dispatch_key.h"
 
-#include "core/main_loop.h"
-#include "transmit/morse.h"
-#include "ui/prompt.h"
+#include "core/morse.h"
+#include "core/prompt.h"
+#include "station/main_loop.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

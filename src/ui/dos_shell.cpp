@@ -1,6 +1,6 @@
+#include "core/prompt.h"
 #include "setup/status_rows.h"
 #include "ui/menus.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

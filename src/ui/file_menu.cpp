@@ -1,8 +1,8 @@
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "files/file_names.h"
 #include "ui/dispatch_key.h"
 #include "ui/menus.h"
-#include "ui/prompt.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

@@ -1,10 +1,10 @@
 #include <algorithm>
 
+#include "core/grid.h"
+#include "core/prompt.h"
 #include "core/station_table.h"
-#include "decode/grid.h"
 #include "ui/dispatch_key.h"
 #include "ui/menus.h"
-#include "ui/prompt.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

@@ -1,8 +1,8 @@
+#include "core/prompt.h"
 #include "core/text_value.h"
 #include "setup/status_rows.h"
 #include "ui/dispatch_key.h"
 #include "ui/help.h"
-#include "ui/prompt.h"
 #include "ui/text_page.h"
 #include "ui/ui_util.h"
 

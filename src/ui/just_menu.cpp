@@ -1,7 +1,7 @@
+#include "core/prompt.h"
 #include "maps/map_index.h"
 #include "ui/dispatch_key.h"
 #include "ui/menus.h"
-#include "ui/prompt.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

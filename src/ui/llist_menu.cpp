@@ -1,7 +1,7 @@
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "maps/map_index.h"
 #include "ui/menus.h"
-#include "ui/prompt.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

@@ -1,18 +1,18 @@
 #include <algorithm>
 
-#include "core/main_loop.h"
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
 #include "maps/plot.h"
 #include "setup/menus.h"
 #include "setup/status_rows.h"
+#include "station/main_loop.h"
 #include "transmit/paths.h"
 #include "transmit/periodic.h"
 #include "ui/dispatch_key.h"
 #include "ui/help.h"
 #include "ui/menus.h"
-#include "ui/prompt.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

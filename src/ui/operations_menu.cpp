@@ -1,3 +1,4 @@
+#include "core/prompt.h"
 #include "maps/map_index.h"
 #include "setup/status_rows.h"
 #include "transmit/paths.h"
@@ -5,7 +6,6 @@
 #include "transmit/send_pkt.h"
 #include "ui/dispatch_key.h"
 #include "ui/menus.h"
-#include "ui/prompt.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

@@ -1,6 +1,6 @@
+#include "core/prompt.h"
 #include "maps/menus.h"
 #include "ui/menus.h"
-#include "ui/prompt.h"
 
 namespace kivo {
 

@@ -1,8 +1,8 @@
 #include <deque>
 
 #include "core/error_trap.h"
+#include "core/prompt.h"
 #include "ui/help.h"
-#include "ui/prompt.h"
 #include "ui/text_page.h"
 #include "ui/ui_util.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "gfx/screen.h"
 #include "platform/errors.h"
+#include "station/main_loop.h"
 #include "support/test_station.h"
 
 namespace kivo {

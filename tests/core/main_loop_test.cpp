@@ -1,4 +1,4 @@
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/station.h"
 #include "core/station_table.h"
+#include "station/station.h"
 #include "support/test_station.h"
 
 namespace kivo {

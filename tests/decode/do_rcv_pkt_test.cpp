@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "decode/text.h"
 #include "decode_fixture.h"
+#include "text/text.h"
 
 namespace kivo::test {
 namespace {
@@ -155,7 +155,7 @@ TEST_F(DoRcvPktTest, MessagesReachTheMessageDecoderAtTheSameColumns) {
     st().tables.incomingCount = 0;  // each form arrives as a new message, not a copy
     Receive(line);
     EXPECT_EQ(st().handover.dispositionTag, "Msg:");
-    EXPECT_EQ(decode::Mid(line, st().handover.headerEnd + 1, 5), "N0OWN");
+    EXPECT_EQ(text::Mid(line, st().handover.headerEnd + 1, 5), "N0OWN");
   }
   EXPECT_EQ(Status("K1ABC"), nullptr);
 }

@@ -1,4 +1,4 @@
-#include "decode/lat_lon_format.h"
+#include "core/lat_lon_format.h"
 
 #include <gtest/gtest.h>
 

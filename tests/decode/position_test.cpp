@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "decode/grid.h"
-#include "decode/lat_lon_format.h"
+#include "core/grid.h"
+#include "core/lat_lon_format.h"
 #include "decode_fixture.h"
 
 namespace kivo::test {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "core/station_table.h"
 #include "decode/decode_fixture.h"
-#include "decode/text.h"
 #include "decode/weather.h"
+#include "station/main_loop.h"
 #include "support/corpus.h"
+#include "text/text.h"
 
 namespace kivo::test {
 namespace {
@@ -135,9 +135,9 @@ TEST_F(Decode2Corpus, RawWeatherPacketsAndPayloads) {
     const Record80* row = Row(source);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->At(11), '@');
-    const std::string w(decode::TrimRight(row->From(37)));
+    const std::string w(text::TrimRight(row->From(37)));
     EXPECT_TRUE(w.rfind("dU2kr") == w.size() - 5 || w.rfind("dUpkm") == w.size() - 5) << w;
-    for (int c : {2, 3, 4, 6, 7, 8}) EXPECT_TRUE(decode::IsDigit(w[c - 1])) << w;
+    for (int c : {2, 3, 4, 6, 7, 8}) EXPECT_TRUE(text::IsDigit(w[c - 1])) << w;
     EXPECT_EQ(w[4], '/');
   }
   const std::vector<std::string> payloads = CorpusLines("weather/raw_wx_payloads.txt");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "decode/decode_fixture.h"
-#include "decode/text.h"
+#include "text/text.h"
 
 namespace kivo::test {
 namespace {
@@ -96,7 +96,7 @@ TEST_F(MicETest, FormsGiveTheInternalPositionRecord) {
     Receive(c.line);
     const Record80* row = Row(c.key);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(decode::TrimRight(row->From(11)), c.record);
+    EXPECT_EQ(text::TrimRight(row->From(11)), c.record);
     EXPECT_EQ(row->At(10), ' ');
   }
 }
@@ -166,13 +166,13 @@ TEST_F(MicETest, TelemetryBlocksAndTheTrafficLog) {
     EXPECT_EQ(st().decode.micEText, c.micEText);
     const Record80* row = Row("K2ABC");
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(decode::TrimRight(row->From(45)), std::string(c.comment) + "/Mic-E/M3/Returning.");
+    EXPECT_EQ(text::TrimRight(row->From(45)), std::string(c.comment) + "/Mic-E/M3/Returning.");
     if (*c.micEText == '\0') {
       EXPECT_EQ(st().tables.trafficCount, before);
       continue;
     }
     ASSERT_EQ(st().tables.trafficCount, before + 1);
-    EXPECT_EQ(decode::TrimRight(st().tables.trafficLog[before + 1].view()),
+    EXPECT_EQ(text::TrimRight(st().tables.trafficLog[before + 1].view()),
               std::string("K2ABC     241200 ") + c.micEText);
     // The same telemetry again is not logged twice.
     Receive("K2ABC>S32U6T:" + c.payload);

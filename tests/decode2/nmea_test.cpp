@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "decode/decode_fixture.h"
-#include "decode/text.h"
+#include "station/main_loop.h"
+#include "text/text.h"
 
 namespace kivo::test {
 namespace {
@@ -33,7 +33,7 @@ class NmeaTest : public DecodeTest {
     const double until = pf().clock.Elapsed() + seconds;
     while (pf().clock.Elapsed() < until) MainLoopPass(st(), pf());
   }
-  std::string Own() { return std::string(decode::TrimRight(st().tables.stationRecord[0].view())); }
+  std::string Own() { return std::string(text::TrimRight(st().tables.stationRecord[0].view())); }
   std::string Day() { return st().tables.zuluStamp.substr(0, 2); }
 };
 
@@ -48,7 +48,7 @@ TEST(NmeaFields, NextFieldLatLonAndTime) {
   EXPECT_EQ(position, 8);
   EXPECT_EQ(NmeaLatLon(line, position, error), "4807.03N/01131.00E");
   EXPECT_FALSE(error);
-  EXPECT_EQ(decode::At(line, position), 'E');
+  EXPECT_EQ(text::At(line, position), 'E');
 
   const struct {
     const char* line;
@@ -108,7 +108,7 @@ TEST_F(NmeaTest, SentencesAsPacketPayloads) {
     if (c.record.empty()) {
       EXPECT_EQ(row->Get(19, 18), "0000.00N/00000.00W");
     } else {
-      EXPECT_EQ(decode::TrimRight(row->From(11)), c.record);
+      EXPECT_EQ(text::TrimRight(row->From(11)), c.record);
     }
   }
 }
@@ -143,7 +143,7 @@ TEST_F(NmeaTest, AGpsTrackerSendsItsVtgOnASecondLine) {
   ASSERT_GT(row, 0);
   EXPECT_EQ(st().tables.pendingGpsRow, row);
   Hear(kVtg);
-  EXPECT_EQ(decode::TrimRight(st().tables.stationRecord[row].From(11)),
+  EXPECT_EQ(text::TrimRight(st().tables.stationRecord[row].From(11)),
             "/" + Day() + "1235z4807.03N/01131.00E>054/005/raw*/good GGA FIX/A=001789");
   EXPECT_EQ(st().tables.stationRecord[0].Get(19, 8), "4900.00N");
   EXPECT_EQ(st().symbols.ownCourse, 0.0F);  // not the own course
@@ -170,7 +170,7 @@ TEST_F(NmeaTest, PairPlaceholdersAndTalkers) {
     SCOPED_TRACE(c.lines[0]);
     for (const std::string& l : c.lines) Hear(l);
     Wait(3);
-    EXPECT_EQ(decode::TrimRight(st().tables.stationRecord[0].From(37)), c.fromColumn37);
+    EXPECT_EQ(text::TrimRight(st().tables.stationRecord[0].From(37)), c.fromColumn37);
   }
   Hear("$LCGLL,4916.45,N,12311.12,W,225444,A");
   EXPECT_EQ(st().handover.dispositionTag, "LOR:");

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/prompt.h"
 #include "decode/decode_fixture.h"
-#include "decode/text.h"
-#include "ui/prompt.h"
+#include "text/text.h"
 
 namespace kivo::test {
 namespace {
@@ -93,14 +93,14 @@ TEST_F(WeatherTest, RawStationPacketsMakeWeatherRecords) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->At(11), '@');
     EXPECT_EQ(row->Get(12, 7), "241200z");
-    EXPECT_EQ(decode::TrimRight(row->From(37)), c.fromColumn37);
+    EXPECT_EQ(text::TrimRight(row->From(37)), c.fromColumn37);
     EXPECT_EQ(st().handover.parseResult, 0);
   }
   // A known station keeps its position; the new weather replaces the old.
   Receive("K1WX>APRS:!4903.50N/07201.75W_");
   Receive("K1WX>APRS" + Logger({"0000", "0000", "0320"}));
   EXPECT_EQ(Row("K1WX")->Get(19, 18), "4903.50N/07201.75W");
-  EXPECT_EQ(decode::TrimRight(Row("K1WX")->From(37)), "_360/000g...t080#0000....h00b    0dU2kr");
+  EXPECT_EQ(text::TrimRight(Row("K1WX")->From(37)), "_360/000g...t080#0000....h00b    0dU2kr");
   EXPECT_EQ(st().handover.dispositionTag, "WX:");
 }
 
@@ -109,7 +109,7 @@ TEST_F(WeatherTest, PositionlessReportsOfKnownStations) {
   EXPECT_EQ(Receive("K1WX>APRS:_10090556c220s004g005t077r000p000P000h50b09900"), "WX:");
   const Record80* row = Row("K1WX");
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(decode::TrimRight(row->From(11)),
+  EXPECT_EQ(text::TrimRight(row->From(11)),
             "!090556z4903.50N/07201.75W_220/004g005t077r000p000P000h50b09900");
   EXPECT_EQ(st().handover.newPositText.substr(9, 1), "%");
 

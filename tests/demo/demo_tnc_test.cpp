@@ -7,8 +7,8 @@
 #include "core/tables.h"
 #include "gfx/png.h"
 #include "platform/headless/fake_clock.h"
-#include "platform/launcher.h"
 #include "platform/sim/sim_tnc.h"
+#include "station/launcher.h"
 #include "support/golden.h"
 #include "support/test_station.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/subsystems.h"
 #include "df/edit_object.h"
 #include "df_fixture.h"
+#include "station/subsystems.h"
 #include "transmit/own_reports.h"
 #include "ui/menus.h"
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/subsystems.h"
 #include "core/text_value.h"
 #include "decode/do_rcv_pkt.h"
 #include "decode/objects.h"
@@ -11,6 +10,7 @@
 #include "df/edit_object.h"
 #include "df/phg_entry.h"
 #include "df_fixture.h"
+#include "station/subsystems.h"
 #include "support/golden.h"
 #include "symbols/station_drawing.h"
 #include "transmit/own_reports.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/subsystems.h"
 #include "files/backup.h"
 #include "files/files_fixture.h"
 #include "gfx/screen.h"
 #include "setup/config_file.h"
+#include "station/subsystems.h"
 
 namespace kivo {
 namespace {

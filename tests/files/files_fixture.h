@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dump_state.h"
-#include "core/state.h"
+#include "station/dump_state.h"
+#include "station/state.h"
 #include "support/test_station.h"
 
 namespace kivo::test {

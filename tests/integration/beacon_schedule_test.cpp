@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/subsystems.h"
 #include "headless_home.h"
+#include "station/subsystems.h"
 
 namespace kivo {
 namespace {

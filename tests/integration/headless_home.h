@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/home.h"
-#include "platform/launcher.h"
 #include "platform/options.h"
 #include "platform/posix/posix_files.h"
 #include "setup/config_file.h"
+#include "station/launcher.h"
 #include "support/test_station.h"
 
 namespace kivo::test {

@@ -7,12 +7,12 @@
 
 #include "core/error_trap.h"
 #include "core/fixed_row.h"
-#include "core/main_loop.h"
-#include "core/subsystems.h"
 #include "platform/kiss/ax25.h"
 #include "platform/kiss/kiss_frame.h"
 #include "platform/serial_driver.h"
 #include "setup/config_file.h"
+#include "station/main_loop.h"
+#include "station/subsystems.h"
 #include "support/main_loop_run.h"
 #include "support/test_station.h"
 

@@ -5,18 +5,18 @@
 #include <map>
 
 #include "decode/bulletin.h"
-#include "decode/text.h"
 #include "msg_fixture.h"
 #include "support/corpus.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
 
-using decode::From;
-using decode::Left;
-using decode::Mid;
-using decode::TrimRight;
-using decode::UpperText;
+using text::From;
+using text::Left;
+using text::Mid;
+using text::TrimRight;
+using text::UpperText;
 
 bool MailHolds(const Tables& t, int rows, std::string_view text) {
   for (int r = 1; r <= rows; ++r) {
@@ -53,7 +53,7 @@ TEST(CorpusMessages, RealMessagesLandInTheRightList) {
     if (gt == std::string::npos || colon == std::string::npos) continue;
     if (line.find('}') < colon || line.find('}') == colon + 1) continue;
     const std::string_view payload = From(line, static_cast<int>(colon) + 2);
-    if (decode::At(payload, 1) != ':' || decode::At(payload, 11) != ':') continue;
+    if (text::At(payload, 1) != ':' || text::At(payload, 11) != ':') continue;
     // Lines the header rules stop (telemetry to a "RX..." destination, ...) never get here.
     if (tag != "Msg:" && !tag.starts_with("DUPE[")) continue;
     const std::string addressee = UpperText(TrimRight(Mid(payload, 2, 9)));
@@ -69,7 +69,7 @@ TEST(CorpusMessages, RealMessagesLandInTheRightList) {
         EXPECT_TRUE(t.incomingCount == before + 1 || tag.starts_with("DUPE[")) << tag;
         ++kinds["to us"];
       }
-    } else if (decode::StartsWith(addressee, "BLN") && addressee.size() <= 4) {
+    } else if (text::StartsWith(addressee, "BLN") && addressee.size() <= 4) {
       const std::string key = BulletinKey(sender, addressee);
       bool found = false;
       for (int r = 1; r <= t.bulletinCount; ++r)

@@ -6,11 +6,11 @@
 #include "aprs_is_server.h"
 #include "core/error_trap.h"
 #include "core/fixed_row.h"
-#include "core/main_loop.h"
-#include "core/subsystems.h"
 #include "net/net_link.h"
 #include "platform/port_map.h"
 #include "setup/config_file.h"
+#include "station/main_loop.h"
+#include "station/subsystems.h"
 #include "support/main_loop_run.h"
 #include "support/test_station.h"
 

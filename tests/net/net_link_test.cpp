@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/dump_state.h"
 #include "net_fixture.h"
 #include "setup/config_file.h"
+#include "station/dump_state.h"
 
 namespace kivo {
 namespace {

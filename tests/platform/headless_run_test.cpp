@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "gfx/png.h"
-#include "platform/launcher.h"
+#include "station/launcher.h"
 #include "support/test_station.h"
 
 namespace kivo {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "sat_fakes.h"
 #include "satellite/keps.h"
+#include "station/state.h"
 
 namespace kivo {
 namespace {

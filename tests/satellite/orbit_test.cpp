@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "decode/grid.h"
+#include "core/grid.h"
 #include "sat_fakes.h"
 #include "satellite/keps.h"
 #include "satellite/orbit.h"
+#include "station/state.h"
 
 namespace kivo {
 namespace {

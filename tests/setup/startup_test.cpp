@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/station.h"
 #include "setup/config_file.h"
 #include "setup/first_run.h"
+#include "station/station.h"
 #include "support/test_station.h"
 
 namespace kivo {

@@ -1,8 +1,8 @@
 #include "support/main_loop_run.h"
 
 #include "core/error_trap.h"
-#include "core/main_loop.h"
 #include "core/station_table.h"
+#include "station/main_loop.h"
 
 namespace kivo::test {
 

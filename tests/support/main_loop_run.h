@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "core/state.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "station/state.h"
 
 namespace kivo::test {
 

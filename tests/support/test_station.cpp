@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "core/station.h"
 #include "platform/home.h"
+#include "station/station.h"
 
 namespace kivo::test {
 namespace {

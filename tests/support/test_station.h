@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "gfx/screen.h"
 #include "platform/headless/fake_clock.h"
 #include "platform/headless/headless_devices.h"
@@ -11,6 +10,7 @@
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
+#include "station/state.h"
 
 namespace kivo::test {
 

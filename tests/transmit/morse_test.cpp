@@ -1,4 +1,4 @@
-#include "transmit/morse.h"
+#include "core/morse.h"
 
 #include <gtest/gtest.h>
 

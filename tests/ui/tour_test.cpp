@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/station.h"
-#include "core/subsystems.h"
 #include "gfx/screen.h"
 #include "platform/port_map.h"
 #include "platform/serial_driver.h"
 #include "setup/config_file.h"
+#include "station/station.h"
+#include "station/subsystems.h"
 #include "support/golden.h"
 #include "support/test_station.h"
 

@@ -7,10 +7,10 @@
 #include "gfx/screen.h"
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/host.h"
-#include "platform/launcher.h"
 #include "platform/posix/posix_host.h"
 #include "platform/posix/real_clock.h"
 #include "platform/sdl2/sdl_devices.h"
+#include "station/launcher.h"
 
 namespace kivo {
 namespace {

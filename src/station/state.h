@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/hooks.h"
 #include "core/settings.h"
 #include "core/tables.h"
 #include "decode/decode_state.h"
@@ -14,6 +13,7 @@
 #include "pages/page_state.h"
 #include "satellite/satellite_state.h"
 #include "setup/setup_state.h"
+#include "station/hooks.h"
 #include "symbols/symbol_state.h"
 #include "transmit/messages_state.h"
 #include "transmit/transmit_state.h"

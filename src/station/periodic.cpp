@@ -1,4 +1,4 @@
-#include "core/periodic.h"
+#include "station/periodic.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "platform/platform.h"
+#include "station/state.h"
 
 namespace kivo {
 

@@ -1,13 +1,9 @@
-#include "platform/launcher.h"
+#include "station/launcher.h"
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
 
-#include "core/dump_state.h"
-#include "core/state.h"
-#include "core/station.h"
-#include "core/subsystems.h"
 #include "gfx/png.h"
 #include "gfx/screen.h"
 #include "platform/errors.h"
@@ -22,6 +18,10 @@
 #include "platform/posix/real_clock.h"
 #include "platform/serial_driver.h"
 #include "platform/stop_signal.h"
+#include "station/dump_state.h"
+#include "station/state.h"
+#include "station/station.h"
+#include "station/subsystems.h"
 
 namespace kivo {
 namespace {

@@ -1,9 +1,9 @@
-#include "transmit/morse.h"
+#include "core/morse.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ui/prompt.h"
+#include "core/prompt.h"
 
 namespace kivo {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/state.h"
+#include "station/state.h"
 
 namespace kivo {
 

@@ -1,25 +1,25 @@
-#include "decode/grid.h"
+#include "core/grid.h"
 
 #include <cmath>
 
-#include "decode/lat_lon_format.h"
-#include "decode/text.h"
+#include "core/lat_lon_format.h"
 #include "gfx/screen.h"
+#include "text/text.h"
 
 namespace kivo {
 
-using decode::At;
-using decode::Code;
-using decode::From;
-using decode::IsDigit;
-using decode::Mid;
+using text::At;
+using text::Code;
+using text::From;
+using text::IsDigit;
+using text::Mid;
 
 // e.g. N0CALL>APRS:[FN20XR]Portable   or the destination of N0CALL>FN20XR:...
 GridSquare parseGdSq(std::string_view line, int start, std::string_view key) {
   GridSquare out;
   std::string l = "[JJ55LL]";
   std::string_view src = Mid(line, start + 1, 8);
-  for (std::size_t i = 0; i < src.size(); ++i) l[i] = decode::Upper(src[i]);
+  for (std::size_t i = 0; i < src.size(); ++i) l[i] = text::Upper(src[i]);
   auto k = [&](int i) { return static_cast<double>(Code(At(key, i) ? At(key, i) : ' ')); };
 
   double lon = 1480 - 20.0 * Code(l[1]);
@@ -35,8 +35,8 @@ GridSquare parseGdSq(std::string_view line, int start, std::string_view key) {
     lat = lat + (Code(l[6]) - 65) * 2.5 / 60 + 0.01;
     lon -= (k(4) + k(3) - 110) / 1200;
     lat += (k(1) + k(2) - 110) / 2400;
-    const int f = decode::InStr(line, "^");
-    if (f + 2 != decode::Len(line)) {
+    const int f = text::InStr(line, "^");
+    if (f + 2 != text::Len(line)) {
       out.comment = "G" + std::string(From(line, start + 9));
     } else {
       // "^" and two characters: power and antenna of a meteor-scatter station.

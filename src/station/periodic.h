@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/state.h"
 #include "platform/platform.h"
+#include "station/state.h"
 
 namespace kivo {
 

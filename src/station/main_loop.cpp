@@ -1,4 +1,4 @@
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "core/error_trap.h"
-#include "core/periodic.h"
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
 #include "platform/errors.h"
-#include "ui/prompt.h"
+#include "station/periodic.h"
 
 namespace kivo {
 namespace {

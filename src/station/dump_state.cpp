@@ -1,4 +1,4 @@
-#include "core/dump_state.h"
+#include "station/dump_state.h"
 
 #include <algorithm>
 #include <charconv>

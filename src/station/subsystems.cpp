@@ -1,4 +1,4 @@
-#include "core/subsystems.h"
+#include "station/subsystems.h"
 
 #include "decode/do_rcv_pkt.h"
 #include "df/df_hooks.h"

@@ -1,6 +1,6 @@
-#include "decode/text.h"
+#include "text/text.h"
 
-namespace kivo::decode {
+namespace kivo::text {
 
 double LeadingNumber(std::string_view s) {
   std::size_t i = 0;
@@ -31,4 +31,4 @@ double LeadingNumber(std::string_view s) {
   return negative ? -value : value;
 }
 
-}  // namespace kivo::decode
+}  // namespace kivo::text

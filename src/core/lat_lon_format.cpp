@@ -1,9 +1,9 @@
-#include "decode/lat_lon_format.h"
+#include "core/lat_lon_format.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "decode/text.h"
+#include "text/text.h"
 
 namespace kivo {
 
@@ -13,7 +13,7 @@ std::string PadNumber(double x, int n) {
   char digits[32];
   std::snprintf(digits, sizeof digits, "%.0f", whole);
   std::string text = "00000" + std::string(digits);
-  std::string out(decode::Right(text, n));
+  std::string out(text::Right(text, n));
   if (x < 0 && !out.empty()) out[0] = '-';
   return out;
 }
@@ -47,9 +47,9 @@ long Base91Value(std::string_view text, int start) {
   double v = 0;
   double place = 91.0 * 91.0;
   for (int i = 0; i < 3; ++i) {
-    char c = decode::At(text, start + i);
+    char c = text::At(text, start + i);
     if (c == '\0') c = ' ';
-    v = std::nearbyint(v + place * (decode::Code(c) - 33));
+    v = std::nearbyint(v + place * (text::Code(c) - 33));
     place /= 91.0;
   }
   return static_cast<long>(v);

@@ -5,7 +5,7 @@
 
 // Bounds-safe 1-based text helpers for the decoders, which work on columns
 // of a line that they rewrite as they go. Nothing here reads outside a text.
-namespace kivo::decode {
+namespace kivo::text {
 
 // Character at a 1-based column; '\0' outside the text.
 inline char At(std::string_view s, int col) {
@@ -99,4 +99,4 @@ inline int Code(char c) {
 // The number at the start of a text (after blanks), 0 when there is none.
 double LeadingNumber(std::string_view s);
 
-}  // namespace kivo::decode
+}  // namespace kivo::text

@@ -1,8 +1,8 @@
-#include "core/station.h"
+#include "station/station.h"
 
 #include "core/error_trap.h"
-#include "core/main_loop.h"
 #include "gfx/screen.h"
+#include "station/main_loop.h"
 
 namespace kivo {
 
