@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "maps/projection.h"
+#include "core/projection.h"
 
 namespace kivo::mapconv {
 

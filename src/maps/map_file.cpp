@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/projection.h"
 #include "core/prompt.h"
-#include "maps/projection.h"
 #include "platform/platform.h"
 #include "station/state.h"
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "core/projection.h"
 #include "core/prompt.h"
 #include "core/text_value.h"
 #include "maps/map_file.h"
 #include "maps/menus.h"
 #include "maps/plot.h"
-#include "maps/projection.h"
 #include "platform/platform.h"
 #include "station/state.h"
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "core/projection.h"
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "gfx/screen.h"
 #include "maps/map_index.h"
 #include "maps/plot.h"
-#include "maps/projection.h"
 
 namespace kivo {
 namespace {

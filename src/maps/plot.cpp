@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/projection.h"
 #include "core/prompt.h"
 #include "gfx/screen.h"
 #include "maps/map_file.h"
-#include "maps/projection.h"
 
 namespace kivo {
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "core/projection.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
-#include "maps/projection.h"
 #include "symbols/draw_symbol.h"
 
 namespace kivo {

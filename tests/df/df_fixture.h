@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "core/projection.h"
 #include "core/station_table.h"
-#include "maps/projection.h"
 #include "support/test_station.h"
 #include "symbols/draw_symbol.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/projection.h"
 #include "maps/menus.h"
 #include "maps/plot.h"
-#include "maps/projection.h"
 #include "support/test_station.h"
 
 namespace kivo {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/projection.h"
 #include "core/station_table.h"
 #include "decode/do_rcv_pkt.h"
-#include "maps/projection.h"
 #include "support/golden.h"
 #include "support/test_station.h"
 #include "symbols/cursor.h"

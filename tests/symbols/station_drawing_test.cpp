@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "maps/projection.h"
+#include "core/projection.h"
 #include "support/test_station.h"
 #include "symbols/draw_symbol.h"
 #include "symbols/station_drawing.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/projection.h"
 #include "map_labels.h"
 #include "maps/map_writer.h"
-#include "maps/projection.h"
 
 namespace kivo::test {
 

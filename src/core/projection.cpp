@@ -1,4 +1,4 @@
-#include "maps/projection.h"
+#include "core/projection.h"
 
 #include <cmath>
 
