@@ -8,8 +8,8 @@
 #include "core/station_table.h"
 #include "decode/bulletin.h"
 #include "decode/message_pages.h"
+#include "decode/outgoing.h"
 #include "gfx/screen.h"
-#include "transmit/outgoing.h"
 #include "transmit/periodic.h"
 #include "transmit/send_pkt.h"
 

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/tables.h"
 #include "decode/decode_state.h"
+#include "decode/messages_state.h"
 #include "df/df_state.h"
 #include "files/files_state.h"
 #include "gfx/screen.h"
@@ -15,7 +16,6 @@
 #include "setup/setup_state.h"
 #include "station/hooks.h"
 #include "symbols/symbol_state.h"
-#include "transmit/messages_state.h"
 #include "transmit/transmit_state.h"
 #include "ui/ui_state.h"
 

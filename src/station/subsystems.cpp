@@ -1,6 +1,7 @@
 #include "station/subsystems.h"
 
 #include "decode/do_rcv_pkt.h"
+#include "decode/outgoing.h"
 #include "df/df_hooks.h"
 #include "files/files_hooks.h"
 #include "maps/map_index.h"
@@ -9,7 +10,6 @@
 #include "satellite/orbit.h"
 #include "setup/config_file.h"
 #include "symbols/symbol_hooks.h"
-#include "transmit/outgoing.h"
 #include "transmit/transmit_hooks.h"
 #include "ui/dispatch_key.h"
 

@@ -9,8 +9,8 @@
 
 #include "core/station_table.h"
 #include "decode/do_rcv_pkt.h"
+#include "decode/outgoing.h"
 #include "support/test_station.h"
-#include "transmit/outgoing.h"
 
 namespace kivo::test {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "decode/message_pages.h"
+#include "decode/outgoing.h"
 #include "msg_fixture.h"
-#include "transmit/outgoing.h"
 
 namespace kivo {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "core/station_table.h"
 #include "decode/do_rcv_pkt.h"
+#include "decode/outgoing.h"
 #include "gfx/screen.h"
 #include "pages/pages.h"
 #include "support/golden.h"
 #include "support/test_station.h"
-#include "transmit/outgoing.h"
 
 namespace kivo::test {
 

@@ -1,4 +1,4 @@
-#include "transmit/outgoing.h"
+#include "decode/outgoing.h"
 
 #include <algorithm>
 #include <string>
