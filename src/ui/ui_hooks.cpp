@@ -46,10 +46,6 @@ void InstallUiHooks(State& st) {
   h.loadBackup = LoadBackup;
   h.saveBackupDated = [](State& s, Platform& p) { SaveBackup(s, p, NamePrompt::kDated); };
   h.listBackups = [](State& s, Platform& p) {
-    if (s.files.hooks.listFiles) {
-      s.files.hooks.listFiles(s, p, "BAKS\\*.*");
-      return;
-    }
     ClearTextPage(s, p);
     ListFilesAt(s, p, "BAKS\\*.*", 1);
   };
