@@ -165,10 +165,34 @@ TEST_F(StatusRowsTest, CornerTimersAndModeLine) {
   s.printFlags = 0;
   s.stationMode = -1;
   EXPECT_EQ(ModeLineText(t.state), " Mode is set to  SLAVE   ");
+  t.state.decode.nmeaLog = true;
+  EXPECT_EQ(ModeLineText(t.state), " Mode is set to  NMEA LOG");
   s.netFeed = -1;
   EXPECT_EQ(ModeLineText(t.state), " Mode is set to  Feeding");
   s.altNetDest = "TEST";
   EXPECT_EQ(ModeLineText(t.state), " Mode is set to  TEST");
+}
+
+// A GGA fix waiting for its VTG sentence is announced on the top line.
+TEST_F(StatusRowsTest, AwaitedGpsFixOnTheTopLine) {
+  t.state.screen.textRows = 25;
+  t.state.screen.rowHeight = 14;
+  gfx::Screen expected;
+  expected.PrintAt(1, 12, "WAITING FOR NEXT GPS TIME...", 15);
+  auto shows = [&] {
+    for (int y = 1; y < 13; ++y) {
+      for (int x = 11 * 8; x < 39 * 8; ++x) {
+        if (t.screen.Point(x, y) != expected.Point(x, y)) return false;
+      }
+    }
+    return true;
+  };
+  ModeCorner(t.state, t.platform);
+  EXPECT_FALSE(shows());
+  t.state.decode.gpsPairOpen = true;
+  ModeCorner(t.state, t.platform);
+  EXPECT_TRUE(shows());
+  EXPECT_EQ(t.screen.Point(85, 0), 10);  // framed in green
 }
 
 TEST_F(StatusRowsTest, ModesMenu) {
