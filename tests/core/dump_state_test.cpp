@@ -89,7 +89,7 @@ std::string Shown(T v) {
 }
 
 // Where a setting sits in the dump: "<name>" or "<name>\t<row>".
-std::string Key(const SettingInfo& f) {
+std::string DumpKey(const SettingInfo& f) {
   return f.row < 0 ? std::string(f.name) : std::string(f.name) + "\t" + std::to_string(f.row);
 }
 
@@ -114,7 +114,7 @@ void GiveEverySettingItsOwnValue(Settings& s) {
 std::map<std::string, std::string> Values(const Settings& s, bool fileOnly) {
   std::map<std::string, std::string> out;
   ForEachSetting(s, [&](const SettingInfo& f, const auto& value) {
-    if (!fileOnly || f.line != 0) out[Key(f)] = Shown(value);
+    if (!fileOnly || f.line != 0) out[DumpKey(f)] = Shown(value);
   });
   return out;
 }
@@ -168,7 +168,7 @@ TEST(DumpState, EverySettingOfTheFileRoundTrips) {
   auto notInFile = [](const Settings& s) {
     std::map<std::string, std::string> out;
     ForEachSetting(s, [&out](const SettingInfo& f, const auto& value) {
-      if (f.line == 0) out[Key(f)] = Shown(value);
+      if (f.line == 0) out[DumpKey(f)] = Shown(value);
     });
     return out;
   };
