@@ -5,6 +5,7 @@
 
 #include "core/text_value.h"
 #include "gfx/screen.h"
+#include "platform/key_codes.h"
 
 namespace kivo {
 namespace {
@@ -12,9 +13,9 @@ namespace {
 constexpr double kPromptTimeoutSec = 30;
 constexpr int kPromptColour = 14;
 constexpr int kNormalFrameColour = 12;  // the colour the station's own rows are framed in
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
+using ascii::kBackspace;
+using ascii::kEnter;
+using ascii::kEsc;
 
 bool Dozing(const State& st) {
   return st.screen.textScreen;
@@ -116,7 +117,7 @@ std::string ReadKeyLine(State& st, Platform& p, int row, int col) {
     if (k->ascii == kEnter) break;
     if (k->ascii == kBackspace) {
       if (!typed.empty()) typed.pop_back();
-    } else if (k->ascii == kEscape) {
+    } else if (k->ascii == kEsc) {
       typed.clear();
     } else if (k->ascii >= 32) {
       typed.push_back(static_cast<char>(k->ascii));

@@ -19,7 +19,8 @@ struct MapPreset {
 };
 
 // The named settings every subsystem reads; most live in the configuration
-// file. Flags are -1 on, 0 off, as the file stores them.
+// file. Flags are -1 on, 0 off, as the file stores them. A new member is
+// listed in core/settings_table.h too, or neither the file nor the dump has it.
 struct Settings {
   // Configuration file name and the backup-reload request from the command line.
   std::string configName = "\\CFIGkeps.KIV";

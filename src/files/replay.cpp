@@ -9,15 +9,12 @@
 #include "files/backup.h"
 #include "files/file_names.h"
 #include "gfx/screen.h"
+#include "platform/key_codes.h"
 #include "station/main_loop.h"
 #include "ui/text_page.h"
 
 namespace kivo {
 namespace {
-
-constexpr char kScanHome = 71;
-constexpr char kScanPgUp = 73;
-constexpr char kScanPgDn = 81;
 
 // Where the lines come from: the file's lines or the track history.
 class LineSource {
@@ -85,13 +82,13 @@ bool ReplayKey(State& st, Platform& p, const std::string& key, const RecordPosit
   FilesState& f = st.files;
   if (f.hooks.moveCursor) f.hooks.moveCursor(st, p, pos.lat, pos.lon);
   if (key.size() == 2 && key[0] == '\0') {
-    const char scan = key[1];
-    if (scan == kScanPgUp || scan == kScanPgDn) {
-      const float factor = scan == kScanPgUp ? 2.0f : 0.5f;
+    const auto code = static_cast<uint8_t>(key[1]);
+    if (code == scan::kPgUp || code == scan::kPgDn) {
+      const float factor = code == scan::kPgUp ? 2.0f : 0.5f;
       st.settings.mapRange *= factor;
       st.map.borderRange *= factor;
       Recentre(st, p, pos.lat, pos.lon);
-    } else if (scan == kScanHome) {
+    } else if (code == scan::kHome) {
       Recentre(st, p, pos.lat, pos.lon);
     }
     return false;

@@ -7,18 +7,19 @@
 #include "core/text_value.h"
 #include "gfx/screen.h"
 #include "net/net_link.h"
+#include "platform/key_codes.h"
 #include "transmit/tnc.h"
 
 namespace kivo {
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr int kAltX = 45;
-constexpr int kAltV = 47;
-constexpr int kF8 = 66;
+using ascii::kBackspace;
+using ascii::kEnter;
+using ascii::kEsc;
+using scan::kF8;
+constexpr uint8_t kAltX = scan::Alt('X');
+constexpr uint8_t kAltV = scan::Alt('V');
 constexpr int kWipeMark = 22;
 constexpr int kChunksPerTurn = 16;  // a flooding channel still lets the keys through
 constexpr double kPresentSpacingSec = 0.1;

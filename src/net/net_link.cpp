@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/error_trap.h"
+#include "platform/key_codes.h"
 #include "transmit/tnc.h"
 
 namespace kivo {
@@ -17,10 +18,10 @@ constexpr char kConnectedReport[] = "CONNECTED to";
 constexpr char kFailedReport[] = "NO CONNECT";
 
 // Scan codes of the macro keys.
-constexpr int kAltD = 32;
-constexpr int kAltL = 38;
-constexpr int kAltC = 46;
-constexpr int kAltV = 47;
+constexpr uint8_t kAltD = scan::Alt('D');
+constexpr uint8_t kAltL = scan::Alt('L');
+constexpr uint8_t kAltC = scan::Alt('C');
+constexpr uint8_t kAltV = scan::Alt('V');
 
 // A saved row as the access device gets it: all 64 columns, blanks included.
 std::string FullRow(const Settings& s, int row) {

@@ -6,14 +6,15 @@
 #include "core/text_value.h"
 #include "gfx/screen.h"
 #include "net/net_link.h"
+#include "platform/key_codes.h"
 
 namespace kivo {
 
 namespace {
 
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
+using ascii::kBackspace;
+using ascii::kEnter;
+using ascii::kEsc;
 constexpr double kAnswerTimeoutSec = 30;
 constexpr std::size_t kRowWidth = 64;
 constexpr std::size_t kPassCodeRoom = 8;
@@ -64,7 +65,7 @@ std::string AskSecret(State& st, Platform& p, std::string_view question) {
       given = true;
       break;
     }
-    if (k->ascii == kEscape) break;
+    if (k->ascii == kEsc) break;
     if (k->ascii == kBackspace) {
       if (!typed.empty()) typed.pop_back();
     } else if (k->ascii >= 32 && k->ascii < 127 && typed.size() < kPassCodeRoom) {

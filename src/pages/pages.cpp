@@ -11,6 +11,7 @@
 #include "core/text_value.h"
 #include "decode/message_pages.h"
 #include "gfx/screen.h"
+#include "platform/key_codes.h"
 #include "setup/status_rows.h"
 
 namespace kivo {
@@ -485,9 +486,9 @@ void ListCursorMove(State& st, Platform& p) {
   pg.listCursorShown = true;
 }
 
-bool ListCursorKey(State& st, Platform& p, int scan) {
-  if (!HasListCursor(st) || (scan != 72 && scan != 80)) return false;
-  st.pages.listCursorStep = scan == 72 ? -1 : 1;
+bool ListCursorKey(State& st, Platform& p, int code) {
+  if (!HasListCursor(st) || (code != scan::kUp && code != scan::kDown)) return false;
+  st.pages.listCursorStep = code == scan::kUp ? -1 : 1;
   ListCursorMove(st, p);
   return true;
 }
@@ -519,23 +520,23 @@ void ListCursorFound(State& st, Platform& p, int pageLine) {
   ListCursorMove(st, p);
 }
 
-bool PagingKey(State& st, Platform& p, int scan) {
+bool PagingKey(State& st, Platform& p, int code) {
   int* start = PageStart(st);
   const char letter = PageLetter(st);
   if (start == nullptr) return false;
   ScreenState& sc = st.screen;
   Tables& t = st.tables;
-  switch (scan) {
-    case 73:  // PgUp
+  switch (code) {
+    case scan::kPgUp:
       *start -= PageLen(st);
       break;
-    case 81:  // PgDn
+    case scan::kPgDn:
       *start += PageLen(st);
       break;
-    case 132:  // Ctrl-PgUp
-    case 118:  // Ctrl-PgDn
+    case scan::kCtrlPgUp:
+    case scan::kCtrlPgDn:
       break;
-    case 71: {  // Home
+    case scan::kHome: {
       const int row = ListCursorRow(st);
       if (row < 0) break;
       if (letter == 'L') {

@@ -55,8 +55,8 @@ bool IsListPage(const State& st);
 // steps it by ListCursorStep and turns the page at either end.
 void ListCursorStart(State& st, Platform& p, float x);
 void ListCursorMove(State& st, Platform& p);
-// Up (scan 72) and Down (80) on a list page; false when not a list page or key.
-bool ListCursorKey(State& st, Platform& p, int scan);
+// Up and Down on a list page; false when not a list page or key.
+bool ListCursorKey(State& st, Platform& p, int code);
 // The table row the list cursor stands on, for the CMDS and L-LIST menus;
 // -1 when the cursor is on no list line.
 int ListCursorRow(const State& st);
@@ -64,12 +64,12 @@ int ListCursorRow(const State& st);
 // first + 5, one outside 4 .. TextRows - 2 counts as 4 (the ruler).
 void ListCursorFound(State& st, Platform& p, int pageLine);
 
-// The list side of PgUp (73), PgDn (81), Ctrl-PgUp (132), Ctrl-PgDn (118)
-// and Home (71). When it applies it returns true and leaves in LastCommand
-// the page to show again ("P", "H", "D", "L", "A"), or "C" when Home chose a
-// station the map should go to (CurrentStation). Off a list page: false,
-// LastCommand untouched (the map side is the dispatcher's).
-bool PagingKey(State& st, Platform& p, int scan);
+// The list side of PgUp, PgDn, Ctrl-PgUp, Ctrl-PgDn and Home. When it applies
+// it returns true and leaves in LastCommand the page to show again ("P", "H",
+// "D", "L", "A"), or "C" when Home chose a station the map should go to
+// (CurrentStation). Off a list page: false, LastCommand untouched (the map
+// side is the dispatcher's).
+bool PagingKey(State& st, Platform& p, int code);
 
 // Live refresh of one line: written in place when its row is on the shown
 // positions (tag " Pos") or latest-status (" Bcn") page, else shown on the

@@ -5,13 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/key_codes.h"
+
 namespace kivo {
 namespace {
-
-// PC scan codes of the letter keys, A to Z.
-constexpr std::array<uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                 36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                 31, 20, 22, 47, 17, 45, 21, 44};
 
 // Extended codes of the keys that are not text, by modifier: plain, Shift, Ctrl, Alt.
 // 0 means the PC keyboard sends nothing for that combination.
@@ -20,17 +17,28 @@ struct Extended {
   uint8_t plain, shift, ctrl, alt;
 };
 constexpr Extended kExtended[] = {
-    {KeyId::kF1, 59, 84, 94, 104},     {KeyId::kF2, 60, 85, 95, 105},
-    {KeyId::kF3, 61, 86, 96, 106},     {KeyId::kF4, 62, 87, 97, 107},
-    {KeyId::kF5, 63, 88, 98, 108},     {KeyId::kF6, 64, 89, 99, 109},
-    {KeyId::kF7, 65, 90, 100, 110},    {KeyId::kF8, 66, 91, 101, 111},
-    {KeyId::kF9, 67, 92, 102, 112},    {KeyId::kF10, 68, 93, 103, 113},
-    {KeyId::kF11, 133, 135, 137, 139}, {KeyId::kF12, 134, 136, 138, 140},
-    {KeyId::kHome, 71, 71, 119, 151},  {KeyId::kUp, 72, 72, 141, 152},
-    {KeyId::kPgUp, 73, 73, 132, 153},  {KeyId::kLeft, 75, 75, 115, 155},
-    {KeyId::kRight, 77, 77, 116, 157}, {KeyId::kEnd, 79, 79, 117, 159},
-    {KeyId::kDown, 80, 80, 145, 160},  {KeyId::kPgDn, 81, 81, 118, 161},
-    {KeyId::kIns, 82, 82, 146, 162},   {KeyId::kDel, 83, 83, 147, 163},
+    {KeyId::kF1, scan::kF1, 84, 94, 104},
+    {KeyId::kF2, scan::kF2, 85, 95, 105},
+    {KeyId::kF3, scan::kF3, 86, 96, 106},
+    {KeyId::kF4, scan::kF4, 87, 97, 107},
+    {KeyId::kF5, scan::kF5, 88, 98, 108},
+    {KeyId::kF6, scan::kF6, 89, 99, 109},
+    {KeyId::kF7, scan::kF7, 90, 100, 110},
+    {KeyId::kF8, scan::kF8, 91, 101, 111},
+    {KeyId::kF9, scan::kF9, 92, 102, 112},
+    {KeyId::kF10, scan::kF10, 93, 103, 113},
+    {KeyId::kF11, scan::kF11, 135, 137, 139},
+    {KeyId::kF12, scan::kF12, 136, 138, 140},
+    {KeyId::kHome, scan::kHome, scan::kHome, 119, 151},
+    {KeyId::kUp, scan::kUp, scan::kUp, 141, 152},
+    {KeyId::kPgUp, scan::kPgUp, scan::kPgUp, scan::kCtrlPgUp, 153},
+    {KeyId::kLeft, scan::kLeft, scan::kLeft, 115, 155},
+    {KeyId::kRight, scan::kRight, scan::kRight, 116, 157},
+    {KeyId::kEnd, scan::kEnd, scan::kEnd, 117, 159},
+    {KeyId::kDown, scan::kDown, scan::kDown, 145, 160},
+    {KeyId::kPgDn, scan::kPgDn, scan::kPgDn, scan::kCtrlPgDn, 161},
+    {KeyId::kIns, scan::kIns, scan::kIns, 146, 162},
+    {KeyId::kDel, scan::kDel, scan::kDel, 147, 163},
 };
 
 // Alt with the digit row: Alt-1 .. Alt-9, Alt-0.
@@ -75,8 +83,9 @@ bool SameName(std::string_view a, std::string_view b) {
 std::optional<Key> TranslateKey(KeyId id, KeyMods mods) {
   if (IsLetter(id)) {
     const int n = static_cast<int>(id) - static_cast<int>(KeyId::kA);
-    if (mods.alt) return Key{0, kLetterScan[n]};
-    if (mods.ctrl) return Key{static_cast<uint8_t>(n + 1), kLetterScan[n]};
+    if (mods.alt) return Key{0, scan::kLetters[static_cast<std::size_t>(n)]};
+    if (mods.ctrl)
+      return Key{static_cast<uint8_t>(n + 1), scan::kLetters[static_cast<std::size_t>(n)]};
     return std::nullopt;  // plain and shifted letters arrive as text
   }
   if (IsDigit(id)) {
@@ -86,15 +95,15 @@ std::optional<Key> TranslateKey(KeyId id, KeyMods mods) {
   }
   switch (id) {
     case KeyId::kEnter:
-      return mods.ctrl ? Key{10, 28} : Key{13, 28};
+      return mods.ctrl ? Key{10, 28} : Key{ascii::kEnter, 28};
     case KeyId::kEsc:
-      return Key{27, 1};
+      return Key{ascii::kEsc, 1};
     case KeyId::kBksp:
-      return mods.ctrl ? Key{127, 14} : Key{8, 14};
+      return mods.ctrl ? Key{127, 14} : Key{ascii::kBackspace, 14};
     case KeyId::kTab:
       if (mods.shift) return Key{0, 15};
       if (mods.ctrl) return Key{0, 148};
-      return Key{9, 15};
+      return Key{ascii::kTab, 15};
     case KeyId::kSpace:
       return mods.alt || mods.ctrl ? std::optional<Key>(Key{32, 57}) : std::nullopt;
     default:

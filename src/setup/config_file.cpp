@@ -1,9 +1,12 @@
 #include "setup/config_file.h"
 
 #include <cmath>
+#include <string_view>
+#include <type_traits>
 
 #include "core/error_trap.h"
 #include "core/prompt.h"
+#include "core/settings_table.h"
 #include "core/station_table.h"
 #include "setup/config_items.h"
 #include "setup/first_run.h"
@@ -19,7 +22,6 @@ using setup::ItemWriter;
 constexpr const char* kMaxTxText = ", Maximum seconds between packets";
 constexpr const char* kSuspendedText =
     " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
-constexpr int kSavedPathWidth = 64;
 
 std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -44,98 +46,6 @@ std::string SafeExtension(std::string ext) {
   return ext;
 }
 
-// The items of the lines that hold numbers and quoted texts, in file order.
-// One table serves reading and writing, so the two cannot drift apart.
-template <class V>
-bool Items(int line, Settings& s, V& v) {
-  switch (line) {
-    case 4:
-      return v.Text(s.tncPortName) && v.Text(s.tncText);
-    case 5:
-      return v.Int(s.tncType) && v.Int(s.dualPortType);
-    case 6:
-      return v.Int(s.tncPresent) && v.Text(s.tncBaud) && v.Text(s.hfAlias);
-    case 7:
-      return v.Num(s.centerLat) && v.Num(s.centerLon) && v.Num(s.mapRange);
-    case 10:
-      return v.Text(s.reservedText10) && v.Int(s.hfBand);
-    case 11:
-      return v.Int(s.telnetPresent) && v.Text(s.telnetPortName);
-    case 12:
-      return v.Num(s.reserved12) && v.Int(s.hspMode) && v.Text(s.telnetBaud);
-    case 13:
-      return v.Int(s.wxStationType) && v.Num(s.reserved13) && v.Int(s.logWeather);
-    case 14:
-      return v.Int(s.userPortFlag) && v.Int(s.netIgnore);
-    case 15:
-      return v.Int(s.serverMode) && v.Int(s.netFeed);
-    case 16:
-      return v.Num(s.reserved16) && v.Int(s.gridFromDest);
-    case 17:
-      return v.Num(s.gpsInterval) && v.Num(s.serverPeriod);
-    case 18:
-      return v.Int(s.dgpsRelay) && v.Num(s.reserved18);
-    case 19:
-      for (float& r : s.reserved19) {
-        if (!v.Num(r)) return false;
-      }
-      return true;
-    case 20:
-      return v.Num(s.timeZone) && v.Int(s.clockIsZulu) && v.Int(s.otherFilter);
-    case 21:
-      return v.Int(s.quietBeeps) && v.Int(s.autoOrder);
-    case 22:
-      return v.Int(s.internetListSwitch) && v.Num(s.cwSpeed) && v.Int(s.logEnabled);
-    case 23:
-      return v.Num(s.reserved23[0]) && v.Num(s.reserved23[1]);
-    case 24:
-      return v.Num(s.redrawPeriod) && v.Num(s.reserved24) && v.Num(s.antennaAgl);
-    case 25:
-      return v.Num(s.reserved25[0]) && v.Num(s.reserved25[1]) && v.Num(s.reserved25[2]) &&
-             v.Num(s.wxAlarmLimit) && v.Int(s.metricUnits) && v.Num(s.reserved25b);
-    case 26:
-      return v.Text(s.satName) && v.Int(s.maxTextRows) && v.Text(s.altNetDest);
-    case 27:
-      return v.Int(s.locked) && v.Int(s.redraw) && v.Int(s.wxLabelMode) && v.Int(s.justWx);
-    case 28:
-      return v.Int(s.stationMode) && v.Num(s.sharedBackupPeriod) && v.Text(s.sharedBackupDir);
-    case 29:
-      return v.Num(s.mapOffsetNorth) && v.Num(s.mapOffsetWest);
-    case 30:
-      return v.Text(s.satCall) && v.Num(s.reserved30a) && v.Int(s.deadReckoning) &&
-             v.Int(s.junkFilter) && v.Int(s.twoPort) && v.Num(s.reserved30b);
-    case 31:
-      return v.Int(s.gpsSetting) && v.Int(s.printFlags);
-    case 33:
-      return v.Num(s.satPeriod) && v.Int(s.satPort) && v.Int(s.satFormat);
-    default:
-      break;
-  }
-  if (line >= 46 && line <= 49) {
-    AltPath& a = s.altPaths[static_cast<std::size_t>(line - 46)];
-    return v.Text(a.name) && v.Num(a.percent);
-  }
-  if (line >= 50 && line <= 53) {
-    MapPreset& m = s.mapPresets[static_cast<std::size_t>(line - 50)];
-    return v.Num(m.lat) && v.Num(m.lon) && v.Num(m.range);
-  }
-  return false;
-}
-
-struct WriteItems {
-  ItemWriter w;
-  bool Num(float& x) { return w.Num(x), true; }
-  bool Int(int& x) { return w.Num(static_cast<float>(x)), true; }
-  bool Text(std::string& t) { return w.Text(t), true; }
-};
-
-struct ReadItems {
-  ItemReader r;
-  bool Num(float& x) { return r.Num(x); }
-  bool Int(int& x) { return r.Int(x); }
-  bool Text(std::string& t) { return r.Text(t); }
-};
-
 std::string CleanLine(std::string_view s) {
   std::string out;
   for (char c : s) {
@@ -154,39 +64,31 @@ std::string CallOf(std::string_view record) {
 }  // namespace
 
 std::vector<std::string> FormatConfig(const ConfigImage& image) {
-  Settings s = image.settings;
-  std::vector<std::string> lines;
-  lines.reserve(kConfigLines);
+  std::vector<std::string> lines(kConfigLines);
+  // The item lines are put together first; an item line is never empty.
+  std::vector<ItemWriter> items(kConfigLines + 1);
+  lines[0] = CleanLine(image.ownRecord);
+  lines[1] = CleanLine(image.ownStatus);
+  ForEachSetting(image.settings, [&](const SettingInfo& f, const auto& value) {
+    if (f.line < 1 || f.line > kConfigLines) return;
+    std::string& line = lines[static_cast<std::size_t>(f.line - 1)];
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+      if (f.form == SettingForm::kText) {
+        items[static_cast<std::size_t>(f.line)].Text(value);
+      } else if (f.form == SettingForm::kListName) {
+        line = "MAPLIST." + value;
+      } else {
+        line = CleanLine(value);
+      }
+    } else if (f.form == SettingForm::kPrintNumber) {
+      line = setup::PrintNumber(static_cast<float>(value)) + kMaxTxText;
+    } else {
+      items[static_cast<std::size_t>(f.line)].Num(static_cast<float>(value));
+    }
+  });
   for (int line = 1; line <= kConfigLines; ++line) {
-    switch (line) {
-      case 1:
-        lines.push_back(CleanLine(image.ownRecord));
-        continue;
-      case 2:
-        lines.push_back(CleanLine(image.ownStatus));
-        continue;
-      case 3:
-        lines.push_back("MAPLIST." + s.mapListExt);
-        continue;
-      case 8:
-        lines.push_back(setup::PrintNumber(s.maxTxInterval) + kMaxTxText);
-        continue;
-      case 9:
-        lines.push_back(CleanLine(s.digiPath));
-        continue;
-      case 32:
-        lines.push_back(CleanLine(s.groupCalls));
-        continue;
-      default:
-        break;
-    }
-    if (line >= 34 && line <= 45) {
-      lines.push_back(CleanLine(s.savedPaths[static_cast<std::size_t>(line - 33)]));
-      continue;
-    }
-    WriteItems w;
-    Items(line, s, w);
-    lines.push_back(w.w.line());
+    const std::string& itemLine = items[static_cast<std::size_t>(line)].line();
+    if (!itemLine.empty()) lines[static_cast<std::size_t>(line - 1)] = itemLine;
   }
   return lines;
 }
@@ -194,45 +96,46 @@ std::vector<std::string> FormatConfig(const ConfigImage& image) {
 int ParseConfig(const std::vector<std::string>& lines, ConfigImage& image) {
   constexpr int kShort = 62;  // input past end of file
   if (static_cast<int>(lines.size()) < kConfigLines) return kShort;
-  Settings& s = image.settings;
-  for (int line = 1; line <= kConfigLines; ++line) {
-    const std::string& text = lines[static_cast<std::size_t>(line - 1)];
-    switch (line) {
-      case 1:
-        image.ownRecord = text.substr(0, std::min<std::size_t>(80, text.size()));
-        continue;
-      case 2:
-        image.ownStatus = text.substr(0, std::min<std::size_t>(80, text.size()));
-        continue;
-      case 3: {
+  image.ownRecord = lines[0].substr(0, std::min<std::size_t>(80, lines[0].size()));
+  image.ownStatus = lines[1].substr(0, std::min<std::size_t>(80, lines[1].size()));
+  // One reader per line (index 0 unused), so each line's items are taken in turn.
+  std::vector<ItemReader> items;
+  items.reserve(kConfigLines + 1);
+  items.emplace_back(std::string_view());
+  for (const std::string& line : lines) {
+    if (items.size() > static_cast<std::size_t>(kConfigLines)) break;
+    items.emplace_back(line);
+  }
+  bool whole = true;
+  ForEachSetting(image.settings, [&](const SettingInfo& f, auto& value) {
+    if (!whole || f.line < 1 || f.line > kConfigLines) return;
+    const std::string& text = lines[static_cast<std::size_t>(f.line - 1)];
+    ItemReader& r = items[static_cast<std::size_t>(f.line)];
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (f.form == SettingForm::kText) {
+        whole = r.Text(value);
+      } else if (f.form == SettingForm::kListName) {
         const auto dot = text.find('.');
         const std::size_t from = dot == std::string::npos ? 0 : dot + 1;
-        s.mapListExt = from < text.size() ? text.substr(from, 3) : "";
-        continue;
+        value = from < text.size() ? text.substr(from, 3) : "";
+      } else {
+        value = f.width > 0 ? text.substr(0, std::min(f.width, text.size())) : text;
       }
-      case 8: {
-        ItemReader r(text);
+    } else if constexpr (std::is_same_v<T, int>) {
+      whole = r.Int(value);
+    } else {
+      float v = 0;
+      whole = r.Num(v);
+      value = v;
+      if (f.form == SettingForm::kPrintNumber) {
         std::string rest;
-        if (!r.Num(s.maxTxInterval) || !r.Rest(rest)) return kShort;
-        continue;
+        whole = whole && r.Rest(rest);
       }
-      case 9:
-        s.digiPath = text;
-        continue;
-      case 32:
-        s.groupCalls = text;
-        continue;
-      default:
-        break;
     }
-    if (line >= 34 && line <= 45) {
-      s.savedPaths[static_cast<std::size_t>(line - 33)] =
-          text.substr(0, std::min<std::size_t>(kSavedPathWidth, text.size()));
-      continue;
-    }
-    ReadItems r{ItemReader(text)};
-    if (!Items(line, s, r)) return kShort;
-  }
+  });
+  if (!whole) return kShort;
+  Settings& s = image.settings;
   // The map nudges are small corrections; anything larger is a damaged value.
   if (std::fabs(s.mapOffsetNorth) > 2000) s.mapOffsetNorth = 0;
   if (std::fabs(s.mapOffsetWest) > 2000) s.mapOffsetWest = 0;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/settings_table.h"
+
 namespace kivo {
 namespace {
 
@@ -29,6 +31,22 @@ std::string Escaped(std::string_view text) {
 std::string Num(double v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+  return std::string(buf, r.ptr);
+}
+
+// A setting as its type writes it; a clock second keeps every digit.
+std::string SettingText(const std::string& v) {
+  return v;
+}
+std::string SettingText(int v) {
+  return std::to_string(v);
+}
+std::string SettingText(float v) {
+  return Num(v);
+}
+std::string SettingText(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 
@@ -93,6 +111,10 @@ std::string DumpState(const State& st) {
   }
   Rows0To(d, "TrackHistory", t.trackHistory, t.trackCount, fixed);
   Rows0To(d, "ViewBuffer", t.viewBuffer, kViewRing - 1, text);
+  // Settings kept as lists are rows of their own little tables.
+  ForEachSetting(s, [&d](const SettingInfo& f, const auto& value) {
+    if (f.row >= 0) d.Row(f.name, f.row, SettingText(value));
+  });
 
   d.Value("StationCount", t.stationCount);
   d.Value("StatusCount", t.statusCount);
@@ -135,70 +157,9 @@ std::string DumpState(const State& st) {
   d.Value("TraceText", st.error.traceText);
   d.Value("DispositionTag", st.handover.dispositionTag);
 
-  d.Value("ConfigName", s.configName);
-  d.Value("BackupReload", s.backupReload);
-  d.Value("MyCall", s.myCall);
-  d.Value("MapListExt", s.mapListExt);
-  d.Value("TncPortName", s.tncPortName);
-  d.Value("TncType", s.tncType);
-  d.Value("DualPortType", s.dualPortType);
-  d.Value("TncPresent", s.tncPresent);
-  d.Value("TncBaud", s.tncBaud);
-  d.Value("HfAlias", s.hfAlias);
-  d.Value("CenterLat", static_cast<double>(s.centerLat));
-  d.Value("CenterLon", static_cast<double>(s.centerLon));
-  d.Value("MapRange", static_cast<double>(s.mapRange));
-  d.Value("MaxTxInterval", static_cast<double>(s.maxTxInterval));
-  d.Value("DigiPath", s.digiPath);
-  d.Value("HfBand", s.hfBand);
-  d.Value("TelnetPresent", s.telnetPresent);
-  d.Value("TelnetPortName", s.telnetPortName);
-  d.Value("HspMode", s.hspMode);
-  d.Value("TelnetBaud", s.telnetBaud);
-  d.Value("WxStationType", s.wxStationType);
-  d.Value("LogWeather", s.logWeather);
-  d.Value("UserPortFlag", s.userPortFlag);
-  d.Value("NetIgnore", s.netIgnore);
-  d.Value("ServerMode", s.serverMode);
-  d.Value("NetFeed", s.netFeed);
-  d.Value("GridFromDest", s.gridFromDest);
-  d.Value("GpsInterval", static_cast<double>(s.gpsInterval));
-  d.Value("ServerPeriod", static_cast<double>(s.serverPeriod));
-  d.Value("DgpsRelay", s.dgpsRelay);
-  d.Value("TimeZone", static_cast<double>(s.timeZone));
-  d.Value("ClockIsZulu", s.clockIsZulu);
-  d.Value("OtherFilter", s.otherFilter);
-  d.Value("QuietBeeps", s.quietBeeps);
-  d.Value("AutoOrder", s.autoOrder);
-  d.Value("CwSpeed", static_cast<double>(s.cwSpeed));
-  d.Value("LogEnabled", s.logEnabled);
-  d.Value("RedrawPeriod", static_cast<double>(s.redrawPeriod));
-  d.Value("AntennaAgl", static_cast<double>(s.antennaAgl));
-  d.Value("MetricUnits", s.metricUnits);
-  d.Value("SatName", s.satName);
-  d.Value("AltNetDest", s.altNetDest);
-  d.Value("Locked", s.locked);
-  d.Value("Redraw", s.redraw);
-  d.Value("StationMode", s.stationMode);
-  d.Value("SharedBackupPeriod", static_cast<double>(s.sharedBackupPeriod));
-  d.Value("SharedBackupDir", s.sharedBackupDir);
-  d.Value("DeadReckoning", s.deadReckoning);
-  d.Value("JunkFilter", s.junkFilter);
-  d.Value("TwoPort", s.twoPort);
-  d.Value("PrintFlags", s.printFlags);
-  d.Value("GroupCalls", s.groupCalls);
-  d.Value("SatPeriod", static_cast<double>(s.satPeriod));
-  d.Value("SatPort", s.satPort);
-  d.Value("StatusInterval", static_cast<double>(s.statusInterval));
-  d.Value("PositInterval", static_cast<double>(s.positInterval));
-  d.Value("XmtEnabled", s.xmtEnabled);
-  d.Value("UplinksEnabled", s.uplinksEnabled);
-  d.Value("HomePath", s.homePath);
-  d.Value("SpecialMode", s.specialMode);
-  d.Value("MobileSymbolSet", s.mobileSymbolSet);
-  d.Value("QueryText", s.queryText);
-  d.Value("MsgNumber", static_cast<double>(s.msgNumber));
-  d.Value("AlarmRadius", static_cast<double>(s.alarmRadius));
+  ForEachSetting(s, [&d](const SettingInfo& f, const auto& value) {
+    if (f.row < 0) d.Value(f.name, SettingText(value));
+  });
   return d.Take();
 }
 

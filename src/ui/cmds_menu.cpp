@@ -2,6 +2,7 @@
 #include "core/station_table.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
+#include "platform/key_codes.h"
 #include "transmit/own_reports.h"
 #include "ui/menus.h"
 #include "ui/ui_util.h"
@@ -35,7 +36,7 @@ void CmdsMenu(State& st, Platform& p) {
     SelectMap(st, p);
     t.selectedStation = row;
     ui::Call(h.hookedDisplay, st, p);
-  } else if (key == "H" || key == std::string{'\0', 71}) {
+  } else if (key == "H" || key == std::string{'\0', scan::kHome}) {
     ClampRangeForSymbol(st, pos.symbol);
     ui::Call(h.goToStation, st, p);
   } else if (key == "E") {

@@ -3,34 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "station/state.h"
 
 namespace kivo {
-
-// PC scan codes of the extended keys the dispatcher acts on.
-namespace scan {
-inline constexpr int kF1 = 59;
-inline constexpr int kF2 = 60;
-inline constexpr int kF6 = 64;
-inline constexpr int kF7 = 65;
-inline constexpr int kF8 = 66;
-inline constexpr int kF9 = 67;
-inline constexpr int kF10 = 68;
-inline constexpr int kHome = 71;
-inline constexpr int kUp = 72;
-inline constexpr int kPgUp = 73;
-inline constexpr int kLeft = 75;
-inline constexpr int kRight = 77;
-inline constexpr int kEnd = 79;
-inline constexpr int kDown = 80;
-inline constexpr int kPgDn = 81;
-inline constexpr int kIns = 82;
-inline constexpr int kCtrlPgDn = 118;
-inline constexpr int kCtrlPgUp = 132;
-inline constexpr int kAltE = 18;
-inline constexpr int kAltS = 31;
-}  // namespace scan
 
 // Takes at most one key (a key kept by the map drawing first, then the
 // pending LineBuffer, then the keyboard), acts on it and runs the after-key

@@ -150,13 +150,13 @@ void ExtendedKey(State& st, Platform& p, int scanCode) {
       if (st.map.homeRange > 0) st.settings.mapRange = st.map.homeRange;
       SelectMap(st, p);
       break;
-    case scan::kAltE:
+    case scan::Alt('E'):
       if (st.screen.currentPage == "BLTNS") {
         ui::Call(h.eraseBulletins, st, p);
         ui::Call(h.showBulletins, st, p);
       }
       break;
-    case scan::kAltS:
+    case scan::Alt('S'):
       SetupKey(st, p);
       break;
     case scan::kF1:

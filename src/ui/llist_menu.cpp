@@ -1,6 +1,7 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "maps/map_index.h"
+#include "platform/key_codes.h"
 #include "ui/menus.h"
 #include "ui/ui_util.h"
 
@@ -28,7 +29,7 @@ void LListMenu(State& st, Platform& p) {
       DeleteStatus(st);
       if (st.screen.currentPage == "LSL") ui::Call(h.showStatus, st, p);
     }
-  } else if (key == "H" || key == std::string{'\0', 71}) {
+  } else if (key == "H" || key == std::string{'\0', scan::kHome}) {
     if (known) ui::Call(h.goToStation, st, p);
   } else if (key == "A") {
     if (known) {

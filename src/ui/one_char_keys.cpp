@@ -19,9 +19,6 @@ namespace kivo {
 
 namespace {
 
-constexpr char kEnter = 13;
-constexpr char kEsc = 27;
-constexpr char kTab = 9;
 constexpr float kDigitCursorSteps = 20;
 constexpr float kGoToMaxRange = 32;
 
@@ -141,7 +138,7 @@ void OneCharKey(State& st, Platform& p, char key) {
   Tables& t = st.tables;
   if (key >= '0' && key <= '9') RecallMapPreset(st, p, key - '0');
   switch (key) {
-    case kEnter:
+    case ascii::kEnter:
       EnterKey(st, p);
       break;
     case 'A':
@@ -269,10 +266,10 @@ void OneCharKey(State& st, Platform& p, char key) {
     case '2':
       CursorBy(st, p, -kDigitCursorSteps, 0);
       break;
-    case kTab:
+    case ascii::kTab:
       if (!st.screen.textScreen) StatusRows(st, p);
       break;
-    case kEsc:
+    case ascii::kEsc:
       st.map.cursorLon = st.settings.centerLon;
       st.map.cursorLat = st.settings.centerLat;
       ui::Call(h.cursorReadout, st, p);

@@ -2,6 +2,7 @@
 
 #include "core/error_trap.h"
 #include "core/prompt.h"
+#include "platform/key_codes.h"
 #include "ui/help.h"
 #include "ui/text_page.h"
 #include "ui/ui_util.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kPageLines = 23;
 constexpr double kIdleCloseSec = 75;
-constexpr uint8_t kDownScan = 80;
-constexpr uint8_t kPgDnScan = 81;
 
 enum class PagerKey { kPage, kLine, kQuit, kOther, kTimeOut };
 
@@ -24,8 +23,8 @@ PagerKey WaitKey(Platform& p) {
     if (p.host.ShouldStop()) return PagerKey::kTimeOut;
     if (const std::optional<Key> k = p.keyboard.Poll()) {
       if (k->ascii == 0) {
-        if (k->scan == kPgDnScan) return PagerKey::kPage;
-        if (k->scan == kDownScan) return PagerKey::kLine;
+        if (k->scan == scan::kPgDn) return PagerKey::kPage;
+        if (k->scan == scan::kDown) return PagerKey::kLine;
         return PagerKey::kOther;
       }
       if (k->ascii == 13 || k->ascii == ' ') return PagerKey::kPage;

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "setup/config_items.h"
+#include "core/settings_table.h"
 #include "support/test_station.h"
 #include "symbols/draw_symbol.h"
 
@@ -13,103 +13,14 @@ namespace {
 
 // Every setting the file holds, as "name=value" texts, so a failure names the field.
 std::vector<std::string> FileSettings(const State& st) {
-  const Settings& s = st.settings;
   std::vector<std::string> out;
-  auto add = [&out](const char* name, const auto& v) {
+  ForEachSetting(st.settings, [&out](const SettingInfo& f, const auto& value) {
+    if (f.line == 0) return;
     std::ostringstream o;
-    o << name << "=" << v;
+    o << f.name << f.row << "=" << value;
     out.push_back(o.str());
-  };
-#define F(field) add(#field, s.field)
-  F(mapListExt);
-  F(tncPortName);
-  F(tncText);
-  F(tncType);
-  F(dualPortType);
-  F(tncPresent);
-  F(tncBaud);
-  F(hfAlias);
-  F(centerLat);
-  F(centerLon);
-  F(mapRange);
-  F(maxTxInterval);
-  F(digiPath);
-  F(reservedText10);
-  F(hfBand);
-  F(telnetPresent);
-  F(telnetPortName);
-  F(reserved12);
-  F(hspMode);
-  F(telnetBaud);
-  F(wxStationType);
-  F(reserved13);
-  F(logWeather);
-  F(userPortFlag);
-  F(netIgnore);
-  F(serverMode);
-  F(netFeed);
-  F(reserved16);
-  F(gridFromDest);
-  F(gpsInterval);
-  F(serverPeriod);
-  F(dgpsRelay);
-  F(reserved18);
-  F(reserved19[0]);
-  F(reserved19[1]);
-  F(reserved19[2]);
-  F(reserved19[3]);
-  F(reserved19[4]);
-  F(timeZone);
-  F(clockIsZulu);
-  F(otherFilter);
-  F(quietBeeps);
-  F(autoOrder);
-  F(internetListSwitch);
-  F(cwSpeed);
-  F(logEnabled);
-  F(reserved23[0]);
-  F(reserved23[1]);
-  F(redrawPeriod);
-  F(reserved24);
-  F(antennaAgl);
-  F(reserved25[0]);
-  F(reserved25[1]);
-  F(reserved25[2]);
-  F(wxAlarmLimit);
-  F(metricUnits);
-  F(reserved25b);
-  F(satName);
-  F(maxTextRows);
-  F(altNetDest);
-  F(locked);
-  F(redraw);
-  F(wxLabelMode);
-  F(justWx);
-  F(stationMode);
-  F(sharedBackupPeriod);
-  F(sharedBackupDir);
-  F(mapOffsetNorth);
-  F(mapOffsetWest);
-  F(satCall);
-  F(reserved30a);
-  F(deadReckoning);
-  F(junkFilter);
-  F(twoPort);
-  F(reserved30b);
-  F(gpsSetting);
-  F(printFlags);
-  F(groupCalls);
-  F(satPeriod);
-  F(satPort);
-  F(satFormat);
-  F(myCall);
-#undef F
-  for (int i = 1; i <= 12; ++i) add("savedPaths", s.savedPaths[static_cast<std::size_t>(i)]);
-  for (const AltPath& a : s.altPaths) add("altPath", a.name + "/" + setup::ConfigNumber(a.percent));
-  for (const MapPreset& m : s.mapPresets) {
-    add("preset", setup::ConfigNumber(m.lat) + "/" + setup::ConfigNumber(m.lon) + "/" +
-                      setup::ConfigNumber(m.range));
-  }
+  });
+  out.push_back("MyCall=" + st.settings.myCall);
   return out;
 }
 
