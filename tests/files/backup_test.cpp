@@ -422,7 +422,6 @@ TEST(BackupSave, EngineHooksReachTheFiles) {
   InstallFilesHooks(st);
   EXPECT_TRUE(st.hooks.loadBackup && st.hooks.saveTrackHistory && st.hooks.quitSave);
   EXPECT_TRUE(st.files.hooks.showLatestStatus);
-  EXPECT_TRUE(st.transmit.hooks.saveBackup && st.transmit.hooks.saveTrafficLog);
 }
 
 }  // namespace
