@@ -22,7 +22,8 @@ struct DecodeState {
   std::string nmeaLogName = "LOGS\\NMEA.LOG";
   double lastGpsTime = 0;  // when the last good fix came
 
-  // A "*** CON" notice of the TNC, waiting for the communications terminal; empty: none.
+  // The last line decoded when it was a "*** CON" notice of the TNC, for the
+  // communications terminal; empty: none.
   std::string connectNotice;
 };
 

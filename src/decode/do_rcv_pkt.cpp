@@ -193,6 +193,7 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
   h.positReady = false;
   h.newPositText.clear();
   h.headerEnd = 0;
+  st.decode.connectNotice.clear();  // it belongs to the line just decoded
 
   RcvPacket pkt;
   pkt.line = std::string(text);
