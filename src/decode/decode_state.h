@@ -1,23 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 
 namespace kivo {
-
-struct State;
-struct Platform;
-
-// Where the decoder calls subsystems outside the tables. An empty member
-// means nothing happens.
-struct DecodeHooks {
-  // The communications terminal, for a "*** CON" notice from the TNC (channel 1, command "T").
-  std::function<void(State&, Platform&, std::string_view line, int channel, char command)>
-      connectNotice;
-  // The Morse announce of a new traffic line.
-  std::function<void(State&, Platform&, std::string_view line)> announceTraffic;
-};
 
 // What the decode subsystem keeps between calls. Times are clock seconds.
 struct DecodeState {
@@ -36,7 +21,10 @@ struct DecodeState {
   bool nmeaLog = false;           // sentences that gave a fix are logged to nmeaLogName
   std::string nmeaLogName = "LOGS\\NMEA.LOG";
   double lastGpsTime = 0;  // when the last good fix came
-  DecodeHooks hooks;
+
+  // The last line decoded when it was a "*** CON" notice of the TNC, for the
+  // communications terminal; empty: none.
+  std::string connectNotice;
 };
 
 }  // namespace kivo

@@ -193,6 +193,7 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
   h.positReady = false;
   h.newPositText.clear();
   h.headerEnd = 0;
+  st.decode.connectNotice.clear();  // it belongs to the line just decoded
 
   RcvPacket pkt;
   pkt.line = std::string(text);
@@ -216,7 +217,7 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
     if (pkt.shownLength > 12) ShowPacketLine(st, p, 6, pkt.line);
 
     if (Left(pkt.line, 7) == "*** CON" && !st.screen.textScreen) {
-      if (st.decode.hooks.connectNotice) st.decode.hooks.connectNotice(st, p, pkt.line, 1, 'T');
+      st.decode.connectNotice = pkt.line;
     } else if (pkt.shownLength > kLongLine) {
       h.dispositionTag = "Long";
     } else if (t.pendingGpsRow >= 0 && IsRow(t.pendingGpsRow) && Mid(pkt.line, 4, 4) == "VTG,") {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/station_table.h"
+#include "decode/message_pages.h"
 #include "gfx/screen.h"
 
 namespace kivo {
@@ -58,10 +59,26 @@ void StoreStatus(State& st, Platform& p, RcvPacket& pkt) {
   if (type == '@' || type == ':' || type == 'T') type = '>';
   if (type == '>' || st.settings.otherFilter == 0) {
     AddTraffic(st, p, row.Trimmed());
-    if (st.decode.hooks.announceTraffic) st.decode.hooks.announceTraffic(st, p, row.Trimmed());
+    AnnounceNewestTraffic(st, p);
   }
   h.dispositionTag = "New:";
   if (st.hooks.showListLine) st.hooks.showListLine(st, p, t.statusIndex, " Bcn");
+}
+
+void StoreOwnStatus(State& st, Platform& p, std::string_view line) {
+  Tables& t = st.tables;
+  const Handover heard = st.handover;  // what the last received line left stays
+  Handover& h = st.handover;
+  h.senderKey = PadTo(line, 9);
+  h.destKey = "APRS";
+  RcvPacket pkt;
+  pkt.payloadCopy = std::string(TrimRight(text::From(line, 18)));
+  // The own row leads the table, so the store finds it first; the old text
+  // there is what the new one is compared with.
+  t.statusTable[0].Put(Field{1, 9}, h.senderKey);
+  StoreStatus(st, p, pkt);
+  if (t.statusIndex != 0) t.statusTable[0].Set(line);
+  st.handover = heard;
 }
 
 }  // namespace kivo

@@ -15,4 +15,11 @@ int FindStatus(State& st, std::string_view key);
 // logs new status texts to the TrafficLog (tags "BCN:", "STA:", "New:").
 void StoreStatus(State& st, Platform& p, RcvPacket& pkt);
 
+// The own status line just entered goes through the status store as if it
+// had been heard (logged when new, its list line refreshed with " Bcn"), and
+// what the store made of it becomes the own status line (row 0).
+void StoreOwnStatus(State& st, Platform& p, std::string_view line);
+// The INPUT menu's status entry for the own status line.
+void StatusEntry(State& st, Platform& p);
+
 }  // namespace kivo

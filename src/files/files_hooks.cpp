@@ -35,8 +35,6 @@ void InstallFilesHooks(State& st) {
   st.map.hooks.trackMemoryUse = [](State& s) {
     return static_cast<float>(std::max(0, s.tables.trackCount));
   };
-  st.transmit.hooks.saveBackup = SaveBackupAs;
-  st.transmit.hooks.saveTrafficLog = SaveTrafficLog;
   st.ui.hooks.replayFile = ChooseReplayFile;  // FILE menu Replay
   st.ui.hooks.replayMemory = ReplayMemory;    // OPERATIONS Replay
 }

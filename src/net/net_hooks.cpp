@@ -11,9 +11,6 @@ void InstallNetHooks(State& st) {
   };
   st.hooks.netLineRead = [](State& s, Platform& p, std::string_view line,
                             std::string_view pending) { NetLineRead(s, p, line, pending); };
-  st.transmit.hooks.reconnectInternet = ReconnectInternet;
-  st.decode.hooks.connectNotice = [](State& s, Platform& p, std::string_view line, int channel,
-                                     char command) { CommTerminal(s, p, command, channel, line); };
 
   // The command keys reach the link through the dispatcher's hooks.
   UiHooks& ui = st.ui.hooks;

@@ -60,15 +60,16 @@ struct UplinkWrite {
 };
 UplinkWrite UplinkBytes(int satPort, std::string_view line);
 
-// The satellite step of the periodic pass: mode 0 shows the next satellite
-// through the decoder, mode 1 sends SatName's position on SatPort. line gets
-// the packet line built (empty when the satellite gives no orbit).
+// The satellite step of the periodic pass: mode 0 builds the next
+// satellite's line for the decoder, mode 1 sends SatName's position on
+// SatPort. line gets the packet line built (empty when the satellite gives
+// no orbit).
 void Orbit(State& st, Platform& p, int mode, std::string& line);
 
 // The uplink set-up dialog (SETUP menu "K").
 void SatUplinkSetup(State& st, Platform& p);
 
-// Plugs Orbit into the periodic pass and the set-up dialog into the SETUP menu.
+// Plugs the set-up dialog into the SETUP menu.
 void InstallSatelliteHooks(State& st);
 
 }  // namespace kivo

@@ -1,6 +1,5 @@
 #include "core/error_trap.h"
 #include "core/prompt.h"
-#include "core/station_table.h"
 #include "satellite/keps.h"
 #include "satellite/orbit.h"
 #include "satellite/sat_hooks.h"
@@ -10,12 +9,6 @@ namespace kivo {
 void SetUpSatTable(State& st, Platform& p) {
   const int code = SetUpSatTable(st, p.files);
   if (code != 0) ErrorTrap(st, p, code);
-}
-
-void SatShowLine(State& st, Platform& p, std::string& line) {
-  if (line.empty() || !st.hooks.doRcvPkt) return;
-  st.hooks.doRcvPkt(st, p, line);
-  if (st.handover.positReady) StorePosition(st, p);
 }
 
 void SatSendLine(State& st, Platform& p, int satPort, std::string_view line) {
@@ -37,11 +30,6 @@ void Orbit(State& st, Platform& p, int mode, std::string& line) {
 }
 
 void InstallSatelliteHooks(State& st) {
-  st.transmit.hooks.orbit = [](State& s, Platform& p, int mode) {
-    std::string line;
-    Orbit(s, p, mode, line);
-    if (mode == 0) SatShowLine(s, p, line);
-  };
 }
 
 }  // namespace kivo

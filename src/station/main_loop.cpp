@@ -11,6 +11,7 @@
 #include "core/text_value.h"
 #include "gfx/screen.h"
 #include "platform/errors.h"
+#include "station/connect_notice.h"
 #include "station/periodic.h"
 
 namespace kivo {
@@ -98,6 +99,7 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
   }
   l.deferredGpsRow = -1;
   if (st.hooks.doRcvPkt) st.hooks.doRcvPkt(st, p, line);
+  ServeConnectNotice(st, p);
   const int decodedRow = t.currentStation;
   if (l.deferredGpsRow >= 0) {
     t.currentStation = l.deferredGpsRow;

@@ -9,6 +9,7 @@
 #include "pages/pages.h"
 #include "satellite/orbit.h"
 #include "setup/config_file.h"
+#include "station/periodic_pass.h"
 #include "symbols/symbol_hooks.h"
 #include "transmit/transmit_hooks.h"
 #include "ui/dispatch_key.h"
@@ -19,6 +20,7 @@ void InstallSubsystems(State& st) {
   // Order matters where two subsystems fill the same hook: later ones win.
   InstallDecoderHooks(st);
   InstallTransmitHooks(st);
+  st.hooks.periodicPass = PeriodicPass;
   InstallMapHooks(st);
   InstallSymbolHooks(st);  // after maps: it fills the map's drawing hooks
   InstallSetupHooks(st);

@@ -5,28 +5,6 @@
 
 namespace kivo {
 
-void StatusEntry(State& st, Platform& p) {
-  Record80& own = st.tables.statusTable[0];
-  ShowPromptLine(st, p, " Status Text is: " + std::string(own.Get(18, 63)), 14);
-  std::string prompt = "Enter your STATUS text (or NONE)";
-  std::string answer;
-  float value = 0;
-  PromptText(st, p, prompt, answer, value);
-  if (answer.empty()) return;
-  // The prompt keeps the text as typed; the answer is upper-cased.
-  std::string text = transmit::Upper(answer) == "NONE" ? " " : prompt;
-  if (st.settings.locked != 0) return;
-
-  std::string call(st.tables.stationRecord[0].Get(rec::kCall));
-  own.Put(Field{1, 17}, call + " " + st.tables.localStamp + " ");
-  own.Put(Field{18, 8}, ">" + st.tables.zuluStamp);
-  own.Put(Field{27, 54}, text);
-  ShowPromptLine(st, p, " Status Text is: " + std::string(own.Get(18, 63)), 14);
-  st.settings.statusInterval = 8;
-  st.transmit.statusDue = p.clock.Seconds();
-  if (st.transmit.hooks.storeOwnStatus) st.transmit.hooks.storeOwnStatus(st, p, own.Trimmed());
-}
-
 bool PositionEntry(State& st, Platform& p, std::string& text18) {
   // Overwrites from a 0-based index without growing the text.
   auto overwrite = [](std::string& s, std::size_t at, std::string_view with) {

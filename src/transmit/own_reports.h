@@ -35,8 +35,6 @@ void ObjectPass(State& st, Platform& p);
 // The object packet: name, "*" (live) or "_" (killed), columns 12-80.
 std::string ObjectText(const Record80& row);
 
-// The INPUT menu's status entry for the own status line.
-void StatusEntry(State& st, Platform& p);
 // Latitude and longitude entry on an 18-character position text (latitude,
 // table, longitude); false when it was left unchanged and invalid.
 bool PositionEntry(State& st, Platform& p, std::string& text18);

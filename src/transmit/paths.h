@@ -10,8 +10,6 @@ namespace kivo {
 
 // Asks the TNC for its UNPROTO setting and keeps the " VIA ..." part in DigiPath.
 void QueryPath(State& st, Platform& p);
-// The OPS menu's Digipath: shows the TNC's path and sets a new one.
-void ChangePath(State& st, Platform& p);
 // The saved-path menu: Enter, List, Save, Del, Alt or a saved name.
 void PathMenu(State& st, Platform& p);
 // The page of saved paths with the alternate-path shares.

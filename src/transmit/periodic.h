@@ -8,27 +8,21 @@
 
 namespace kivo {
 
-// The housekeeping pass the main loop runs every 4.5 to 5.5 seconds: stamps,
-// internet watchdog, hourly tick, alarm, idle re-ordering, beacons, satellite
-// step, the one-shot packet and the traffic-log save.
-void PeriodicPass(State& st, Platform& p);
-// Status, position, objects and messages when due; restarts every schedule
-// after midnight.
-void BeaconScheduler(State& st, Platform& p);
 // The hour change: heard slots move on, an old DF beam expires, a tick line
 // goes into the mail ring.
 void HourTick(State& st, Platform& p);
 
 // Queues a packet (the last acknowledgement) to go out once, about 30 s later.
 void QueueOneShot(State& st, std::string_view packet);
+// The periodic pass's count towards the queued packet; sends it once it is due.
+void OneShotStep(State& st, Platform& p);
 // Sends the waiting query, if any (the mode corner does this on every pass).
 void SendPendingQuery(State& st, Platform& p);
 
-// The X key: forced transmission of one kind of own report, at most once in 8 s.
-void XmtCommand(State& st, Platform& p);
 // What the X key shows when the last one was elapsed seconds ago (8 or less).
 std::string XmtRefusedText(int elapsed);
-// The OPERATIONS menu's query: radius or call sign, sent on the next pass.
+// The OPERATIONS menu's query: radius around the map cursor or call sign,
+// sent on the next pass.
 void QueryCommand(State& st, Platform& p);
 // The query text for a radius around a point (latitude north, longitude west
 // positive), and for a station with a kind letter ("P", "M", "O", "S", "D",

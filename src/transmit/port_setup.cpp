@@ -50,8 +50,6 @@ void PortSetup(State& st, Platform& p, bool afterFirstSetup) {
     const int top = static_cast<int>(static_cast<float>(row - 1) * st.screen.rowHeight);
     const int bottom = static_cast<int>(static_cast<float>(row + 1) * st.screen.rowHeight) - 1;
     p.screen.Box(0, top, 639, bottom, 12);
-  } else if (st.transmit.hooks.redrawStatusLine) {
-    st.transmit.hooks.redrawStatusLine(st, p);
   }
 }
 

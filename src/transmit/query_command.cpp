@@ -1,9 +1,8 @@
-#include <tuple>
-
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "transmit/num_text.h"
 #include "transmit/periodic.h"
+#include "transmit/send_pkt.h"
 
 namespace kivo {
 
@@ -41,10 +40,8 @@ void QueryCommand(State& st, Platform& p) {
 
   const bool isRadius = a.empty() || v >= 10.0f * static_cast<float>(a.size() - 1);
   if (isRadius) {
-    double lat = st.settings.centerLat;
-    double lon = st.settings.centerLon;
-    if (st.transmit.hooks.cursorPosition) std::tie(lat, lon) = st.transmit.hooks.cursorPosition(st);
-    st.settings.queryText = RadiusQuery(lat, lon, a.empty() ? radiusDefault : v);
+    st.settings.queryText =
+        RadiusQuery(st.map.cursorLat, st.map.cursorLon, a.empty() ? radiusDefault : v);
   } else {
     const std::string q = PromptKey(
         st, p, "Query for:  All,  Directs,  Heard-other,  Msgs,  Objects,  Posit,  Status");
@@ -57,6 +54,12 @@ void QueryCommand(State& st, Platform& p) {
     st.settings.queryText = DirectedQuery(a, q, about);
   }
   st.transmit.queryPending = 1;
+}
+
+void SendPendingQuery(State& st, Platform& p) {
+  if (st.transmit.queryPending <= 0) return;
+  SendPkt(st, p, 1, st.settings.queryText);
+  st.transmit.queryPending = 0;
 }
 
 }  // namespace kivo

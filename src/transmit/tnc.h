@@ -13,7 +13,8 @@ inline constexpr int kTncChannel = 1;
 inline constexpr int kNetChannel = 2;
 
 // Opens the TNC and internet channels and brings the TNC up (start-up, once).
-// Right after first-time setup the default-map notice is shown.
+// Right after first-time setup the default-map notice is shown; otherwise
+// the caller redraws the status line.
 void PortSetup(State& st, Platform& p, bool afterFirstSetup = false);
 // The TNC's fixed command sequence; full also sends the model's
 // initialisation file from SYSTEM.

@@ -1,14 +1,16 @@
 #include "transmit/transmit_hooks.h"
 
 #include "core/morse.h"
-#include "transmit/periodic.h"
+#include "setup/status_rows.h"
 #include "transmit/tnc.h"
 
 namespace kivo {
 
 void InstallTransmitHooks(State& st) {
-  st.hooks.periodicPass = [](State& s, Platform& p) { PeriodicPass(s, p); };
-  st.hooks.portSetup = [](State& s, Platform& p) { PortSetup(s, p); };
+  st.hooks.portSetup = [](State& s, Platform& p) {
+    PortSetup(s, p);
+    StatusRows(s, p);
+  };
   st.hooks.flushTnc = [](State& s, Platform& p) { FlushTnc(s, p); };
   st.hooks.sendMorse = [](State& s, Platform& p, std::string_view text) { SendCw(s, p, text); };
 }

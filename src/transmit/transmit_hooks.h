@@ -4,8 +4,8 @@
 
 namespace kivo {
 
-// Plugs the transmit side into the engine: the periodic pass, the port set-up
-// and TNC flush at start-up, and the Morse sender.
+// Plugs the transmit side into the engine: the port set-up and TNC flush at
+// start-up, and the Morse sender.
 void InstallTransmitHooks(State& st);
 
 }  // namespace kivo

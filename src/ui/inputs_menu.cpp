@@ -1,5 +1,6 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
+#include "decode/status.h"
 #include "transmit/own_reports.h"
 #include "ui/menus.h"
 #include "ui/ui_util.h"

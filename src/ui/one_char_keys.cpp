@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/station_table.h"
+#include "decode/beacons.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
 #include "maps/plot.h"

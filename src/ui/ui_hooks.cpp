@@ -49,8 +49,6 @@ void InstallUiHooks(State& st) {
     ClearTextPage(s, p);
     ListFilesAt(s, p, "BAKS\\*.*", 1);
   };
-  if (!h.goToStation && st.transmit.hooks.goToStation)
-    h.goToStation = st.transmit.hooks.goToStation;
   if (!st.map.hooks.helpHint) st.map.hooks.helpHint = MapHelpHint;
 }
 

@@ -160,14 +160,10 @@ TEST_F(DoRcvPktTest, MessagesReachTheMessageDecoderAtTheSameColumns) {
   EXPECT_EQ(Status("K1ABC"), nullptr);
 }
 
-TEST_F(DoRcvPktTest, ConnectNoticeGoesToTheTerminal) {
-  std::string seen;
-  st().decode.hooks.connectNotice = [&](State&, Platform&, std::string_view line, int channel,
-                                        char cmd) {
-    seen = std::string(line) + "|" + std::to_string(channel) + cmd;
-  };
+TEST_F(DoRcvPktTest, ConnectNoticeIsKeptForTheTerminal) {
   Receive("*** CONNECTED to N0CALL");
-  EXPECT_EQ(seen, "*** CONNECTED to N0CALL|1T");
+  EXPECT_EQ(st().decode.connectNotice, "*** CONNECTED to N0CALL");
+  EXPECT_EQ(st().tables.stationCount, 0);
 }
 
 TEST_F(DoRcvPktTest, InstallsIntoTheEngineHooks) {

@@ -435,7 +435,6 @@ TEST(BackupSave, EngineHooksReachTheFiles) {
   State st;
   InstallFilesHooks(st);
   EXPECT_TRUE(st.hooks.loadBackup && st.hooks.saveTrackHistory && st.hooks.quitSave);
-  EXPECT_TRUE(st.transmit.hooks.saveBackup && st.transmit.hooks.saveTrafficLog);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "files/backup.h"
 #include "files/files_fixture.h"
 #include "files/files_hooks.h"
+#include "station/periodic_pass.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -103,16 +104,18 @@ TEST(TrafficLog, SaveMarksTheRowBeforeTheLast) {
   EXPECT_EQ(off.state.tables.trafficLog[1].Trimmed(), "a");  // logging off: nothing marked
 }
 
-// The periodic pass saves a full traffic log through the transmit side's hook.
+// A full traffic log asks the periodic pass for a save.
 TEST(TrafficLog, FullLogRequestsASave) {
   TestStation t;
-  InstallFilesHooks(t.state);
   t.state.settings.logEnabled = -1;
   for (int i = 1; i <= 190; ++i) AddTraffic(t.state, t.platform, "line " + std::to_string(i));
   ASSERT_TRUE(t.state.tables.logSaveRequest);
-  t.state.transmit.hooks.saveTrafficLog(t.state, t.platform);
-  std::vector<std::string> lines;
-  ASSERT_EQ(t.files.ReadLines("LOGS\\BL010000.LOG", lines), 0);
+  PeriodicPass(t.state, t.platform);
+  EXPECT_FALSE(t.state.tables.logSaveRequest);
+  std::vector<std::string> names, lines;
+  ASSERT_EQ(t.files.List("LOGS\\BL*.LOG", names), 0);
+  ASSERT_EQ(names.size(), 1u);
+  ASSERT_EQ(t.files.ReadLines("LOGS\\" + names[0], lines), 0);
   EXPECT_EQ(lines.size(), 189u);
 }
 

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "msg_fixture.h"
+#include "station/periodic_pass.h"
 #include "transmit/periodic.h"
 
 namespace kivo {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "decode/beacons.h"
 #include "decode/message_pages.h"
 #include "decode/outgoing.h"
 #include "msg_fixture.h"
@@ -189,12 +190,12 @@ TEST(SendMessages, SelectorsAndTheForcedPass) {
   EXPECT_FLOAT_EQ(t.outgoingInterval[1], 162);
 }
 
-TEST(SendMessages, PlugsIntoTheHooks) {
+TEST(SendMessages, RunByTheBeaconScheduler) {
   MsgStation s;
   s.AddOutgoing("To B0B      :hello {1", static_cast<float>(s.Now() - 1));
-  ASSERT_TRUE(s.st.transmit.hooks.sendMessages);
-  s.st.transmit.hooks.sendMessages(s.st, s.p, "");
-  EXPECT_EQ(s.TakeSent().size(), 1u);
+  s.st.transmit.positDue = s.st.transmit.statusDue = 1e9;
+  BeaconScheduler(s.st, s.p);
+  EXPECT_EQ(s.TakeSent(), std::vector<std::string>{":B0B      :hello {1"});
   // The status corner counts down to the line's next turn.
   EXPECT_TRUE(s.st.messages.msgsActive);
   EXPECT_NE(CornerTimers(s.st, s.Now()).text.find(" M"), std::string::npos);

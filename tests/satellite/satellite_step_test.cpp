@@ -6,6 +6,7 @@
 #include "decode/do_rcv_pkt.h"
 #include "satellite/orbit.h"
 #include "setup/menus.h"
+#include "station/periodic_pass.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -34,8 +35,9 @@ struct StationFixture : testing::Test {
 };
 
 TEST_F(StationFixture, DisplayStepsPutEverySatelliteInTheStationTable) {
-  ASSERT_TRUE(st.transmit.hooks.orbit);
-  for (int pass = 0; pass < 19; ++pass) st.transmit.hooks.orbit(st, p, 0);
+  st.settings.xmtEnabled = 0;
+  st.settings.telnetPresent = 0;
+  for (int pass = 0; pass < 19; ++pass) PeriodicPass(st, p);
   EXPECT_EQ(st.satellite.satCount, 19);
   EXPECT_EQ(st.tables.stationCount, 19);
   const int row = RowOf("AO-7     ");
@@ -54,14 +56,15 @@ TEST_F(StationFixture, UplinkStepSendsOnTheChosenPort) {
   st.settings.satName = "AO-7";
   st.settings.satCall = "AO7-1";
   st.settings.satFormat = 1;
-  st.transmit.hooks.orbit(st, p, 0);  // the first step reads the file
+  std::string line;
+  Orbit(st, p, 0, line);  // the first step reads the file
   st.settings.satPort = 1;
-  st.transmit.hooks.orbit(st, p, 1);
+  Orbit(st, p, 1, line);
   EXPECT_EQ(t.serial.Sent(1).rfind("}AO7-1>APRS:@280000z", 0), 0u) << t.serial.Sent(1);
   EXPECT_EQ(t.serial.Sent(1).back(), '\r');
   st.settings.satPort = 2;
   st.tables.stationRecord[0].Put(rec::kCall, "KB3ABCDEF");
-  st.transmit.hooks.orbit(st, p, 1);
+  Orbit(st, p, 1, line);
   EXPECT_EQ(t.serial.Sent(2).rfind("AO7-1>APRS,KB3ABC*:@280000z", 0), 0u) << t.serial.Sent(2);
   // The uplinked satellite is not decoded locally.
   EXPECT_EQ(RowOf("AO7-1    "), -1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decode/status.h"
 #include "transmit/periodic.h"
 #include "tx_fixture.h"
 
@@ -216,6 +217,7 @@ TEST(ObjectPass, UplinksOffSendsNoObject) {
 TEST(StatusEntry, TypedTextNoneAndEmpty) {
   test::TxStation s;
   s.st.tables.localStamp = "011305";
+  s.st.tables.localStampSp = "011305 ";
   s.st.tables.zuluStamp = "011805z";
   s.t.keys.Type("Meeting at 8pm{Enter}");
   StatusEntry(s.st, s.p);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/change_path.h"
 #include "transmit/tnc.h"
 #include "tx_fixture.h"
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/station_table.h"
+#include "decode/beacons.h"
+#include "station/periodic_pass.h"
 #include "tx_fixture.h"
 
 namespace kivo {
@@ -91,42 +94,54 @@ TEST(PeriodicPass, AlarmSoundsEveryPassCentresOnce) {
   test::TxStation s;
   s.st.settings.xmtEnabled = 0;
   s.st.settings.telnetPresent = 0;
-  int centred = 0;
-  s.st.transmit.hooks.goToStation = [&](State& st, Platform&) {
-    ++centred;
-    EXPECT_EQ(st.tables.currentStation, 7);
-  };
+  s.st.tables.stationCount = 7;
+  s.st.tables.stationRecord[7].Set("W1AW-9    /011200z4130.00N/07240.00W>");
   s.st.tables.alarmStation = 7;
-  for (int i = 0; i < 3; ++i) PeriodicPass(s.st, s.p);
-  EXPECT_EQ(centred, 1);
+  PeriodicPass(s.st, s.p);
+  EXPECT_NEAR(s.st.settings.centerLat, 41.5, 1e-4);
+  EXPECT_NEAR(s.st.settings.centerLon, 72.6667, 1e-4);
+  const std::size_t tones = s.t.speaker.tones().size();
+  EXPECT_GT(tones, 0u);
+  // The operator looks elsewhere: the alarm goes on sounding, the view stays.
+  s.st.settings.centerLat = 40;
+  for (int i = 0; i < 2; ++i) PeriodicPass(s.st, s.p);
+  EXPECT_EQ(s.t.speaker.tones().size(), 3 * tones);
+  EXPECT_FLOAT_EQ(s.st.settings.centerLat, 40);
 }
 
 TEST(PeriodicPass, InternetWatchdogReconnectsAfter21SilentPeriods) {
   test::TxStation s;
   s.st.settings.xmtEnabled = 0;
-  int reconnects = 0;
-  s.st.transmit.hooks.reconnectInternet = [&](State&, Platform&) { ++reconnects; };
+  s.st.settings.savedPaths[3] = "CONNECT APRS";
   s.st.transmit.positDue = s.st.transmit.statusDue = 1e9;
   s.st.loop.lastDataTime = s.Now();
   const double start = s.Now();
-  while (reconnects == 0 && s.Now() - start < 400) {
+  auto reconnects = [&s] {
+    int n = 0;
+    for (const std::string& line : s.serial.Texts(2)) n += line.rfind("CONNECT APRS", 0) == 0;
+    return n;
+  };
+  while (reconnects() == 0 && s.Now() - start < 400) {
     PeriodicPass(s.st, s.p);
     s.Wait(5.5);  // a count every 11 s
   }
-  EXPECT_EQ(reconnects, 1);
+  EXPECT_EQ(reconnects(), 1);
+  EXPECT_TRUE(s.st.net.loginPending);
   EXPECT_GT(s.Now() - start, 200);  // 21 silent periods
   EXPECT_LT(s.Now() - start, 250);
   EXPECT_EQ(s.st.transmit.deadCount, 0);
 }
 
-TEST(PeriodicPass, LogSaveRequestIsServedOnce) {
+TEST(PeriodicPass, LogSaveRequestIsServed) {
   test::TxStation s;
-  int saves = 0;
-  s.st.transmit.hooks.saveTrafficLog = [&](State&, Platform&) { ++saves; };
+  s.st.settings.logEnabled = -1;
+  AddTraffic(s.st, s.p, "W1AW>APRS:>first");
   s.st.tables.logSaveRequest = true;
   PeriodicPass(s.st, s.p);
-  PeriodicPass(s.st, s.p);
-  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(s.st.tables.logSaveRequest);
+  std::vector<std::string> names;
+  ASSERT_EQ(s.t.files.List("LOGS\\*.LOG", names), 0);
+  EXPECT_EQ(names.size(), 1u);
   EXPECT_EQ(s.st.transmit.bandFactor, 1);
 }
 
@@ -189,7 +204,8 @@ TEST(QueryCommand, RadiusOrCallAndSentOnTheNextPass) {
     test::TxStation s;
     s.st.settings.hfBand = c.hf;
     s.st.transmit.positDue = s.st.transmit.statusDue = 1e9;
-    s.st.transmit.hooks.cursorPosition = [](const State&) { return std::pair{38.95, 76.5}; };
+    s.st.map.cursorLat = 38.95f;
+    s.st.map.cursorLon = 76.5f;
     s.t.keys.Type(c.keys);
     QueryCommand(s.st, s.p);
     EXPECT_EQ(s.st.tables.stationHeard[kHeardRows - 1].At(1), '!');

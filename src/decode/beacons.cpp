@@ -1,12 +1,37 @@
+#include "decode/beacons.h"
+
 #include <cmath>
 
 #include "core/prompt.h"
+#include "decode/outgoing.h"
 #include "transmit/num_text.h"
 #include "transmit/own_reports.h"
-#include "transmit/periodic.h"
-#include "transmit/send_pkt.h"
 
 namespace kivo {
+
+void BeaconScheduler(State& st, Platform& p) {
+  TransmitState& tx = st.transmit;
+  Tables& t = st.tables;
+  Settings& s = st.settings;
+  const double now = p.clock.Seconds();
+  if (tx.schedulerTime > now) {
+    // Past midnight every due time restarts from the new day at its step.
+    tx.statusDue = s.statusInterval;
+    tx.positDue = s.positInterval;
+    for (int i = 1; i <= 10 && i < kMessageRows; ++i) t.outgoingDueTime[i] = t.outgoingInterval[i];
+    for (int row = 1; row <= t.stationCount && row < kStationTimeRows; ++row) {
+      t.stationDueTime[row] = t.stationTxStep[row];
+    }
+  }
+  tx.schedulerTime = now;
+  if (s.xmtEnabled != 0 || s.telnetPresent != 0) {
+    SendStatus(st, p);
+    SendPosit(st, p);
+    ObjectPass(st, p);
+    SendMessages(st, p, "");
+  }
+  st.screen.lastCommand.clear();  // a forced transmission counts for one run only
+}
 
 std::string XmtRefusedText(int elapsed) {
   return " XMT aborted.  You are transmitting too rapidly.  (Wait" +
@@ -32,19 +57,13 @@ void XmtCommand(State& st, Platform& p) {
   } else if (k == "S") {
     SendStatus(st, p);
   } else if (k == "M" || k == "B") {
-    if (tx.hooks.sendMessages) tx.hooks.sendMessages(st, p, k);
+    SendMessages(st, p, k);
   } else if (k == "P") {
     SendPosit(st, p);
   } else if (k == "O") {
     ObjectPass(st, p);
   }
   tx.lastXmtTime = now;
-}
-
-void SendPendingQuery(State& st, Platform& p) {
-  if (st.transmit.queryPending <= 0) return;
-  SendPkt(st, p, 1, st.settings.queryText);
-  st.transmit.queryPending = 0;
 }
 
 }  // namespace kivo
