@@ -5,6 +5,7 @@
 #include "core/error_trap.h"
 #include "core/prompt.h"
 #include "core/station_table.h"
+#include "maps/menus.h"
 #include "setup/config_items.h"
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
@@ -355,6 +356,7 @@ void SaveConfig(State& st, Platform& p) {
   ShowTopLine(st, p, " Saving Config to " + name + "...", 14);
   std::vector<std::string> lines = WriteConfig(st);
   for (std::string& line : PresetLines(st)) lines.push_back(std::move(line));
+  TakeHomeView(st);
   st.error.fileName = name;
   Trapped(st, p,
           [&] { return p.files.WriteLines(ConfigDiskName(name), lines, Files::Write::kReplace); });

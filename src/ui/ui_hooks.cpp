@@ -55,7 +55,6 @@ void InstallUiHooks(State& st) {
   };
   if (!h.goToStation && st.transmit.hooks.goToStation)
     h.goToStation = st.transmit.hooks.goToStation;
-  if (!st.map.hooks.helpHint) st.map.hooks.helpHint = MapHelpHint;
 }
 
 }  // namespace kivo
