@@ -134,6 +134,33 @@ TEST(MapViews, WeatherLabelModes) {
   }
 }
 
+// The DF plot redraws the map without its lines and shows the DF reports of
+// the chosen kind only, each as a disk in the colour of its signal strength
+// (2 gives 9, 0 gives 8).
+TEST(MapViews, DfPlotShowsTheChosenReports) {
+  const struct {
+    const char* key;
+    bool heard, notHeard;
+  } kCases[] = {{"H", true, false}, {"N", false, true}, {"O", true, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.key);
+    test::HeadlessHome home;
+    home.Write("SYSTEM/KIVOKEPS.ORB", "");
+    home.WriteLines("LOGS/CAPTURE.TXT", {"FOX1>APRS:!4215.00N/07115.60W\\DFS2130/heard",
+                                         "FOX2>APRS:!4227.00N/07051.60W\\DFS0230/not heard"});
+    home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 0.1\nCOM2: NET\n");
+    home.WriteConfig(test::BostonStation(true, "DF"));
+    ASSERT_EQ(
+        home.Run({"--run-seconds", "50", "--keys", std::string("{Wait 40}MPD") + c.key + "{Wait 2}",
+                  "--screenshot", home.File("df.png")}),
+        0);
+    const gfx::IndexedImage df = Picture(home, "df.png");
+    // FOX1 lies 0.1 degree south-west of the centre, FOX2 as far north-east.
+    EXPECT_EQ(Count(df, 280, 183, 296, 199, 9) > 150, c.heard);
+    EXPECT_EQ(Count(df, 344, 151, 360, 167, 8) > 150, c.notHeard);
+  }
+}
+
 // With no map list and no view of its own the station cannot start; nor when
 // its list names no map that can be found. Either way it says why and ends.
 TEST(MapViews, NoMapsEndsWithAMessage) {
