@@ -52,28 +52,30 @@ double Number(const test::StateDump& dump, const std::string& name) {
 }
 
 // Zooming out and panning moves the view; End brings back the one the
-// station started on.
-TEST(MapViews, EndReturnsToTheStartUpView) {
+// station started on, or the one it had when the configuration was saved.
+TEST(MapViews, EndReturnsToTheHomeView) {
+  const std::string moved = "{Wait 2}{PgDn}{Wait 1}{Left}{Left}{Left}{Home}{Wait 1}";
   const struct {
-    const char* keys;
-    bool home;
+    std::string keys;
+    bool atStart;
+    float range;
   } kCases[] = {
-      {"{Wait 2}{PgDn}{Wait 1}{Left}{Left}{Left}{Home}{Wait 1}", false},
-      {"{Wait 2}{PgDn}{Wait 1}{Left}{Left}{Left}{Home}{Wait 1}{End}{Wait 1}", true},
+      {moved, false, 32},
+      {moved + "{End}{Wait 1}", true, 64},
+      {moved + "{Alt-S}S{Enter}{Wait 1}{PgUp}{Wait 1}{End}{Wait 1}", false, 32},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.keys);
     test::HeadlessHome home;
     home.WriteConfig(test::BostonStation(false, "Home view"));
     ASSERT_EQ(
-        home.Run({"--run-seconds", "8", "--keys", c.keys, "--dump-state", home.File("dump.txt")}),
+        home.Run({"--run-seconds", "12", "--keys", c.keys, "--dump-state", home.File("dump.txt")}),
         0);
     const test::StateDump dump(home.Read("dump.txt"));
-    const bool atHome = std::abs(Number(dump, "CenterLat") - 42.35) < 1e-4 &&
-                        std::abs(Number(dump, "CenterLon") - 71.06) < 1e-4 &&
-                        Number(dump, "MapRange") == 64;
-    EXPECT_EQ(atHome, c.home) << Number(dump, "CenterLat") << " " << Number(dump, "CenterLon")
-                              << " " << Number(dump, "MapRange");
+    const bool atStart = std::abs(Number(dump, "CenterLat") - 42.35) < 1e-4 &&
+                         std::abs(Number(dump, "CenterLon") - 71.06) < 1e-4;
+    EXPECT_EQ(atStart, c.atStart) << Number(dump, "CenterLat") << " " << Number(dump, "CenterLon");
+    EXPECT_EQ(Number(dump, "MapRange"), c.range);
   }
 }
 
