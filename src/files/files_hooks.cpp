@@ -1,7 +1,5 @@
 #include "files/files_hooks.h"
 
-#include <algorithm>
-
 #include "files/backup.h"
 #include "files/history.h"
 #include "files/replay.h"
@@ -23,18 +21,6 @@ void InstallFilesHooks(State& st) {
   st.hooks.loadBackup = LoadBackup;
   st.hooks.saveTrackHistory = SaveTrackHistory;
   st.hooks.quitSave = QuitSave;
-  FilesHooks& f = st.files.hooks;
-  // The replay's cursor is the map's, drawn by whoever draws it when called.
-  f.moveCursor = [](State& s, Platform& p, double lat, double lon) {
-    if (s.map.hooks.moveCursor)
-      s.map.hooks.moveCursor(s, p, static_cast<float>(lat), static_cast<float>(lon));
-  };
-  f.centreCursor = [](State& s, Platform& p) {
-    if (s.map.hooks.centreCursor) s.map.hooks.centreCursor(s, p);
-  };
-  st.map.hooks.trackMemoryUse = [](State& s) {
-    return static_cast<float>(std::max(0, s.tables.trackCount));
-  };
   st.ui.hooks.replayFile = ChooseReplayFile;  // FILE menu Replay
   st.ui.hooks.replayMemory = ReplayMemory;    // OPERATIONS Replay
 }

@@ -1,22 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace kivo {
-
-struct State;
-struct Platform;
-
-// Where the replay reaches the map cursor.
-struct FilesHooks {
-  using Action = std::function<void(State&, Platform&)>;
-  // Puts the map cursor at a position (latitude north, longitude west positive).
-  std::function<void(State&, Platform&, double lat, double lon)> moveCursor;
-  // Returns the cursor to the map centre after a replay.
-  Action centreCursor;
-};
 
 // What the files subsystem keeps between calls.
 struct FilesState {
@@ -38,7 +25,6 @@ struct FilesState {
   // (unknown key, no comma, control bytes, numbers out of range) and skipped.
   int skippedLines = 0;
 
-  FilesHooks hooks;
 };
 
 }  // namespace kivo

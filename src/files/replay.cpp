@@ -11,6 +11,7 @@
 #include "gfx/screen.h"
 #include "platform/key_codes.h"
 #include "station/main_loop.h"
+#include "symbols/cursor.h"
 #include "ui/text_page.h"
 
 namespace kivo {
@@ -80,7 +81,7 @@ void Recentre(State& st, Platform& p, double lat, double lon) {
 // One typed key; true when it ends the replay.
 bool ReplayKey(State& st, Platform& p, const std::string& key, const RecordPosition& pos) {
   FilesState& f = st.files;
-  if (f.hooks.moveCursor) f.hooks.moveCursor(st, p, pos.lat, pos.lon);
+  MoveCursorTo(st, p, static_cast<float>(pos.lat), static_cast<float>(pos.lon));
   if (key.size() == 2 && key[0] == '\0') {
     const auto code = static_cast<uint8_t>(key[1]);
     if (code == scan::kPgUp || code == scan::kPgDn) {
@@ -191,7 +192,7 @@ void Replay(State& st, Platform& p, LineSource source) {
 
   f.skippedLines = source.skipped;
   ShowPromptLine(st, p, "", 0);
-  if (f.hooks.centreCursor) f.hooks.centreCursor(st, p);
+  CentreCursor(st, p);
   st.settings.deadReckoning = deadReckoning;
   st.symbols.replayDots = 0;
   if (st.hooks.periodicPass) {

@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/error_trap.h"
 #include "core/projection.h"
 #include "core/prompt.h"
+#include "platform/errors.h"
 #include "platform/platform.h"
 #include "station/state.h"
 
@@ -426,12 +428,17 @@ void FindMapSlot(State& st, Platform& p) {
   if (m.currentSlot >= 0) m.lastScaleSlot = m.currentSlot;
   if (!m.mapFileOpened) {
     const char* why = "Can't find MAPS!  Did you use PKUNZIP -d when you installed KIVO???";
-    if (m.hooks.fatal) {
-      m.hooks.fatal(st, p, why);
-    } else {
-      ShowPromptLine(st, p, why, 12);
-    }
+    ShowPromptLine(st, p, why, 12);
+    EndWithoutMaps(st, p, why);
   }
+}
+
+void EndWithoutMaps(State& st, Platform& p, std::string_view why) {
+  st.map.fatalMessage = why;
+  st.loop.quitRequested = true;
+  st.loop.exitStatus = err::kFileNotFound;
+  p.display.Present(p.screen);
+  throw RestartLoop{};
 }
 
 }  // namespace kivo

@@ -35,5 +35,8 @@ std::string MapFileName(std::string_view entryName);
 void FindMapSlot(State& st, Platform& p);
 // Loads the chosen index entry into a slot and makes it the current one.
 void LoadMap(State& st, Platform& p);
+// Ends the program when it cannot run without its maps: the reason stays on
+// the screen and in st.map.fatalMessage, and the run unwinds to the loop's end.
+[[noreturn]] void EndWithoutMaps(State& st, Platform& p, std::string_view why);
 
 }  // namespace kivo

@@ -114,8 +114,7 @@ void ReadMapIndex(State& st, Platform& p) {
     p.screen.Clear();
     std::string why = "Can't run without MAPLIST." + s.mapListExt + " file!";
     p.screen.PrintAt(12, 20, why, 15);
-    if (m.hooks.fatal) m.hooks.fatal(st, p, why);
-    return;
+    EndWithoutMaps(st, p, why);
   }
   if (code != 0) {
     st.error.errorCode = code;
@@ -152,7 +151,11 @@ void SelectMap(State& st, Platform& p) {
   m.showingMap = true;
   st.screen.currentPage = "MAP";
   m.selectTime = p.clock.Seconds();
-  if (st.settings.justWx != 0 && m.hooks.weatherOnly) m.hooks.weatherOnly(st, p);
+  if (st.settings.justWx != 0) {
+    // The weather display shows the weather stations only, with the JUST banner.
+    st.symbols.stationFilter = "DoW";
+    st.symbols.showAllStations = 0;
+  }
   m.cosCenterLat = static_cast<float>(std::cos(st.settings.centerLat / 57.296f));
   if (m.autoMapSelect == -1) {
     m.chosenMap =

@@ -2,9 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 
 #include "core/fixed_row.h"
 #include "core/settings.h"
@@ -55,39 +53,6 @@ struct MapSlot {
   std::array<MapPoint, kMapPoints + 1> points{};
   int labelCount = 0;
   std::array<MapLabel, kMapLabels + 1> labels{};
-};
-
-// What the maps subsystem needs from the others. Any hook may be empty.
-struct MapHooks {
-  // Stations are drawn through the core's Hooks::drawUnit.
-  // Draws a symbol (table, code) at a pixel in a colour at normal size.
-  std::function<void(State&, Platform&, char table, char code, float x, float y, int colour)>
-      drawSymbol;
-  // The command summary line under the map.
-  std::function<void(State&, Platform&)> commandLine;
-  // Hooked-station check at the cursor, the help hint, the filter banner.
-  std::function<void(State&, Platform&)> findAtCursor;
-  std::function<void(State&, Platform&)> helpHint;
-  std::function<void(State&, Platform&)> filterBanner;
-  // Puts the cursor at a position and draws it.
-  std::function<void(State&, Platform&, float lat, float lon)> moveCursor;
-  std::function<void(State&, Platform&)> centreCursor;
-  // Plots of other subsystems offered by the PLOTS menu.
-  std::function<void(State&, Platform&)> formatPlot;
-  std::function<void(State&, Platform&)> gridPlot;
-  std::function<void(State&, Platform&)> rangeRings;
-  // Status line refresh after a new map index.
-  std::function<void(State&, Platform&)> statusLine;
-  // Shows every station (the "show alternate map" and overlap views).
-  std::function<void(State&)> showAllStations;
-  // Switches to the cleared text page 0 (file listings).
-  std::function<void(State&, Platform&)> textPage;
-  // Track memory use in percent x 2 (owned by the history files).
-  std::function<float(State&)> trackMemoryUse;
-  // Weather-only station filter for the weather display setting.
-  std::function<void(State&, Platform&)> weatherOnly;
-  // Ends the program with a message (no maps at all, no map index on first start).
-  std::function<void(State&, Platform&, std::string_view why)> fatal;
 };
 
 // What the maps subsystem keeps between calls.
@@ -151,7 +116,8 @@ struct MapState {
   float cursorLon = 0;
   double lastClickTime = -100;
 
-  MapHooks hooks;
+  // Why the program ended when it could not run without its maps; empty otherwise.
+  std::string fatalMessage;
 };
 
 }  // namespace kivo

@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "core/grid.h"
+#include "core/lat_lon_format.h"
 #include "core/projection.h"
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "gfx/screen.h"
 #include "maps/map_index.h"
 #include "maps/plot.h"
+#include "symbols/cursor.h"
+#include "symbols/draw_symbol.h"
+#include "symbols/station_drawing.h"
+#include "symbols/symbol_pages.h"
 
 namespace kivo {
 namespace {
@@ -41,16 +47,6 @@ void ListFiles(State& st, Platform& p, std::string_view pattern, int firstRow) {
   }
 }
 
-void TextPage(State& st, Platform& p) {
-  if (st.map.hooks.textPage) {
-    st.map.hooks.textPage(st, p);
-  } else {
-    p.screen.SetPages(0, 0);
-    st.screen.visiblePage = 0;
-    p.screen.Clear();
-  }
-}
-
 // A file stem typed by the operator: letters, digits and a few marks only,
 // so that no answer can name a file outside the overlay folder.
 bool SafeStem(std::string_view s) {
@@ -60,13 +56,6 @@ bool SafeStem(std::string_view s) {
     if (!ok) return false;
   }
   return s.find("..") == std::string_view::npos;
-}
-
-void DrawAllStations(State& st, Platform& p) {
-  if (!st.hooks.drawUnit) return;
-  for (int row = 0; row <= st.tables.stationCount && row < kStationRows; ++row) {
-    st.hooks.drawUnit(st, p, row, 1);
-  }
 }
 
 }  // namespace
@@ -173,7 +162,7 @@ void OverlayMenu(State& st, Platform& p) {
       stem = "ZIPS";
       break;
     case 'O': {
-      TextPage(st, p);
+      ClearTextPageZero(st, p);
       ListFiles(st, p, "POS\\*.*", 2);
       std::string prompt = "Enter Other filename (" + m.overlayOtherName + ")";
       std::string answer;
@@ -221,7 +210,9 @@ void OverlayMenu(State& st, Platform& p) {
     rec.Put(Field{1, 10}, line.substr(0, bang));
     rec.Put(11, "*");
     rec.Put(12, line.substr(bang + 1));
-    if (st.hooks.drawUnit) st.hooks.drawUnit(st, p, row, 1);
+    EnsureCharGlyphs(st, p);
+    float erase = 1;
+    DrwUnit(st, p, erase, row, st.symbols.stationFilter, 0, 0);
     RecordPosition pos = ReadRecordPosition(rec.view());
     float x = Xval(pr, static_cast<float>(pos.lon));
     float y = Yval(pr, static_cast<float>(pos.lat));
@@ -273,6 +264,30 @@ void TrafficPlot(State& st, Platform& p) {
   }
 }
 
+void FormatPlot(State& st, Platform& p) {
+  const std::string text = CompressedText(st.map.cursorLat, st.map.cursorLon);
+  p.screen.PrintAt(4, 1, text, st.settings.foreColour);
+  const float rh = st.screen.rowHeight;
+  p.screen.Box(0, gfx::ToPixel(3 * rh), static_cast<int>(text.size()) * 8 + 3, gfx::ToPixel(4 * rh),
+               11);
+}
+
+std::string GridSquarePlot(State& st, Platform& p, int lines) {
+  const MapState& m = st.map;
+  GridView v;
+  v.centerLat = st.settings.centerLat;
+  v.centerLon = st.settings.centerLon;
+  v.mapRange = st.settings.mapRange;
+  v.mapScaleK = m.mapScaleK;
+  v.aspectX = m.aspectX;
+  v.screenYCenter = st.screen.screenYCenter;
+  v.screenYScale = st.screen.screenYScale;
+  v.rowHeight = st.screen.rowHeight;
+  v.cursorLat = m.cursorLat;
+  v.cursorLon = m.cursorLon;
+  return GridPlot(p.screen, v, lines);
+}
+
 int MapsMenu(State& st, Platform& p) {
   MapState& m = st.map;
   Settings& s = st.settings;
@@ -318,7 +333,7 @@ int MapsMenu(State& st, Platform& p) {
         return kMapBorders;
       }
       if (k == "A") {
-        if (m.hooks.showAllStations) m.hooks.showAllStations(st);
+        st.symbols.showAllStations = -1;
         m.mapDrawMode = 99;
         return kMapSwapPrevious;
       }
@@ -343,9 +358,9 @@ int MapsMenu(State& st, Platform& p) {
         m.mapDrawMode = 1;
         return kMapSelect;
       }
-      if (k == "F" && m.hooks.formatPlot) m.hooks.formatPlot(st, p);
-      if (k == "G" && m.hooks.gridPlot) m.hooks.gridPlot(st, p);
-      if (k == "R" && m.hooks.rangeRings) m.hooks.rangeRings(st, p);
+      if (k == "F") FormatPlot(st, p);
+      if (k == "G") GridSquarePlot(st, p, 1);
+      if (k == "R") RangeBearing(st, p, true);
       if (k == "T") TrafficPlot(st, p);
       if (k == "P") {
         m.dfPlotOn = 0;
@@ -373,7 +388,7 @@ int MapsMenu(State& st, Platform& p) {
         p.screen.PrintAt(3, 1, "MAP DISTRO's LOADED:", s.foreColour);
         ListFiles(st, p, "MAPS\\*.TXT", 5);
       } else if (k == "L") {
-        TextPage(st, p);
+        ClearTextPageZero(st, p);
         ListFiles(st, p, "MAPLISTS\\*.*", 2);
       } else if (k == "O") {
         std::string prompt =
@@ -417,8 +432,7 @@ void RunMapMenuResult(State& st, Platform& p, int result) {
       RedrawMap(st, p);
       break;
     case kMapNewIndex:
-      ReadMapIndex(st, p);
-      if (m.hooks.statusLine) m.hooks.statusLine(st, p);
+      ReadMapIndex(st, p);  // the caller refreshes the status line
       break;
     default:
       break;
@@ -438,6 +452,12 @@ void ClampRangeForSymbol(State& st, std::string_view symbolPair) {
   float& r = st.settings.mapRange;
   if (r > hi) r = hi;
   if (r < lo) r = lo;
+}
+
+void TakeHomeView(State& st) {
+  st.map.homeLat = st.settings.centerLat;
+  st.map.homeLon = st.settings.centerLon;
+  st.map.homeRange = st.settings.mapRange;
 }
 
 void FitAllStations(State& st) {
@@ -506,7 +526,7 @@ void MouseInput(State& st, Platform& p, int buttons, int x, int y) {
     m.cursorLon = st.settings.centerLon - (static_cast<float>(x) - 320) / (k * m.aspectX);
     m.cursorLat =
         st.settings.centerLat - (static_cast<float>(y) - st.screen.screenYCenter) / (k * ys);
-    if (m.hooks.moveCursor) m.hooks.moveCursor(st, p, m.cursorLat, m.cursorLon);
+    MoveCursor(st, p);
   }
   // Act on a press, not on every poll while a button is held.
   int pressed = buttons & ~m.mouseButtons;
@@ -537,7 +557,7 @@ void MouseInput(State& st, Platform& p, int buttons, int x, int y) {
       m.cursorLat = m.savedCursorLat;
       m.cursorLon = m.savedCursorLon;
       m.cursorSaved = false;
-      if (m.hooks.moveCursor) m.hooks.moveCursor(st, p, m.cursorLat, m.cursorLon);
+      MoveCursor(st, p);
       Post(st, p, kHomeKey);
     } else if (onMap && x < 104 && static_cast<float>(y) < 42 * ys) {
       Post(st, p, "P");

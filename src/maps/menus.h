@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -24,6 +25,11 @@ int MapsMenu(State& st, Platform& p);
 int FeaturesMenu(State& st, Platform& p);
 void OverlayMenu(State& st, Platform& p);
 void TrafficPlot(State& st, Platform& p);
+// The cursor position in the early compressed form, top left.
+void FormatPlot(State& st, Platform& p);
+// The grid squares over the map (when lines is nonzero) and the cursor's
+// locator readout; returns the locator.
+std::string GridSquarePlot(State& st, Platform& p, int lines);
 void ChooseMapList(State& st, Platform& p);
 // Runs the redraw a menu result asks for (all but 4 and 8, which the key
 // dispatcher handles).
@@ -31,6 +37,8 @@ void RunMapMenuResult(State& st, Platform& p, int result);
 
 // Limits the range by the kind of station the view will centre on.
 void ClampRangeForSymbol(State& st, std::string_view symbolPair);
+// The present view becomes the home view that the End key returns to.
+void TakeHomeView(State& st);
 // A view holding every station that has a position (needs three rows or more).
 void FitAllStations(State& st);
 

@@ -1,5 +1,6 @@
 #include "maps/plot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,9 @@
 #include "core/prompt.h"
 #include "gfx/screen.h"
 #include "maps/map_file.h"
+#include "symbols/cursor.h"
+#include "symbols/draw_symbol.h"
+#include "symbols/station_drawing.h"
 
 namespace kivo {
 namespace {
@@ -223,7 +227,8 @@ void dolabels(State& st, Platform& p, float x, float y, std::string_view textIn,
     int colour = 15;
     if (cc >= '0' && cc <= '9') colour = cc - '0';
     if (cc >= 'A' && cc <= 'F') colour = cc - 55;
-    if (st.map.hooks.drawSymbol) st.map.hooks.drawSymbol(st, p, at(k - 2), at(k - 1), x, y, colour);
+    EnsureCharGlyphs(st, p);
+    DrawSymbol(st, p.screen, std::string{at(k - 2), at(k - 1)}, 0, 0, x, y, colour);
     text = text.size() > k ? text.substr(k) : std::string();
   }
   float rh = RowHeight(st);
@@ -250,7 +255,7 @@ void PlotBordersAndLabels(State& st, Platform& p) {
     BordersBanner(st, p);
   } else {
     PlotLabels(st, p);
-    if (m.hooks.commandLine) m.hooks.commandLine(st, p);
+    CommandSummaryLine(st, p);
   }
 }
 
@@ -261,18 +266,16 @@ void RedrawMap(State& st, Platform& p) {
   st.settings.mapRange = LimitMapRange(st.settings.mapRange, last ? last->scale : 0);
   bool keyPending = PltLines(st, p);
   PlotBordersAndLabels(st, p);
-  if (!keyPending && st.hooks.drawUnit) {
+  if (!keyPending) {
     for (int row = 0; row <= st.tables.stationCount && row < kStationRows; ++row) {
-      st.hooks.drawUnit(st, p, row, 1);
+      DrawStationRow(st, p, row, 1);
     }
   }
-  if (st.tables.selectedStation >= 0 && m.hooks.findAtCursor) m.hooks.findAtCursor(st, p);
-  if (m.hooks.helpHint) m.hooks.helpHint(st, p);
-  if (m.hooks.filterBanner) m.hooks.filterBanner(st, p);
+  if (st.tables.selectedStation >= 0) FindAtCursorAfterPlot(st, p);
+  MapHelpHint(st, p);
+  if (st.symbols.showAllStations == 0) JustBanner(st, p);
   DrawRangeBox(st, p);
-  if (m.hooks.centreCursor) m.hooks.centreCursor(st, p);
-  m.cursorLat = st.settings.centerLat;
-  m.cursorLon = st.settings.centerLon;
+  CentreCursor(st, p);
   p.mouse.SetPosition(320, Px(st.screen.screenYCenter));
   m.mouseX = 320;
   m.mouseY = Px(st.screen.screenYCenter);
@@ -314,9 +317,22 @@ void DrawScaleBar(State& st, Platform& p) {
     if (f.flag != -1) off += f.letter;
   }
   if (!off.empty()) ShowTopLine(st, p, "Features OFF = " + off, 14);
-  float use = m.hooks.trackMemoryUse ? m.hooks.trackMemoryUse(st) : 0;
+  const float use = static_cast<float>(std::max(0, st.tables.trackCount));
   p.screen.PrintAt(row, 65, " Track Mem" + NumberText(std::floor(use / 2)) + "% ", s.foreColour);
   p.screen.Box(516, top, 639, bottom, 11);
+}
+
+void CommandSummaryLine(State& st, Platform& p) {
+  ShowBottomLine(st, p, kCommandSummary, 12);
+}
+
+void MapHelpHint(State& st, Platform& p) {
+  if (st.screen.textScreen) return;
+  const int row = st.screen.textRows - 6;
+  p.screen.PrintAt(row, 65, "Use F1 for HELP", st.settings.foreColour);
+  const float h = st.screen.rowHeight;
+  p.screen.Box(508, gfx::ToPixel(h * static_cast<float>(row - 1)), 639,
+               gfx::ToPixel(h * static_cast<float>(row)) - 1, 15);
 }
 
 void BordersBanner(State& st, Platform& p) {

@@ -27,6 +27,12 @@ void PlotBordersAndLabels(State& st, Platform& p);
 void PlotLabels(State& st, Platform& p);
 // One label ending just left of (x, y); "$" and "#" texts carry a symbol.
 void dolabels(State& st, Platform& p, float x, float y, std::string_view text, int rowOffset);
+// The command keys' summary on the bottom row, under the map and the list pages.
+inline constexpr std::string_view kCommandSummary =
+    " DISPLAYS: A,B,D,H,L,P,V,@T,F1-H  | MENUS: Cntrls File Input Map Ops WX @Setup  ";
+void CommandSummaryLine(State& st, Platform& p);
+// "Use F1 for HELP" beside the map.
+void MapHelpHint(State& st, Platform& p);
 void DrawRangeBox(State& st, Platform& p);
 void DrawScaleBar(State& st, Platform& p);
 void BordersBanner(State& st, Platform& p);

@@ -8,6 +8,7 @@
 #include "core/prompt.h"
 #include "core/settings_table.h"
 #include "core/station_table.h"
+#include "maps/menus.h"
 #include "setup/config_items.h"
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
@@ -261,6 +262,7 @@ void SaveConfig(State& st, Platform& p) {
   ShowTopLine(st, p, " Saving Config to " + name + "...", 14);
   std::vector<std::string> lines = WriteConfig(st);
   for (std::string& line : PresetLines(st)) lines.push_back(std::move(line));
+  TakeHomeView(st);
   st.error.fileName = name;
   Trapped(st, p,
           [&] { return p.files.WriteLines(ConfigDiskName(name), lines, Files::Write::kReplace); });

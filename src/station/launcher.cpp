@@ -105,6 +105,8 @@ int RunProgram(const Options& o, FrontEnd& fe) {
                     fe.clock,  files,      *printer,    shell,    host};
   InstallSubsystems(*state);
   int status = RunStation(*state, platform, o.stationArgs);
+  if (!state->map.fatalMessage.empty())
+    std::fprintf(stderr, "kivo: %s\n", state->map.fatalMessage.c_str());
   serial.Close(1);
   serial.Close(2);
 

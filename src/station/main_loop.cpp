@@ -10,6 +10,7 @@
 #include "core/station_table.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
+#include "maps/menus.h"
 #include "platform/errors.h"
 #include "station/connect_notice.h"
 #include "station/periodic.h"
@@ -309,6 +310,7 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
   } else {
     OpenChannels(st, p);
   }
+  TakeHomeView(st);
   if (st.hooks.flushTnc) st.hooks.flushTnc(st, p);
   st.loop.lastKeyTime = p.clock.Seconds();
   if (On(st.settings.telnetPresent)) {

@@ -32,6 +32,25 @@ void ForgetCursor(State& st) {
   st.symbols.cursorShown = false;
 }
 
+void MoveCursorTo(State& st, Platform& p, float lat, float lon) {
+  st.map.cursorLat = lat;
+  st.map.cursorLon = lon;
+  MoveCursor(st, p);
+}
+
+void CentreCursor(State& st, Platform& p) {
+  // The hook search of the same redraw has already drawn it on the new picture.
+  if (!st.symbols.plotFindDone) ForgetCursor(st);
+  st.symbols.plotFindDone = false;
+  MoveCursorTo(st, p, st.settings.centerLat, st.settings.centerLon);
+}
+
+void FindAtCursorAfterPlot(State& st, Platform& p) {
+  ForgetCursor(st);  // the plot has cleared it
+  st.symbols.plotFindDone = true;
+  FindAtCursor(st, p);
+}
+
 void MoveCursor(State& st, Platform& p) {
   if (st.screen.textScreen) return;
   SymbolState& ss = st.symbols;

@@ -11,11 +11,17 @@ void MakeCursorSprite(State& st, Platform& p);
 void DrawCursor(State& st, Platform& p);
 // After st.map.cursorLat/cursorLon changed: moves the sprite and shows the position.
 void MoveCursor(State& st, Platform& p);
+// Puts the cursor at a position and draws it there.
+void MoveCursorTo(State& st, Platform& p, float lat, float lon);
 // A map plot has cleared the screen: the cursor is no longer on it.
 void ForgetCursor(State& st);
+// After a map plot: the cursor back at the centre of the new view.
+void CentreCursor(State& st, Platform& p);
 
 // The hook key: hooks (or releases) the highest row under the cursor.
 void FindAtCursor(State& st, Platform& p);
+// After a map plot: the hooked station looked up again on the new picture.
+void FindAtCursorAfterPlot(State& st, Platform& p);
 // The bottom lines about a row, the hook ring and range and bearing.
 void ShowHooked(State& st, Platform& p, int row);
 // Moves the cursor (and the view, unless the last command was "G") to row currentStation.

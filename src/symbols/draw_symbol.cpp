@@ -23,6 +23,12 @@ int OverlayIndex(char c) {
   return -1;
 }
 
+void EnsureCharGlyphs(State& st, Platform& p) {
+  if (st.symbols.charGlyphsLoaded || st.symbols.charGlyphsTried) return;
+  st.symbols.charGlyphsTried = true;
+  LoadCharGlyphs(st, p);
+}
+
 int LoadCharGlyphs(State& st, Platform& p) {
   std::vector<std::string> lines;
   const int rc = p.files.ReadLines("SYSTEM\\CHARS.SYS", lines);

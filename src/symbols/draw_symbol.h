@@ -16,6 +16,8 @@ int OverlayIndex(char c);
 // Reads the 37 overlay glyphs of SYSTEM\CHARS.SYS; 0 or the file error
 // (the glyphs stay blank then and overlays draw nothing).
 int LoadCharGlyphs(State& st, Platform& p);
+// Loads the overlay glyphs on first use; a missing file is tried once only.
+void EnsureCharGlyphs(State& st, Platform& p);
 // Overlay glyph k, empty outside 0..36.
 const std::string& CharGlyph(const State& st, int k);
 

@@ -9,12 +9,7 @@ namespace kivo {
 
 void JustListPage(State& st, Platform& p, std::string_view filter) {
   st.screen.lastCommand = "J";
-  if (st.map.hooks.textPage) {
-    st.map.hooks.textPage(st, p);
-  } else {
-    if (st.screen.twoPages) p.screen.SetPages(0, 0);
-    p.screen.Clear();
-  }
+  ClearTextPageZero(st, p);
   st.screen.currentPage = "POSITS-J";
   SymbolState& ss = st.symbols;
   const Tables& t = st.tables;

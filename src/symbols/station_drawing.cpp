@@ -6,6 +6,7 @@
 #include "core/projection.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
+#include "decode/weather.h"
 #include "gfx/screen.h"
 #include "symbols/draw_symbol.h"
 
@@ -23,6 +24,30 @@ int Find(const Record80& r, std::string_view text, int from) {
   if (from > Record80::kWidth) return 0;
   const size_t k = v.find(text, static_cast<size_t>(from - 1));
   return k == std::string_view::npos ? 0 : static_cast<int>(k) + 1;
+}
+
+// 1-based characters of a text; what lies beyond its end is left out.
+std::string Chars(std::string_view text, int col, int len) {
+  if (col < 1 || len <= 0 || static_cast<size_t>(col) > text.size()) return {};
+  return std::string(text.substr(static_cast<size_t>(col - 1), static_cast<size_t>(len)));
+}
+
+// The label a weather station shows instead of its call in the winds (1),
+// barometer (8) and temperatures (9) modes; empty when it reports no wind.
+std::string WxLabel(const Record80& r, int mode, bool metric) {
+  const WxSummaryText w = WxSummary(r.From(37), metric);
+  if (w.summary.empty()) return {};
+  const std::string time(r.Get(14, 5));
+  const std::string dewRain = w.dewRain.empty() ? std::string() : w.dewRain.substr(1);
+  if (mode == 8) return time + w.pressure + "/" + dewRain;
+  if (mode == 9) {
+    std::string t = w.temperature;
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t + "/" + dewRain;
+  }
+  // The speed's last two digits, the gust mark and the gust's last two digits.
+  const std::string wind = Chars(w.summary, 6, 3) + Chars(w.summary, 10, 2);
+  return time + wind + "/" + dewRain;
 }
 
 int StateColour(char c) {
@@ -190,9 +215,13 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
   const std::string timeText(r.Get(11, 8));
 
   int colour = mode == 2 ? 1 : StateColour(r.At(11));
-  if (code == '_' || code == 'W') colour = (code == '_' && table != '/') ? 10 : 9;
-  // TODO(weather labels): the winds, barometer and temperature labels wait
-  // for the decoder's weather summary.
+  if (code == '_' || code == 'W') {
+    colour = (code == '_' && table != '/') ? 10 : 9;
+    if (s.wxLabelMode != 0) {
+      std::string wx = WxLabel(r, s.wxLabelMode, s.metricUnits != 0);
+      if (!wx.empty()) label = std::move(wx);
+    }
+  }
   if ((code == '#' && table != '/') || Find(r, "WIDE-R", 1) > 0 || Find(r, "W-R", 38) > 0) {
     colour = 10;
   }
@@ -341,10 +370,34 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
   return out;
 }
 
+bool DfPlotRow(State& st, Platform& p, int row, int mode) {
+  if (row < 0 || row >= kStationRows) return true;
+  const std::string_view v = st.tables.stationRecord[static_cast<std::size_t>(row)].view();
+  const std::size_t k = v.find("DFS", 37);
+  if (k == std::string_view::npos || k + 3 >= v.size()) return true;
+  const char digit = v[k + 3];
+  const int strength = digit >= '0' && digit <= '9' ? digit - '0' : 0;
+  const int kind = st.map.dfPlotKind;
+  if ((kind == 1 && strength == 0) || (kind == 0 && strength != 0)) return true;
+  MapState& m = st.map;
+  const int kept = m.phgPlotMode;
+  m.phgPlotMode = 2;
+  float erase = 0;
+  const UnitDrawn d = DrwUnit(st, p, erase, row, st.symbols.stationFilter, strength, mode);
+  m.phgPlotMode = kept;
+  return d.shown;
+}
+
+bool DrawStationRow(State& st, Platform& p, int row, int mode) {
+  EnsureCharGlyphs(st, p);
+  if (st.map.dfPlotOn != 0) return DfPlotRow(st, p, row, mode);
+  float erase = 0;
+  return DrwUnit(st, p, erase, row, st.symbols.stationFilter, 0, mode).shown;
+}
+
 void DrawAllStations(State& st, Platform& p) {
   for (int row = 0; row <= st.tables.stationCount && row < kStationRows; ++row) {
-    float erase = 0;
-    DrwUnit(st, p, erase, row, st.symbols.stationFilter, 0, 0);
+    DrawStationRow(st, p, row, 0);
   }
 }
 

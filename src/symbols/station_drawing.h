@@ -20,7 +20,13 @@ struct UnitDrawn {
 // return it holds the last range-circle radius. mode 2 draws an old position.
 UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_view filter,
                   int colourIndex, int mode);
-// Every row with the station filter.
+// One row as the map shows it now: while the DF plot is on, only DF reports of
+// the chosen kind, each as a disk in the colour of its signal strength; else
+// the row with the station filter. False when the JUST selection kept it off.
+bool DrawStationRow(State& st, Platform& p, int row, int mode);
+// The DF plot's drawing of one row; rows it leaves out count as drawn.
+bool DfPlotRow(State& st, Platform& p, int row, int mode);
+// Every row, as DrawStationRow draws it.
 void DrawAllStations(State& st, Platform& p);
 
 // The JUST test of a symbol: "DoD", "DoL", "DoM", "DoW", "DoN" or one symbol.

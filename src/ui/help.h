@@ -31,7 +31,5 @@ struct PagerStats {
 PagerStats ShowTextFile(State& st, Platform& p, std::string_view name, int mode);
 // The main help page with its frame.
 void MainHelp(State& st, Platform& p);
-// "Use F1 for HELP" under the map.
-void MapHelpHint(State& st, Platform& p);
 
 }  // namespace kivo

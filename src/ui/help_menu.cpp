@@ -81,12 +81,4 @@ void MainHelp(State& st, Platform& p) {
   for (const char* line : kNetLines) s.PrintAt(row++, 2, line, st.settings.foreColour);
 }
 
-void MapHelpHint(State& st, Platform& p) {
-  if (st.screen.textScreen) return;
-  const int row = st.screen.textRows - 6;
-  p.screen.PrintAt(row, 65, "Use F1 for HELP", st.settings.foreColour);
-  const float h = st.screen.rowHeight;
-  p.screen.Box(508, gfx::ToPixel(h * (row - 1)), 639, gfx::ToPixel(h * row) - 1, 15);
-}
-
 }  // namespace kivo

@@ -100,6 +100,7 @@ void MapsKey(State& st, Platform& p) {
   } else if (result != kMapPendingKey) {
     // A pending paging key stays in LineBuffer and is the next command.
     RunMapMenuResult(st, p, result);
+    if (result == kMapNewIndex) StatusRows(st, p);  // it names the map list
   }
 }
 

@@ -49,7 +49,6 @@ void InstallUiHooks(State& st) {
     ClearTextPage(s, p);
     ListFilesAt(s, p, "BAKS\\*.*", 1);
   };
-  if (!st.map.hooks.helpHint) st.map.hooks.helpHint = MapHelpHint;
 }
 
 }  // namespace kivo

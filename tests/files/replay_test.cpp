@@ -87,31 +87,33 @@ TEST(Replay, DrawsOnTheMapPage) {
   }
 }
 
-// With the station's hooks in place a key during the replay puts the map
-// cursor on the line's station, and the end brings it back to the centre; an
-// open NMEA log stops the replay before it starts.
+// A key during the replay puts the map cursor on the line's station, and the
+// end brings it back to the centre; an open NMEA log stops the replay before
+// it starts.
 TEST(Replay, TheMapCursorFollowsAndReturns) {
   ReplayStation r;
   InstallFilesHooks(r.t.state);
-  std::vector<std::pair<float, float>> moves;
-  int centred = 0;
-  r.t.state.map.hooks.moveCursor = [&](State&, Platform&, float lat, float lon) {
-    moves.emplace_back(lat, lon);
-  };
-  r.t.state.map.hooks.centreCursor = [&](State&, Platform&) { ++centred; };
+  State& st = r.t.state;
+  st.settings.centerLat = 38.95f;
+  st.settings.centerLon = 76.4f;  // the track's first fix lies 10 pixels west
+  st.map.mapScaleK = 100;
+  st.map.aspectX = 1;
   r.Write("HSTS\\TK011200.HST", Track());
   r.t.keys.Type("tk011200{Enter}{Enter}F");
-  ChooseReplayFile(r.t.state, r.t.platform);
+  ChooseReplayFile(st, r.t.platform);
   ASSERT_EQ(r.drawn.size(), 12u);
-  ASSERT_EQ(moves.size(), 1u);
-  EXPECT_NEAR(moves[0].first, 38.95, 1e-4);  // 3857.00N/07630.00W, west positive
-  EXPECT_NEAR(moves[0].second, 76.5, 1e-4);
-  EXPECT_EQ(centred, 1);
+  // The ring (radius 4, colour 14) stays where the key found the station,
+  // and a new one stands at the centre.
+  EXPECT_EQ(r.t.screen.Point(310 + 4, 175), 14);
+  EXPECT_EQ(r.t.screen.Point(320 + 4, 175), 14);
+  EXPECT_FLOAT_EQ(st.map.cursorLat, 38.95f);
+  EXPECT_FLOAT_EQ(st.map.cursorLon, 76.4f);
+  EXPECT_TRUE(st.symbols.cursorShown);
 
   r.drawn.clear();
-  r.t.state.decode.nmeaLog = true;
+  st.decode.nmeaLog = true;
   r.t.keys.Type("tk011200{Enter}{Enter}");
-  ChooseReplayFile(r.t.state, r.t.platform);
+  ChooseReplayFile(st, r.t.platform);
   EXPECT_TRUE(r.drawn.empty());
 }
 

@@ -94,23 +94,28 @@ TEST_F(MapPlot, LabelsEndLeftOfTheirPoint) {
   for (int y = 0; y < 350; ++y) EXPECT_EQ(t.screen.Point(201, y), 0);
 }
 
+// "$" labels carry a primary-table symbol, "#" labels any table; the symbol
+// is drawn on the point in the label's colour and the word ends left of it.
 TEST_F(MapPlot, SymbolLabels) {
-  struct Drawn {
-    char table = 0, code = 0;
-    int colour = -1;
-  } drawn;
-  t.state.map.hooks.drawSymbol = [&](State&, Platform&, char table, char code, float, float,
-                                     int colour) {
-    drawn = {table, code, colour};
-  };
-  dolabels(t.state, t.platform, 300, 100, "$A9Home", 0);
-  EXPECT_EQ(drawn.table, '/');
-  EXPECT_EQ(drawn.code, 'A');
-  EXPECT_EQ(drawn.colour, 9);
-  dolabels(t.state, t.platform, 300, 100, "#\\>CCar", 0);
-  EXPECT_EQ(drawn.table, '\\');
-  EXPECT_EQ(drawn.code, '>');
-  EXPECT_EQ(drawn.colour, 12);
+  const struct {
+    const char* text;
+    int colour;
+  } kCases[] = {{"$-9Home", 9}, {"#\\>CCar", 12}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    t.screen.Clear();
+    dolabels(t.state, t.platform, 300, 100, c.text, 0);
+    int symbol = 0;
+    for (int x = 292; x <= 308; ++x) {
+      for (int y = 92; y <= 108; ++y) symbol += t.screen.Point(x, y) == c.colour;
+    }
+    EXPECT_GT(symbol, 0);
+    int word = 0;  // row 7, ending at column 37
+    for (int x = 256; x < 296; ++x) {
+      for (int y = 84; y < 98; ++y) word += t.screen.Point(x, y) == 15;
+    }
+    EXPECT_GT(word, 0);
+  }
   dolabels(t.state, t.platform, 300, 100, "$", 0);  // too short: no crash
 }
 

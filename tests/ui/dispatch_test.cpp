@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "maps/map_index.h"
 #include "support/test_station.h"
 #include "ui/menus.h"
 
@@ -132,6 +133,7 @@ TEST(DispatchKey, DigitPresets) {
     st.settings.centerLat = 10;
     const int digit = c.key[0] - '0';
     if (c.stored) {
+      ReadMapIndex(st, r.t.platform);  // the start-up's: a recall draws a map
       st.map.mapPresets[static_cast<std::size_t>(digit)] = MapPreset{39.5f, 76.25f, 16};
       if (digit == 5) st.settings.mapPresets[1] = MapPreset{39.5f, 76.25f, 16};
     }
