@@ -89,6 +89,8 @@ struct TxStation {
     st.settings.xmtEnabled = -1;
     st.settings.telnetPresent = -1;
     st.settings.tncBaud = "4800";
+    // No maps are loaded here: keep the idle re-ordering (and its map redraw) from falling due.
+    st.loop.lastKeyTime = t.clock.Seconds();
     p.serial.Open(1, "COM1:", 4800);
     p.serial.Open(2, "COM2:", 9600);
   }
