@@ -4,7 +4,6 @@
 
 #include "files/backup.h"
 #include "files/history.h"
-#include "files/replay.h"
 #include "pages/pages.h"
 
 namespace kivo {
@@ -40,8 +39,6 @@ void InstallFilesHooks(State& st) {
   };
   st.transmit.hooks.saveBackup = SaveBackupAs;
   st.transmit.hooks.saveTrafficLog = SaveTrafficLog;
-  st.ui.hooks.replayFile = ChooseReplayFile;  // FILE menu Replay
-  st.ui.hooks.replayMemory = ReplayMemory;    // OPERATIONS Replay
 }
 
 }  // namespace kivo

@@ -12,7 +12,7 @@ namespace kivo {
 void QueryPath(State& st, Platform& p);
 // The OPS menu's Digipath: shows the TNC's path and sets a new one.
 void ChangePath(State& st, Platform& p);
-// The saved-path menu: Enter, List, Save, Del, Alt or a saved name.
+// The saved-path menu: Enter, List, Save, Del, Alt or a saved name (left in LastCommand).
 void PathMenu(State& st, Platform& p);
 // The page of saved paths with the alternate-path shares.
 void ShowSavedPaths(State& st, Platform& p);
