@@ -284,13 +284,6 @@ void InstallMessageHooks(State& st) {
   st.decode.hooks.announceTraffic = [](State& s, Platform& p, std::string_view) {
     AnnounceNewestTraffic(s, p);
   };
-  // Others add their parts of the mode line too: keep theirs and add the message timer.
-  auto before = st.setup.hooks.modeInputs;
-  st.setup.hooks.modeInputs = [before](const State& s, ModeInputs& in) {
-    if (before) before(s, in);
-    in.msgsDue = s.messages.msgsDue;
-    in.msgsActive = s.messages.msgsActive;
-  };
 }
 
 }  // namespace kivo

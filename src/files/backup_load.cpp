@@ -9,6 +9,7 @@
 #include "files/backup.h"
 #include "files/file_names.h"
 #include "gfx/screen.h"
+#include "pages/pages.h"
 
 namespace kivo {
 namespace {
@@ -262,8 +263,8 @@ void LoadBackup(State& st, Platform& p) {
   }
   if (shared) {
     if (st.hooks.selectMap) st.hooks.selectMap(st, p);
-  } else if (st.files.hooks.showLatestStatus) {
-    st.files.hooks.showLatestStatus(st, p);
+  } else {
+    ShowStatusPage(st, p);
   }
 }
 

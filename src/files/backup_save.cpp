@@ -8,6 +8,7 @@
 #include "files/file_names.h"
 #include "files/history.h"
 #include "gfx/screen.h"
+#include "setup/status_rows.h"
 
 namespace kivo {
 namespace {
@@ -91,7 +92,7 @@ void SaveBackup(State& st, Platform& p, NamePrompt prompt) {
     if (Trapped(st, p, [&] { return p.files.WriteLines(target, lines, Files::Write::kReplace); }))
       return;
     AlertSound(st, p, 2);
-    if (st.files.hooks.statusFrame) st.files.hooks.statusFrame(st, p);
+    StatusFrame(st, p);
 
     // Names other than the plain backup get their own history and log even
     // with logging off; the force ends with this save.
@@ -102,8 +103,7 @@ void SaveBackup(State& st, Platform& p, NamePrompt prompt) {
     st.files.forcedSave = false;
     name = target;
   }
-  if (st.files.hooks.gpsLogOpen && st.files.hooks.gpsLogOpen(st) && st.files.hooks.closeGpsLog)
-    st.files.hooks.closeGpsLog(st, p);
+  st.decode.nmeaLog = false;  // the GPS log closes with every save
 }
 
 void SaveBackupAs(State& st, Platform& p, std::string_view name) {

@@ -23,9 +23,6 @@ void InstallFilesHooks(State& st) {
   st.hooks.saveTrackHistory = SaveTrackHistory;
   st.hooks.quitSave = QuitSave;
   FilesHooks& f = st.files.hooks;
-  f.showLatestStatus = ShowStatusPage;  // after a load without a shared folder
-  f.gpsLogOpen = [](const State& s) { return s.decode.nmeaLog; };
-  f.closeGpsLog = [](State& s, Platform&) { s.decode.nmeaLog = false; };
   // The replay's cursor is the map's, drawn by whoever draws it when called.
   f.moveCursor = [](State& s, Platform& p, double lat, double lon) {
     if (s.map.hooks.moveCursor)

@@ -9,19 +9,9 @@ namespace kivo {
 struct State;
 struct Platform;
 
-// Where backups, histories and the replay reach other subsystems. An empty
-// member means nothing happens (or the simple stand-in noted beside it).
+// Where the replay reaches the map cursor.
 struct FilesHooks {
   using Action = std::function<void(State&, Platform&)>;
-  // Lists a DOS wildcard ("BAKS\*.*") on the text page.
-  std::function<void(State&, Platform&, std::string_view pattern)> listFiles;
-  // The latest-status page, shown after a load without a shared directory.
-  Action showLatestStatus;
-  // Redraws the frame of the status area after a backup save.
-  Action statusFrame;
-  // True while the GPS (NMEA) log file is open; closeGpsLog closes it.
-  std::function<bool(const State&)> gpsLogOpen;
-  Action closeGpsLog;
   // Puts the map cursor at a position (latitude north, longitude west positive).
   std::function<void(State&, Platform&, double lat, double lon)> moveCursor;
   // Returns the cursor to the map centre after a replay.

@@ -205,10 +205,6 @@ void Replay(State& st, Platform& p, LineSource source) {
 }
 
 void ListFiles(State& st, Platform& p, std::string_view pattern) {
-  if (st.files.hooks.listFiles) {
-    st.files.hooks.listFiles(st, p, pattern);
-    return;
-  }
   std::vector<std::string> names;
   if (p.files.List(pattern, names) != 0) return;
   std::string row;
@@ -284,7 +280,7 @@ void ChooseReplayFile(State& st, Platform& p) {
   f.replaySource = "F";
   st.map.phgPlotMode = 0;
   st.map.dfPlotOn = 0;
-  if (f.hooks.gpsLogOpen && f.hooks.gpsLogOpen(st)) {
+  if (st.decode.nmeaLog) {
     std::string note = "Close NMEA LOG first.";
     std::string show = "X";
     PromptText(st, p, note, show, value);

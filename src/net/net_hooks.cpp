@@ -10,12 +10,8 @@ void InstallNetHooks(State& st) {
   st.hooks.netLineRead = [](State& s, Platform& p, std::string_view line,
                             std::string_view pending) { NetLineRead(s, p, line, pending); };
   st.transmit.hooks.reconnectInternet = ReconnectInternet;
-  st.setup.hooks.netMenu = NetMenu;
   st.decode.hooks.connectNotice = [](State& s, Platform& p, std::string_view line, int channel,
                                      char command) { CommTerminal(s, p, command, channel, line); };
-  st.net.hooks.commTerminal = CommTerminal;
-  st.net.hooks.netTalk = NetTalk;
-  st.net.hooks.extendedKey = NetExtendedKey;
 }
 
 }  // namespace kivo

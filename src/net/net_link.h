@@ -12,7 +12,7 @@ inline constexpr const char* kNetLoginFile = "\\KIVONET.PAS";
 
 // Plugs the internet link into the engine: the start-up terminal, the
 // watchdog's reconnect, the SETUP menu's NET choice, the TNC connect notice,
-// the lines read from the internet channel and st.net.hooks.
+// the lines read from the internet channel.
 void InstallNetHooks(State& st);
 
 // The dumb-terminal screen on channel 1 (TNC) or 2 (internet). command 'G'

@@ -42,7 +42,6 @@ void InstallSatelliteHooks(State& st) {
     Orbit(s, p, mode, line);
     if (mode == 0) SatShowLine(s, p, line);
   };
-  st.setup.hooks.satelliteSetup = SatUplinkSetup;
 }
 
 }  // namespace kivo

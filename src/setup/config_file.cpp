@@ -8,6 +8,7 @@
 #include "setup/config_items.h"
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
+#include "symbols/draw_symbol.h"
 
 namespace kivo {
 namespace {
@@ -276,7 +277,9 @@ void ConfigDefaults(State& st, Platform& p, const std::vector<std::string>& args
   for (int i = 0; i < 20 && p.keyboard.Poll().has_value(); ++i) {
   }
   for (auto& row : st.tables.stationHeard) row.Clear();
-  if (st.setup.hooks.readCharGlyphs) st.setup.hooks.readCharGlyphs(st, p);
+  // Without the file the overlay glyphs stay blank and overlays draw nothing.
+  LoadCharGlyphs(st, p);
+  st.symbols.charGlyphsTried = true;
   ShowBottomLine(st, p, kSuspendedText, 14);
 }
 

@@ -8,6 +8,7 @@
 #include "gfx/screen.h"
 #include "setup/config_items.h"
 #include "setup/status_rows.h"
+#include "symbols/cursor.h"
 
 namespace kivo {
 namespace {
@@ -277,7 +278,7 @@ void StationSetup(State& st, Platform& p) {
 
   MakeStamps(st, p.clock);
   st.screen.currentPage = "MAP";
-  if (st.setup.hooks.showCursorPosition) st.setup.hooks.showCursorPosition(st, p);
+  MoveCursor(st, p);
 
   auto& own = st.tables.stationRecord[0];
   own.Set(s.myCall + " @" + st.tables.zuluStamp + "0000.00N/00000.00WIKIVOnet I-Gate-");

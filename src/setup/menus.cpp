@@ -2,6 +2,8 @@
 
 #include "core/morse.h"
 #include "core/prompt.h"
+#include "maps/plot.h"
+#include "net/net_link.h"
 #include "satellite/orbit.h"
 #include "setup/config_file.h"
 #include "setup/status_rows.h"
@@ -11,35 +13,13 @@
 namespace kivo {
 namespace {
 
-void ReinitTnc(State& st, Platform& p, bool full) {
-  if (st.setup.hooks.initTnc) {
-    st.setup.hooks.initTnc(st, p, full);
+// Units or weather labels changed: the map shows them at once; a page over
+// it leaves the map to be drawn anew when it is shown again.
+void AskMapRedraw(State& st, Platform& p) {
+  if (st.screen.currentPage == "MAP") {
+    RedrawMap(st, p);
   } else {
-    InitTnc(st, p, full);
-  }
-}
-
-void RequestMapRedraw(State& st, Platform& p) {
-  if (st.setup.hooks.requestMapRedraw) {
-    st.setup.hooks.requestMapRedraw(st, p);
-  } else if (st.hooks.redrawMap) {
-    st.hooks.redrawMap(st, p);
-  }
-}
-
-void Send(State& st, Platform& p, std::string payload, int selector) {
-  if (st.setup.hooks.sendPkt) {
-    st.setup.hooks.sendPkt(st, p, payload, selector);
-  } else {
-    SendPkt(st, p, selector, payload);
-  }
-}
-
-void Morse(State& st, Platform& p, std::string_view text) {
-  if (st.setup.hooks.sendMorse) {
-    st.setup.hooks.sendMorse(st, p, text);
-  } else {
-    SendCw(st, p, text);
+    st.ui.mapStale = true;
   }
 }
 
@@ -70,7 +50,7 @@ void ModesMenu(State& st, Platform& p) {
     float value = 0;
     PromptText(st, p, prompt, answer, value);
     s.altNetDest = answer;
-    ReinitTnc(st, p, false);
+    InitTnc(st, p, false);
   } else if (key == "V") {
     s.stationMode = s.stationMode != 0 ? 0 : -1;
   } else if (key == "M") {
@@ -82,7 +62,7 @@ void ModesMenu(State& st, Platform& p) {
   } else if (key == "S") {
     Toggle(s.specialMode);
     if (s.specialMode != 0) s.otherFilter = -1;
-    ReinitTnc(st, p, false);
+    InitTnc(st, p, false);
     StatusRows(st, p);
   }
 }
@@ -141,7 +121,7 @@ void CwMenu(State& st, Platform& p) {
   } else if (key == "T") {
     std::string call(st.tables.stationRecord[0].Get(1, 9));
     while (!call.empty() && call.back() == ' ') call.pop_back();
-    Morse(st, p, "test de " + call);
+    SendCw(st, p, "test de " + call);
   } else if (key == "S") {
     // The Morse timing divides by the speed: only a real speed is taken.
     float wpm = s.cwSpeed;
@@ -171,24 +151,19 @@ void BandsMenu(State& st, Platform& p) {
   } else {
     return;
   }
-  if (s.dualPortType != 0 || s.tncType == -1 || changed) ReinitTnc(st, p, false);
+  if (s.dualPortType != 0 || s.tncType == -1 || changed) InitTnc(st, p, false);
 }
 
 }  // namespace
 
 void SetupMenu(State& st, Platform& p) {
   const std::string key = PromptKey(st, p, "SETUP:  KepsTrak, Modes>, NET>, Other>, SAVE, TNC");
-  auto& hooks = st.setup.hooks;
   if (key == "K") {
-    if (hooks.satelliteSetup) {
-      hooks.satelliteSetup(st, p);
-    } else {
-      SatUplinkSetup(st, p);
-    }
+    SatUplinkSetup(st, p);
   } else if (key == "N") {
-    if (hooks.netMenu) hooks.netMenu(st, p);
+    NetMenu(st, p);
   } else if (key == "T") {
-    ReinitTnc(st, p, true);
+    InitTnc(st, p, true);
   } else if (key == "S") {
     st.screen.lastCommand = "SAVE";
     SaveConfig(st, p);
@@ -233,9 +208,10 @@ void WxMenu(State& st, Platform& p) {
     Toggle(s.logWeather);
   } else if (key == "M") {
     Toggle(s.metricUnits);
-    RequestMapRedraw(st, p);
+    AskMapRedraw(st, p);
   } else if (key == "Q") {
-    Send(st, p, "?WX?", 1);
+    std::string query = "?WX?";
+    SendPkt(st, p, 1, query);
   } else if (key == "D") {
     const std::string show =
         PromptKey(st, p, "WX DISPLAYS:  JustWXalways, Calls, Baro, Temps, Winds");
@@ -244,7 +220,7 @@ void WxMenu(State& st, Platform& p) {
     if (show == "W") s.wxLabelMode = 1;
     if (show == "T") s.wxLabelMode = 9;
     if (show == "B") s.wxLabelMode = 8;
-    RequestMapRedraw(st, p);
+    AskMapRedraw(st, p);
   }
   StatusRows(st, p);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "setup/row_layout.h"
-#include "setup/setup_hooks.h"
 
 namespace kivo {
 
@@ -12,7 +11,6 @@ struct SetupState {
   bool setupJustRan = false;
   // Pixel rows of the text rows, from RowHeight and TextRows (RowGeometry).
   RowLayout layout;
-  SetupHooks hooks;
 };
 
 }  // namespace kivo

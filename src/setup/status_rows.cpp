@@ -36,16 +36,6 @@ int TextColour(const State& st) {
   return st.settings.foreColour;
 }
 
-ModeInputs Inputs(const State& st) {
-  ModeInputs in;
-  in.statusDue = st.transmit.statusDue;
-  in.positDue = st.transmit.positDue;
-  in.objectsDue = st.transmit.objectsDue;
-  in.objectsActive = st.transmit.objectsActive != 0;
-  if (st.setup.hooks.modeInputs) st.setup.hooks.modeInputs(st, in);
-  return in;
-}
-
 }  // namespace
 
 std::string FirstStatusRow(const State& st) {
@@ -100,9 +90,13 @@ std::string SecondStatusRow(const State& st) {
 void StatusRows(State& st, Platform& p) {
   if (st.settings.tncPresent == 0) st.settings.xmtEnabled = 0;
   const int rows = st.screen.textRows;
-  const RowLayout l = ComputeRowLayout(st.screen.rowHeight, rows);
   p.screen.PrintAt(rows - 2, 1, Pad(FirstStatusRow(st), 80), TextColour(st));
   p.screen.PrintAt(rows - 1, 1, Pad(SecondStatusRow(st), 80), TextColour(st));
+  StatusFrame(st, p);
+}
+
+void StatusFrame(State& st, Platform& p) {
+  const RowLayout l = ComputeRowLayout(st.screen.rowHeight, st.screen.textRows);
   p.screen.Box(0, l.bottom3, gfx::kWidth - 1, l.bottom2 - 1, 12);
   p.screen.Box(0, l.bottom2, gfx::kWidth - 1, l.bottom1 - 1, 12);
 }
@@ -131,7 +125,7 @@ std::string Countdown(std::string_view label, double due, double now) {
 CornerText CornerTimers(const State& st, double now) {
   CornerText c;
   if (st.settings.tncPresent == 0) return c;
-  const ModeInputs in = Inputs(st);
+  const TransmitState& t = st.transmit;
   if (st.settings.xmtEnabled != 0) {
     c.text = "ToGo:";
     c.colour = 12;
@@ -139,15 +133,15 @@ CornerText CornerTimers(const State& st, double now) {
     c.text = "OFF! ";
     c.colour = 13;
   }
-  c.text += Countdown("S", in.statusDue, now) + Countdown(" P", in.positDue, now);
-  if (in.objectsActive) c.text += Countdown(" O", in.objectsDue, now);
-  if (st.tables.outgoingCount > 0 && in.msgsActive) c.text += Countdown(" M", in.msgsDue, now);
+  c.text += Countdown("S", t.statusDue, now) + Countdown(" P", t.positDue, now);
+  if (t.objectsActive != 0) c.text += Countdown(" O", t.objectsDue, now);
+  if (st.tables.outgoingCount > 0 && st.messages.msgsActive)
+    c.text += Countdown(" M", st.messages.msgsDue, now);
   return c;
 }
 
 std::string ModeLineText(const State& st) {
   const Settings& s = st.settings;
-  const ModeInputs in = Inputs(st);
   std::string label = " Mode is set to  ";
   std::string value;
   if (s.printFlags != 0) {
@@ -161,7 +155,7 @@ std::string ModeLineText(const State& st) {
   if (s.specialMode != 0) value = "SPECIAL ";
   if (s.stationMode == -1) value = "SLAVE   ";
   if (s.stationMode == 1) value = "MASTER  ";
-  if (in.nmeaLogging) value = "NMEA LOG";
+  if (st.decode.nmeaLog) value = "NMEA LOG";
   if (s.netFeed != 0) value = "Feeding";
   if (!s.altNetDest.empty()) value = s.altNetDest;
   return value.empty() ? "" : label + value;
@@ -182,8 +176,8 @@ void ModeCorner(State& st, Platform& p) {
   if (page.rfind("POSITS", 0) == 0) p.screen.PrintAt(4, 12, st.tables.zuluStamp, TextColour(st));
   if (page == "LSL") p.screen.PrintAt(4, 19, st.tables.zuluStamp, TextColour(st));
 
-  const ModeInputs in = Inputs(st);
-  if (in.gpsFixAwaited) ShowTopLine(st, p, "WAITING FOR NEXT GPS TIME...", 10);
+  // A GGA or GLL fix waits for the VTG sentence that completes it.
+  if (st.decode.gpsPairOpen) ShowTopLine(st, p, "WAITING FOR NEXT GPS TIME...", 10);
 
   const std::string mode = ModeLineText(st);
   if (!mode.empty()) ShowInfoLine(st, p, mode, 14);

@@ -14,6 +14,8 @@ std::string SecondStatusRow(const State& st);
 // Redraws both status rows, framed; a station without a TNC cannot stay in
 // transmit, so XmtEnabled is forced off first.
 void StatusRows(State& st, Platform& p);
+// The frames of both status rows alone (after a text was printed over them).
+void StatusFrame(State& st, Platform& p);
 
 // The three-character timer token of the status corner: " P45", " P5m", " P'5".
 std::string Countdown(std::string_view label, double due, double now);

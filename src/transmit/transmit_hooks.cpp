@@ -11,9 +11,6 @@ void InstallTransmitHooks(State& st) {
   st.hooks.portSetup = [](State& s, Platform& p) { PortSetup(s, p); };
   st.hooks.flushTnc = [](State& s, Platform& p) { FlushTnc(s, p); };
   st.hooks.sendMorse = [](State& s, Platform& p, std::string_view text) { SendCw(s, p, text); };
-  st.setup.hooks.sendMorse = [](State& s, Platform& p, std::string_view text) {
-    SendCw(s, p, text);
-  };
 }
 
 }  // namespace kivo

@@ -369,11 +369,26 @@ TEST(BackupSave, ClosesTheNmeaLog) {
   for (const char* name : {"BAKS\\BACKUP.BK", "BAKS\\NONE.BK"}) {
     SCOPED_TRACE(name);
     TestStation t;
-    InstallFilesHooks(t.state);
     t.state.decode.nmeaLog = true;
     t.state.error.fileName = name;
     SaveBackup(t.state, t.platform, NamePrompt::kNone);
     EXPECT_FALSE(t.state.decode.nmeaLog);
+  }
+}
+
+// " SAVING ..." is printed over the first status row; its frame is drawn again.
+TEST(BackupSave, RedrawsTheStatusFrame) {
+  TestStation t;
+  t.state.screen.textRows = 25;
+  t.state.screen.rowHeight = 14;
+  const int top = 14 * (25 - 3), bottom = 14 * (25 - 2) - 1;
+  t.state.error.fileName = "BAKS\\BACKUP.BK";
+  SaveBackup(t.state, t.platform, NamePrompt::kNone);
+  ASSERT_EQ(t.state.error.errorCode, 0);
+  for (int x : {0, 20, 300, 639}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(t.screen.Point(x, top), 12);
+    EXPECT_EQ(t.screen.Point(x, bottom), 12);
   }
 }
 
@@ -395,7 +410,6 @@ TEST(BackupLoad, LeavesTheStatusPageOrTheMap) {
     ASSERT_EQ(a.state.error.errorCode, 0);
 
     TestStation b(a.home());
-    InstallFilesHooks(b.state);
     int maps = 0;
     b.state.hooks.selectMap = [&](State& s, Platform&) {
       ++maps;
@@ -421,7 +435,6 @@ TEST(BackupSave, EngineHooksReachTheFiles) {
   State st;
   InstallFilesHooks(st);
   EXPECT_TRUE(st.hooks.loadBackup && st.hooks.saveTrackHistory && st.hooks.quitSave);
-  EXPECT_TRUE(st.files.hooks.showLatestStatus);
   EXPECT_TRUE(st.transmit.hooks.saveBackup && st.transmit.hooks.saveTrafficLog);
 }
 

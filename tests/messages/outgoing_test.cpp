@@ -5,6 +5,7 @@
 #include "decode/message_pages.h"
 #include "decode/outgoing.h"
 #include "msg_fixture.h"
+#include "setup/status_rows.h"
 
 namespace kivo {
 namespace {
@@ -194,11 +195,9 @@ TEST(SendMessages, PlugsIntoTheHooks) {
   ASSERT_TRUE(s.st.transmit.hooks.sendMessages);
   s.st.transmit.hooks.sendMessages(s.st, s.p, "");
   EXPECT_EQ(s.TakeSent().size(), 1u);
-  ASSERT_TRUE(s.st.setup.hooks.modeInputs);
-  ModeInputs in;
-  s.st.setup.hooks.modeInputs(s.st, in);
-  EXPECT_TRUE(in.msgsActive);
-  EXPECT_DOUBLE_EQ(in.msgsDue, s.st.messages.msgsDue);
+  // The status corner counts down to the line's next turn.
+  EXPECT_TRUE(s.st.messages.msgsActive);
+  EXPECT_NE(CornerTimers(s.st, s.Now()).text.find(" M"), std::string::npos);
 }
 
 TEST(EraseOutgoing, AckedFirstThenTheAskedLine) {

@@ -5,6 +5,7 @@
 #include "core/tables.h"
 #include "decode/do_rcv_pkt.h"
 #include "satellite/orbit.h"
+#include "setup/menus.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -76,9 +77,8 @@ TEST_F(StationFixture, UplinkSetupTakesTheAnswers) {
   EXPECT_EQ(st.settings.satPort, 1);
   EXPECT_EQ(st.settings.satFormat, 2);
 
-  t.keys.Type("{Enter}{Enter}120{Enter}xl");
-  ASSERT_TRUE(st.setup.hooks.satelliteSetup);  // the SETUP menu's "K"
-  st.setup.hooks.satelliteSetup(st, p);
+  t.keys.Type("K{Enter}{Enter}120{Enter}xl");
+  SetupMenu(st, p);  // the SETUP menu's "K"
   EXPECT_EQ(st.settings.satName, "AO-7");
   EXPECT_EQ(st.settings.satCall, "AO7-1");
   EXPECT_EQ(st.settings.satPeriod, 120);

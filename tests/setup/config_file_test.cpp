@@ -6,6 +6,7 @@
 
 #include "setup/config_items.h"
 #include "support/test_station.h"
+#include "symbols/draw_symbol.h"
 
 namespace kivo {
 namespace {
@@ -416,6 +417,13 @@ TEST(ConfigFile, DefaultsBeforeReading) {
   EXPECT_EQ(s.uplinksEnabled, -1);
   EXPECT_EQ(s.mobileSymbolSet, "aUfbYX's><OjRkv");
   EXPECT_TRUE(t.state.tables.stationHeard[5].Blank());
+  // The overlay glyphs are read with the defaults, one line each.
+  std::vector<std::string> glyphs;
+  ASSERT_EQ(t.files.ReadLines("SYSTEM\\CHARS.SYS", glyphs), 0);
+  ASSERT_GE(glyphs.size(), 37u);
+  EXPECT_EQ(CharGlyph(t.state, 1), glyphs[1]);
+  EXPECT_EQ(CharGlyph(t.state, 36), glyphs[36]);
+  EXPECT_FALSE(CharGlyph(t.state, 36).empty());
 }
 
 TEST(ConfigFile, SaveIsSkippedWhileTheTrapHoldsAnError) {

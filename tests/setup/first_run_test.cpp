@@ -105,6 +105,24 @@ TEST(StationSetup, ConflictIsShownAndTheTelnetSpeedIsAskedOnlyWithout) {
   EXPECT_EQ(t.state.settings.tncType, 0);
 }
 
+// The cleared screen ends with the cursor position, before the map is drawn.
+TEST(StationSetup, EndsShowingTheCursorPosition) {
+  test::TestStation t;
+  ConfigDefaults(t.state, t.platform, {});
+  ASSERT_TRUE(t.keys.Type("K1ABC{Enter}N{Enter}{Enter}{Enter}"));
+  StationSetup(t.state, t.platform);
+  gfx::Screen expected;
+  expected.SetTextRows(t.state.screen.textRows);
+  expected.PrintAt(2, 3, "0000.00N", 15);
+  expected.PrintAt(3, 2, "00000.00W", 15);
+  const int h = expected.cellHeight();
+  for (int y = h; y < 3 * h; ++y) {
+    for (int x = 8; x < 11 * 8; ++x) {
+      ASSERT_EQ(t.screen.Point(x, y), expected.Point(x, y)) << x << "," << y;
+    }
+  }
+}
+
 TEST(StationSetup, ModelAndDualPortAnswers) {
   const struct {
     const char* model;

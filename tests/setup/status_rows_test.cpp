@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/morse.h"
 #include "setup/config_file.h"
 #include "setup/menus.h"
 #include "support/golden.h"
@@ -18,12 +21,20 @@ class StatusRowsTest : public ::testing::Test {
     s.tncPresent = -1;
     s.altPaths = {AltPath{"ALT", 0}, AltPath{"RW", 25}, AltPath{"WW", 50}, AltPath{"NO", 5}};
     t.state.tables.stationRecord[0].Set("N0CALL    @010000z4221.40N/07103.75W>");
-    t.state.setup.hooks.initTnc = [this](State&, Platform&, bool full) {
-      initTncCalls.push_back(full);
-    };
+    t.platform.serial.Open(1, "COM1:", 4800);
+  }
+  // The TNC initialisations sent so far, as seen on the TNC's line: each
+  // starts with three Ctrl-C; the full one sends the model's file before UNPROTO.
+  std::vector<bool> InitTncCalls() const {
+    std::vector<bool> out;
+    const std::string& sent = t.serial.Sent(1);
+    for (std::size_t at = sent.find("\x03\x03\x03"); at != std::string::npos;
+         at = sent.find("\x03\x03\x03", at + 3)) {
+      out.push_back(sent.compare(at + 3, 3, "UN ") != 0);
+    }
+    return out;
   }
   test::TestStation t;
-  std::vector<bool> initTncCalls;
 };
 
 TEST_F(StatusRowsTest, FirstRowComposition) {
@@ -131,10 +142,8 @@ TEST_F(StatusRowsTest, CornerTimersAndModeLine) {
   t.state.transmit.positDue = now + 300;
   t.state.transmit.objectsDue = now + 900;
   t.state.transmit.objectsActive = -1;
-  t.state.setup.hooks.modeInputs = [now](const State&, ModeInputs& in) {
-    in.msgsDue = now + 20;
-    in.msgsActive = true;
-  };
+  t.state.messages.msgsDue = now + 20;
+  t.state.messages.msgsActive = true;
   t.state.settings.xmtEnabled = -1;
   CornerText c = CornerTimers(t.state, now);
   EXPECT_EQ(c.text, "ToGo:S45 P5m O'5");
@@ -156,10 +165,34 @@ TEST_F(StatusRowsTest, CornerTimersAndModeLine) {
   s.printFlags = 0;
   s.stationMode = -1;
   EXPECT_EQ(ModeLineText(t.state), " Mode is set to  SLAVE   ");
+  t.state.decode.nmeaLog = true;
+  EXPECT_EQ(ModeLineText(t.state), " Mode is set to  NMEA LOG");
   s.netFeed = -1;
   EXPECT_EQ(ModeLineText(t.state), " Mode is set to  Feeding");
   s.altNetDest = "TEST";
   EXPECT_EQ(ModeLineText(t.state), " Mode is set to  TEST");
+}
+
+// A GGA fix waiting for its VTG sentence is announced on the top line.
+TEST_F(StatusRowsTest, AwaitedGpsFixOnTheTopLine) {
+  t.state.screen.textRows = 25;
+  t.state.screen.rowHeight = 14;
+  gfx::Screen expected;
+  expected.PrintAt(1, 12, "WAITING FOR NEXT GPS TIME...", 15);
+  auto shows = [&] {
+    for (int y = 1; y < 13; ++y) {
+      for (int x = 11 * 8; x < 39 * 8; ++x) {
+        if (t.screen.Point(x, y) != expected.Point(x, y)) return false;
+      }
+    }
+    return true;
+  };
+  ModeCorner(t.state, t.platform);
+  EXPECT_FALSE(shows());
+  t.state.decode.gpsPairOpen = true;
+  ModeCorner(t.state, t.platform);
+  EXPECT_TRUE(shows());
+  EXPECT_EQ(t.screen.Point(85, 0), 10);  // framed in green
 }
 
 TEST_F(StatusRowsTest, ModesMenu) {
@@ -190,10 +223,10 @@ TEST_F(StatusRowsTest, ModesMenu) {
   t.keys.Type("MN{Enter}");
   SetupMenu(t.state, t.platform);
   EXPECT_EQ(s.altNetDest, "");
-  EXPECT_EQ(initTncCalls, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(InitTncCalls(), (std::vector<bool>{false, false, false}));
   t.keys.Type("T");
   SetupMenu(t.state, t.platform);
-  EXPECT_EQ(initTncCalls.back(), true);
+  EXPECT_EQ(InitTncCalls().back(), true);
 }
 
 TEST_F(StatusRowsTest, OtherMenuTogglesAndBoundedZone) {
@@ -220,20 +253,20 @@ TEST_F(StatusRowsTest, BandsMenuPathRule) {
   ControlsMenu(t.state, t.platform);
   EXPECT_EQ(s.hfBand, -1);
   EXPECT_EQ(s.digiPath, "");
-  EXPECT_EQ(initTncCalls, (std::vector<bool>{false}));
+  EXPECT_EQ(InitTncCalls(), (std::vector<bool>{false}));
   t.keys.Type("BV");
   ControlsMenu(t.state, t.platform);
   EXPECT_EQ(s.hfBand, 0);
   EXPECT_EQ(s.digiPath, " VIA RELAY");
-  EXPECT_EQ(initTncCalls.size(), 2u);
+  EXPECT_EQ(InitTncCalls().size(), 2u);
   // Nothing changed and a plain TNC: no re-initialisation.
   t.keys.Type("BV");
   ControlsMenu(t.state, t.platform);
-  EXPECT_EQ(initTncCalls.size(), 2u);
+  EXPECT_EQ(InitTncCalls().size(), 2u);
   s.tncType = -1;  // an AEA always gets it
   t.keys.Type("BV");
   ControlsMenu(t.state, t.platform);
-  EXPECT_EQ(initTncCalls.size(), 3u);
+  EXPECT_EQ(InitTncCalls().size(), 3u);
   t.keys.Type("B2");
   ControlsMenu(t.state, t.platform);
   EXPECT_EQ(s.twoPort, -1);
@@ -241,14 +274,6 @@ TEST_F(StatusRowsTest, BandsMenuPathRule) {
 
 TEST_F(StatusRowsTest, ControlsFiltersCwAndWx) {
   Settings& s = t.state.settings;
-  std::string morse;
-  std::string sent;
-  int redraws = 0;
-  t.state.setup.hooks.sendMorse = [&morse](State&, Platform&, std::string_view m) { morse = m; };
-  t.state.setup.hooks.sendPkt = [&sent](State&, Platform&, std::string_view m, int port) {
-    sent = std::string(m) + "/" + std::to_string(port);
-  };
-  t.state.setup.hooks.requestMapRedraw = [&redraws](State&, Platform&) { ++redraws; };
   t.keys.Type(
       "FD"
       "FF"
@@ -263,15 +288,20 @@ TEST_F(StatusRowsTest, ControlsFiltersCwAndWx) {
       "D"
       "L"
       "U");
+  const double start = t.clock.Seconds();  // the Morse test takes its time
   for (int i = 0; i < 13; ++i) ControlsMenu(t.state, t.platform);
   EXPECT_EQ(s.directOnly, -1);
   EXPECT_EQ(s.fadeGray, 0);
-  EXPECT_EQ(s.fadeSince, t.clock.Seconds());
+  EXPECT_EQ(s.fadeSince, start);
   EXPECT_EQ(s.junkFilter, -1);
   EXPECT_EQ(s.posFilter, -1);
   EXPECT_EQ(s.otherFilter, 0);
   EXPECT_EQ(s.cwAlerts, -1);
-  EXPECT_EQ(morse, "test de N0CALL");
+  // The test call went out on the speaker, between the prompts' beeps.
+  std::vector<ToneRecord> morse;
+  for (const CwTone& tone : CwTones("test de N0CALL", 20)) morse.push_back({tone.hz, tone.ticks});
+  const auto& tones = t.speaker.tones();
+  EXPECT_NE(std::search(tones.begin(), tones.end(), morse.begin(), morse.end()), tones.end());
   EXPECT_EQ(s.cwSpeed, 13);
   EXPECT_EQ(s.metricUnits, -1);
   EXPECT_EQ(s.deadReckoning, 0);
@@ -287,13 +317,17 @@ TEST_F(StatusRowsTest, ControlsFiltersCwAndWx) {
       "DB"
       "DW"
       "DC");
+  s.xmtEnabled = -1;
+  t.state.screen.currentPage = "LSL";
+  t.state.ui.mapStale = false;
   for (int i = 0; i < 8; ++i) WxMenu(t.state, t.platform);
   EXPECT_EQ(s.logWeather, -1);
   EXPECT_EQ(s.metricUnits, 0);
-  EXPECT_EQ(sent, "?WX?/1");
+  EXPECT_NE(t.serial.Sent(1).find("?WX?\r"), std::string::npos) << t.serial.Sent(1);
   EXPECT_EQ(s.justWx, -1);
   EXPECT_EQ(s.wxLabelMode, 0);
-  EXPECT_EQ(redraws, 6);
+  // Asked for over a page, the redraw waits until the map is shown again.
+  EXPECT_TRUE(t.state.ui.mapStale);
 }
 
 TEST(RowLayout, FromRowHeightAndTextRows) {
