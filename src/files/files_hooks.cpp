@@ -2,7 +2,6 @@
 
 #include "files/backup.h"
 #include "files/history.h"
-#include "files/replay.h"
 #include "pages/pages.h"
 
 namespace kivo {
@@ -21,8 +20,6 @@ void InstallFilesHooks(State& st) {
   st.hooks.loadBackup = LoadBackup;
   st.hooks.saveTrackHistory = SaveTrackHistory;
   st.hooks.quitSave = QuitSave;
-  st.ui.hooks.replayFile = ChooseReplayFile;  // FILE menu Replay
-  st.ui.hooks.replayMemory = ReplayMemory;    // OPERATIONS Replay
 }
 
 }  // namespace kivo

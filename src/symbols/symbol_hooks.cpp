@@ -1,13 +1,11 @@
 #include "symbols/symbol_hooks.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/station_table.h"
 #include "symbols/cursor.h"
 #include "symbols/draw_symbol.h"
 #include "symbols/station_drawing.h"
-#include "symbols/symbol_pages.h"
 
 namespace kivo {
 void InstallSymbolHooks(State& st) {
@@ -25,34 +23,6 @@ void InstallSymbolHooks(State& st) {
     const RecordPosition pos = ReadRecordPosition(r.view());
     return AutoTrack(s, static_cast<float>(pos.lat), static_cast<float>(pos.lon));
   };
-
-  // The command keys that act on the cursor, the hooked station and the symbol pages.
-  UiHooks& ui = st.ui.hooks;
-  ui.goToStation = GoToStation;
-  ui.recentreAtCursor = RecentreAtCursor;
-  ui.cursorReadout = MoveCursor;
-  ui.hookAtCursor = FindAtCursor;
-  ui.hookedDisplay = [](State& s, Platform& p) {
-    if (s.tables.selectedStation >= 0) ShowHooked(s, p, s.tables.selectedStation);
-  };
-  ui.stepHooked = [](State& s, Platform& p, int step) {
-    const int from = s.tables.selectedStation >= 0 ? s.tables.selectedStation : 0;
-    StepStation(s, p, from + step, step);
-  };
-  // A cursor step is one pixel of the map scale, so a key moves the ring the
-  // same distance on the screen at every range.
-  ui.moveCursor = [](State& s, Platform&, float north, float west) {
-    const float scale = s.map.mapScaleK > 0 ? s.map.mapScaleK : 1;
-    s.map.cursorLat = std::clamp(s.map.cursorLat + north / scale, -90.0f, 90.0f);
-    s.map.cursorLon = std::clamp(s.map.cursorLon + west / scale, -180.0f, 180.0f);
-  };
-  ui.symbolTablePage = SymbolTablePage;
-  ui.chooseSymbol = [](State& s, Platform& p) {
-    std::string symbol;
-    ChooseSymbol(s, p, symbol);
-    return symbol;
-  };
-  ui.justListPage = [](State& s, Platform& p) { JustListPage(s, p, s.symbols.stationFilter); };
 }
 
 }  // namespace kivo

@@ -10,7 +10,7 @@ namespace kivo {
 
 // Asks the TNC for its UNPROTO setting and keeps the " VIA ..." part in DigiPath.
 void QueryPath(State& st, Platform& p);
-// The saved-path menu: Enter, List, Save, Del, Alt or a saved name.
+// The saved-path menu: Enter, List, Save, Del, Alt or a saved name (left in LastCommand).
 void PathMenu(State& st, Platform& p);
 // The page of saved paths with the alternate-path shares.
 void ShowSavedPaths(State& st, Platform& p);

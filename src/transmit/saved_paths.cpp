@@ -85,6 +85,7 @@ void PathMenu(State& st, Platform& p) {
   float value = 0;
   PromptText(st, p, prompt, answer, value);
   answer = transmit::Upper(answer);
+  st.screen.lastCommand = answer;  // as every menu leaves its choice
 
   if (answer == "L") {
     ShowSavedPaths(st, p);

@@ -3,7 +3,10 @@
 #include "maps/map_index.h"
 #include "maps/menus.h"
 #include "platform/key_codes.h"
+#include "pages/pages.h"
+#include "symbols/cursor.h"
 #include "transmit/own_reports.h"
+#include "ui/dispatch_key.h"
 #include "ui/menus.h"
 #include "ui/ui_util.h"
 
@@ -19,12 +22,11 @@ char ToggleMark(char mark, char letter) {
 
 void CmdsMenu(State& st, Platform& p) {
   Tables& t = st.tables;
-  UiHooks& h = st.ui.hooks;
   if (st.screen.currentPage.rfind("PO", 0) != 0) return;
-  const int row = h.listCursorRow ? h.listCursorRow(st) : -1;
+  const int row = ListCursorRow(st);
   if (!ui::StationRowValid(st, row)) return;
   t.currentStation = row;
-  ui::Call(h.hookedDisplay, st, p);
+  ShowHookedDisplay(st, p);
   const std::string key =
       PromptKey(st, p, "CMDS: Alarm, Delete, Edit, HOME, Move, Spcl, Track, UPlink");
   st.error.cmdsAnswer = key;
@@ -35,10 +37,10 @@ void CmdsMenu(State& st, Platform& p) {
   if (key == "M") {
     SelectMap(st, p);
     t.selectedStation = row;
-    ui::Call(h.hookedDisplay, st, p);
+    ShowHookedDisplay(st, p);
   } else if (key == "H" || key == std::string{'\0', scan::kHome}) {
     ClampRangeForSymbol(st, pos.symbol);
-    ui::Call(h.goToStation, st, p);
+    GoToStation(st, p);
   } else if (key == "E") {
     // From the row in hand rather than whatever record was stored last.
     std::string text18(record.Get(rec::kLat.col, 18));
@@ -66,14 +68,14 @@ void CmdsMenu(State& st, Platform& p) {
   } else if (key == "D" && row > 0) {
     KillStation(st, p, row);
     removed = true;
-    ui::Call(h.showPositions, st, p);
+    ShowPositionsPage(st, p);
   }
   st.loop.lineBuffer.clear();
   ShowBottomLine(st, p, "", 0);
   if (!removed && ui::StationRowValid(st, row)) {
     t.stationRecord[static_cast<std::size_t>(row)].SetAt(rec::kMark.col, mark);
-    ui::Call(h.reprintListRow, st, p, row);
-    if (h.listCursorMove) h.listCursorMove(st, p, 1);
+    ShowListRow(st, p, row, " Pos");
+    ListCursorKey(st, p, scan::kDown);
   }
 }
 

@@ -1,8 +1,12 @@
 #include "ui/dispatch_key.h"
 
+#include <algorithm>
+
 #include "core/morse.h"
 #include "core/prompt.h"
+#include "pages/pages.h"
 #include "station/main_loop.h"
+#include "symbols/cursor.h"
 #include "ui/ui_util.h"
 
 namespace kivo {
@@ -23,24 +27,48 @@ bool OnMap(const State& st) {
 }
 
 void ShowPageFor(State& st, Platform& p, std::string_view letter) {
-  UiHooks& h = st.ui.hooks;
   if (letter == "L") {
-    ui::Call(h.showStatus, st, p);
+    ShowStatusPage(st, p);
   } else if (letter == "D") {
-    ui::Call(h.showDigis, st, p);
+    ShowDigiPage(st, p);
   } else if (letter == "H") {
-    ui::Call(h.showHeard, st, p);
+    ShowHeardPage(st, p);
   } else if (letter == "P") {
-    ui::Call(h.showPositions, st, p);
+    ShowPositionsPage(st, p);
   } else if (letter == "A") {
-    ui::Call(h.showAll, st, p, false);
+    ShowAll(st, p, false);
   } else if (letter == "B") {
-    ui::Call(h.showBulletins, st, p);
+    ShowBulletinsPage(st, p);
   } else if (letter == "T") {
-    ui::Call(h.showMail, st, p);
+    ShowMailListPage(st, p);
   } else if (letter == "V") {
-    ui::Call(h.showView, st, p, true);
+    ShowViewPage(st, p, true);
   }
+}
+
+void ShowAll(State& st, Platform& p, bool onlyStation) {
+  if (!onlyStation) st.tables.selectedStation = -1;
+  ShowAllTrafficPage(st, p);
+}
+
+void ShowHookedDisplay(State& st, Platform& p) {
+  if (st.tables.selectedStation >= 0) ShowHooked(st, p, st.tables.selectedStation);
+}
+
+void StepMapCursor(State& st, Platform& p, float stepsNorth, float stepsWest) {
+  // A cursor step is one pixel of the map scale, so a key moves the ring the
+  // same distance on the screen at every range.
+  MapState& m = st.map;
+  const float scale = m.mapScaleK > 0 ? m.mapScaleK : 1;
+  m.cursorLat = std::clamp(m.cursorLat + stepsNorth / scale, -90.0f, 90.0f);
+  m.cursorLon = std::clamp(m.cursorLon + stepsWest / scale, -180.0f, 180.0f);
+  MoveCursor(st, p);
+}
+
+void EraseBulletins(State& st) {
+  Tables& t = st.tables;
+  for (Record80& line : t.bulletinLines) line.Clear();
+  t.bulletinCount = 0;
 }
 
 void LeaveDoze(State& st, Platform& p) {
@@ -95,7 +123,7 @@ void AfterKeyDuties(State& st, Platform& p) {
     st.map.bordersFilled = 0;
     st.symbols.showAllStations = -1;
   }
-  if (sc.currentPage == "VIEW") ui::Call(st.ui.hooks.showView, st, p, false);
+  if (sc.currentPage == "VIEW") ShowViewPage(st, p, false);
   const double now = p.clock.Seconds();
   if (st.messages.newBulletinFlag && (now - st.ui.bulletinNoticeTime > kBulletinNoticeSpacingSec ||
                                       now < st.ui.bulletinNoticeTime)) {

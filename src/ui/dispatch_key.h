@@ -38,7 +38,16 @@ void ShowPageFor(State& st, Platform& p, std::string_view letter);
 // Leaves the dozing text screen (the map must then be drawn again).
 void LeaveDoze(State& st, Platform& p);
 
-// Plugs the dispatcher into the core and the help, pages and menus into the others' hooks.
+// The ALL page; onlyStation keeps the lines of SelectedStation only.
+void ShowAll(State& st, Platform& p, bool onlyStation);
+// The hooked display of SelectedStation, when one is hooked.
+void ShowHookedDisplay(State& st, Platform& p);
+// Moves the map cursor by cursor steps north and west and shows the readout.
+void StepMapCursor(State& st, Platform& p, float stepsNorth, float stepsWest);
+// Alt-E on the bulletin page: every bulletin goes.
+void EraseBulletins(State& st);
+
+// Plugs the dispatcher into the core and the help into the map's hooks.
 void InstallUiHooks(State& st);
 
 }  // namespace kivo

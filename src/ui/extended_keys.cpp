@@ -1,9 +1,13 @@
 #include <algorithm>
 
+#include "decode/outgoing.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
+#include "net/net_link.h"
+#include "pages/pages.h"
 #include "setup/menus.h"
 #include "setup/status_rows.h"
+#include "symbols/cursor.h"
 #include "ui/dispatch_key.h"
 #include "ui/help.h"
 #include "ui/menus.h"
@@ -17,16 +21,6 @@ constexpr float kArrowCursorSteps = 5;
 // Ranges the paging keys may reach: far beyond any map, but never 0 or infinite.
 constexpr float kMinRange = 1.0f / 1024;
 constexpr float kMaxRange = 65536;
-
-// The letter of the page a list page is shown again by.
-std::string_view PageLetter(std::string_view page) {
-  if (page == "POSITS" || page == "POSITS-J") return "P";
-  if (page == "POHEARD") return "H";
-  if (page == "POD") return "D";
-  if (page == "LSL") return "L";
-  if (page == "ALL") return "A";
-  return "";
-}
 
 void ToggleTextRows(State& st, Platform& p) {
   ScreenState& sc = st.screen;
@@ -44,7 +38,7 @@ void ToggleTextRows(State& st, Platform& p) {
 void DozeKey(State& st, Platform& p) {
   if (st.screen.textScreen) {
     LeaveDoze(st, p);
-    ui::Call(st.ui.hooks.showStatus, st, p);
+    ShowStatusPage(st, p);
     return;
   }
   st.screen.textScreen = true;
@@ -59,7 +53,7 @@ void SetupKey(State& st, Platform& p) {
   st.error.errorCode = 0;
   // SETUP's SAVE has written the configuration already.
   if (st.screen.lastCommand == "DoPos") {
-    ui::Call(st.ui.hooks.showPositions, st, p);
+    ShowPositionsPage(st, p);
     StatusRows(st, p);
   }
 }
@@ -86,14 +80,8 @@ float MapPagingFactor(int scanCode) {
 bool PagingKeys(State& st, Platform& p, int scanCode) {
   const float factor = MapPagingFactor(scanCode);
   if (factor == 0) return false;
-  UiHooks& h = st.ui.hooks;
-  const std::string page = st.screen.currentPage;
-  if (IsPagedList(page)) {
-    if (h.pagingKey) {
-      if (!h.pagingKey(st, p, scanCode)) return false;
-    } else {
-      st.screen.lastCommand = std::string(PageLetter(page));
-    }
+  if (IsPagedList(st.screen.currentPage)) {
+    if (!PagingKey(st, p, scanCode)) return false;
   } else {
     Settings& s = st.settings;
     s.mapRange = std::clamp(s.mapRange * factor, kMinRange, kMaxRange);
@@ -102,26 +90,25 @@ bool PagingKeys(State& st, Platform& p, int scanCode) {
   }
   const std::string letter = st.screen.lastCommand;
   if (letter == "C") {
-    ui::Call(h.goToStation, st, p);
+    GoToStation(st, p);
   } else if (letter == "L" || letter == "D" || letter == "H" || letter == "P" || letter == "A") {
     ShowPageFor(st, p, letter);
   } else {
-    ui::Call(h.recentreAtCursor, st, p);
+    RecentreAtCursor(st, p);
   }
   return true;
 }
 
 void ExtendedKey(State& st, Platform& p, int scanCode) {
-  UiHooks& h = st.ui.hooks;
   const std::string key{'\0', static_cast<char>(scanCode)};
-  if (ui::On(st.settings.telnetPresent)) ui::Call(h.netKey, st, p, std::string_view(key));
+  if (ui::On(st.settings.telnetPresent)) NetExtendedKey(st, p, key);
   if (PagingKeys(st, p, scanCode)) return;
   Tables& t = st.tables;
   const bool onMap = OnMap(st);
   switch (scanCode) {
     case scan::kIns:
       if (t.selectedStation >= 0 && ui::StationRowValid(st, t.selectedStation)) {
-        ui::Call(h.cursorReadout, st, p);
+        MoveCursor(st, p);
         t.currentStation = t.selectedStation;
         MoveStation(st, p);
       }
@@ -130,18 +117,16 @@ void ExtendedKey(State& st, Platform& p, int scanCode) {
     case scan::kLeft:
       if (onMap) {
         const float west = scanCode == scan::kLeft ? kArrowCursorSteps : -kArrowCursorSteps;
-        ui::Call(h.moveCursor, st, p, 0.0f, west);
-        ui::Call(h.cursorReadout, st, p);
+        StepMapCursor(st, p, 0, west);
       }
       break;
     case scan::kUp:
     case scan::kDown:
       if (onMap) {
         const float north = scanCode == scan::kUp ? kArrowCursorSteps : -kArrowCursorSteps;
-        ui::Call(h.moveCursor, st, p, north, 0.0f);
-        ui::Call(h.cursorReadout, st, p);
-      } else if (h.listCursorMove) {
-        h.listCursorMove(st, p, scanCode == scan::kUp ? -1 : 1);
+        StepMapCursor(st, p, north, 0);
+      } else {
+        ListCursorKey(st, p, scanCode);
       }
       break;
     case scan::kEnd:
@@ -152,8 +137,8 @@ void ExtendedKey(State& st, Platform& p, int scanCode) {
       break;
     case scan::Alt('E'):
       if (st.screen.currentPage == "BLTNS") {
-        ui::Call(h.eraseBulletins, st, p);
-        ui::Call(h.showBulletins, st, p);
+        EraseBulletins(st);
+        ShowBulletinsPage(st, p);
       }
       break;
     case scan::Alt('S'):
@@ -163,7 +148,7 @@ void ExtendedKey(State& st, Platform& p, int scanCode) {
       HelpMenu(st, p);
       break;
     case scan::kF2:
-      ui::Call(h.replyMessage, st, p);
+      EnterMessage(st, p, true);
       break;
     case scan::kF6:
       st.settings.qrtMode = ~st.settings.qrtMode;

@@ -1,8 +1,12 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
+#include "files/backup.h"
 #include "files/file_names.h"
+#include "files/replay.h"
+#include "pages/pages.h"
 #include "ui/dispatch_key.h"
 #include "ui/menus.h"
+#include "ui/text_page.h"
 #include "ui/ui_util.h"
 
 namespace kivo {
@@ -11,7 +15,8 @@ namespace {
 
 // Load and Append: the backup to read, chosen from the list of BAKS.
 void AskAndLoadBackup(State& st, Platform& p) {
-  ui::Call(st.ui.hooks.listBackups, st, p);
+  ClearTextPage(st, p);
+  ListFilesAt(st, p, "BAKS\\*.*", 1);
   const std::string letter = st.screen.lastCommand;
   std::string prompt = "Enter file for reload (B for BACKUP or CR for none):";
   std::string answer;
@@ -21,7 +26,7 @@ void AskAndLoadBackup(State& st, Platform& p) {
   if (answer.empty()) return;
   if (answer == "B") answer = "BACKUP";
   st.error.fileName = BuildPath(answer, "BAKS", "BK");
-  ui::Call(st.ui.hooks.loadBackup, st, p);
+  LoadBackup(st, p);
   st.ui.mapStale = true;
 }
 
@@ -43,7 +48,6 @@ void SharedBackupSetup(State& st, Platform& p) {
 }  // namespace
 
 void FileMenu(State& st, Platform& p) {
-  UiHooks& h = st.ui.hooks;
   const std::string key =
       PromptKey(st, p, "FILE CMDs: Append DOS Load OrderLists Print> Replay Save Zero");
   if (key == "A" || key == "L") {
@@ -54,17 +58,17 @@ void FileMenu(State& st, Platform& p) {
   } else if (key == "O") {
     SortByTime(st, p);
     st.screen.lastCommand = "L";
-    ui::Call(h.showStatus, st, p);
+    ShowStatusPage(st, p);
   } else if (key == "P") {
-    ui::Call(h.printMenu, st, p);
+    PrintMenu(st, p);
   } else if (key == "R") {
-    ui::Call(h.replayFile, st, p);
+    ChooseReplayFile(st, p);
   } else if (key == "S") {
-    ui::Call(h.saveBackupDated, st, p);
+    SaveBackup(st, p, NamePrompt::kDated);
   } else if (key == "Z") {
     ClearAll(st);
     st.ui.mapStale = true;
-    ui::Call(h.showStatus, st, p);
+    ShowStatusPage(st, p);
   } else if (key == "N") {
     SharedBackupSetup(st, p);
   }

@@ -39,7 +39,7 @@ void PlaceOnPage(State& st, int row) {
 int FindGrid(State& st, const std::string& answer) {
   std::string text = answer;
   if (text.find(']') == std::string::npos) text += "]";
-  const GridSquare g = parseGdSq(text, 0, "");
+  const GridSquare g = parseGdSq(text, 0, "ABCD");
   if (!g.valid) return 0;
   Record80 r;
   r.Put(rec::kLat.col, g.position);
@@ -101,6 +101,22 @@ int Find(State& st, Platform& p) {
   st.ui.findResult = result;
   if (result == 0) NotFound(st, p, answer);
   return result;
+}
+
+void MarkGridSquare(State& st, Platform& p) {
+  const MapState& m = st.map;
+  GridView v;
+  v.centerLat = st.settings.centerLat;
+  v.centerLon = st.settings.centerLon;
+  v.mapRange = st.settings.mapRange;
+  v.mapScaleK = m.mapScaleK;
+  v.aspectX = m.aspectX;
+  v.screenYCenter = st.screen.screenYCenter;
+  v.screenYScale = st.screen.screenYScale;
+  v.rowHeight = st.screen.rowHeight;
+  v.cursorLat = m.cursorLat;
+  v.cursorLon = m.cursorLon;
+  GridPlot(p.screen, v, 1);
 }
 
 }  // namespace kivo

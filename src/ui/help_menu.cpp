@@ -1,6 +1,7 @@
 #include "core/prompt.h"
 #include "core/text_value.h"
 #include "setup/status_rows.h"
+#include "symbols/symbol_pages.h"
 #include "ui/dispatch_key.h"
 #include "ui/help.h"
 #include "ui/text_page.h"
@@ -44,7 +45,7 @@ void HelpMenu(State& st, Platform& p) {
     st.screen.currentPage = "HELP";
     ShowTextFile(st, p, "\\SYSTEM\\ANETEXT.SYS", kHelpAsGiven);
   } else if (key == "S") {
-    ui::Call(st.ui.hooks.symbolTablePage, st, p);
+    SymbolTablePage(st, p);
   } else if (key == "F") {
     st.screen.currentPage = "HELP";
     FilesChoice(st, p);

@@ -1,6 +1,9 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/status.h"
+#include "df/edit_object.h"
+#include "df/phg_entry.h"
+#include "symbols/cursor.h"
 #include "transmit/own_reports.h"
 #include "ui/menus.h"
 #include "ui/ui_util.h"
@@ -33,11 +36,10 @@ void MyDataMenu(State& st, Platform& p) {
 
 void InputsMenu(State& st, Platform& p) {
   if (ui::On(st.settings.locked)) return;
-  UiHooks& h = st.ui.hooks;
   Tables& t = st.tables;
   const std::string key = PromptKey(st, p, "INPUTS:  AddOBJ, DF, Groups, MYdata>, PwrHtGain");
   if (key == "A") {
-    if (h.objectEntry && h.objectEntry(st, p)) {
+    if (ObjectEntry(st, p)) {
       // The new object is the operator's own from now on.
       PutOnAir(st, p);
     }
@@ -46,7 +48,10 @@ void InputsMenu(State& st, Platform& p) {
   t.currentStation = 0;
   st.ui.storeBuffer = t.stationRecord[0].str();
   if (key == "P") {
-    ui::Call(h.phgEntry, st, p);
+    Record80 own(st.ui.storeBuffer);
+    PhgEntry(st, p, 1, own);
+    t.stationRecord[0] = own;
+    st.ui.storeBuffer = own.str();
   } else if (key == "G") {
     std::string prompt = "Enter list of Group calls separated by commas";
     std::string answer;
@@ -54,9 +59,11 @@ void InputsMenu(State& st, Platform& p) {
     PromptText(st, p, prompt, answer, value);
     if (!answer.empty()) st.settings.groupCalls = answer;
   } else if (key == "D") {
-    ui::Call(h.dfEntry, st, p);
+    Record80 record(st.ui.storeBuffer);
+    DfEntry(st, p, record);
+    st.ui.storeBuffer = record.str();
     StoreBuffer(st, p);
-    ui::Call(h.cursorReadout, st, p);
+    MoveCursor(st, p);
   } else if (key == "M") {
     MyDataMenu(st, p);
   }

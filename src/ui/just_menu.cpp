@@ -1,5 +1,7 @@
 #include "core/prompt.h"
 #include "maps/map_index.h"
+#include "pages/pages.h"
+#include "symbols/symbol_pages.h"
 #include "ui/dispatch_key.h"
 #include "ui/menus.h"
 #include "ui/ui_util.h"
@@ -41,7 +43,8 @@ void JustMenu(State& st, Platform& p) {
     if (key == "L") sym.ageGreying = -1;
   } else if (key == "T") {
     if (!OnMap(st)) {
-      ui::Call(ui.hooks.showDigisTcpip, st, p);
+      st.pages.tcpipOnly = true;
+      ShowDigiPage(st, p);
     } else {
       sym.showAllStations = 0;
       sym.stationFilter = "DoD";
@@ -49,7 +52,8 @@ void JustMenu(State& st, Platform& p) {
     }
     return;
   } else if (key == "O") {
-    const std::string symbol = ui.hooks.chooseSymbol ? ui.hooks.chooseSymbol(st, p) : "";
+    std::string symbol;
+    ChooseSymbol(st, p, symbol);
     if (!symbol.empty()) {
       sym.showAllStations = 0;
       sym.stationFilter = symbol;
@@ -59,7 +63,7 @@ void JustMenu(State& st, Platform& p) {
   }
   if (ui.printTarget != "O" || st.screen.currentPage.rfind("POSITS", 0) == 0) {
     sym.justOutputName = ui.printTarget;
-    ui::Call(ui.hooks.justListPage, st, p);
+    JustListPage(st, p, sym.stationFilter);
   } else {
     SelectMap(st, p);
   }

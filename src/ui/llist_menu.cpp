@@ -1,7 +1,11 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
+#include "decode/outgoing.h"
 #include "maps/map_index.h"
 #include "platform/key_codes.h"
+#include "pages/pages.h"
+#include "symbols/cursor.h"
+#include "ui/dispatch_key.h"
 #include "ui/menus.h"
 #include "ui/ui_util.h"
 
@@ -9,8 +13,7 @@ namespace kivo {
 
 void LListMenu(State& st, Platform& p) {
   Tables& t = st.tables;
-  UiHooks& h = st.ui.hooks;
-  const int row = h.listCursorRow ? h.listCursorRow(st) : -1;
+  const int row = ListCursorRow(st);
   if (row < 0 || row > t.statusCount || row >= kStatusCapacity) return;
   t.statusIndex = row;
   const std::string call(t.statusTable[static_cast<std::size_t>(row)].Get(1, 9));
@@ -22,23 +25,23 @@ void LListMenu(State& st, Platform& p) {
   if (key == "S") {
     if (known) {
       t.selectedStation = station;
-      ui::Call(h.enterMessage, st, p);
+      EnterMessage(st, p, false);
     }
   } else if (key == "D") {
     if (t.statusIndex > 0) {
       DeleteStatus(st);
-      if (st.screen.currentPage == "LSL") ui::Call(h.showStatus, st, p);
+      if (st.screen.currentPage == "LSL") ShowStatusPage(st, p);
     }
   } else if (key == "H" || key == std::string{'\0', scan::kHome}) {
-    if (known) ui::Call(h.goToStation, st, p);
+    if (known) GoToStation(st, p);
   } else if (key == "A") {
     if (known) {
       t.selectedStation = station;
-      ui::Call(h.showAll, st, p, true);
+      ShowAll(st, p, true);
     }
   } else if (key == "C") {
     if (known) {
-      ui::Call(h.goToStation, st, p);
+      GoToStation(st, p);
     } else if (!Record80(call).Blank()) {
       AddStation(st, p, call);
       SelectMap(st, p);

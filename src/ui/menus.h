@@ -26,6 +26,8 @@ void MoveStation(State& st, Platform& p);
 void PutOnAir(State& st, Platform& p);
 // Find by call prefix or "[" grid square; the result code (0 none, 1-7).
 int Find(State& st, Platform& p);
+// Find's grid square on the map just drawn: the square boundaries and the cursor's locator.
+void MarkGridSquare(State& st, Platform& p);
 // The save-view prompt (the MAPS menu's result 8).
 void SaveViewPrompt(State& st, Platform& p);
 // The operator's shell, with the text rows kept as they were.

@@ -1,4 +1,6 @@
 #include "core/station_table.h"
+#include "df/edit_object.h"
+#include "ui/dispatch_key.h"
 #include "ui/menus.h"
 #include "ui/ui_util.h"
 
@@ -20,7 +22,7 @@ void PutOnAir(State& st, Platform& p) {
     st.transmit.positDue = now;
   }
   t.selectedStation = -1;
-  ui::Call(st.ui.hooks.hookedDisplay, st, p);
+  ShowHookedDisplay(st, p);
 }
 
 void MoveStation(State& st, Platform& p) {
@@ -35,7 +37,7 @@ void MoveStation(State& st, Platform& p) {
   }
   st.ui.storeBuffer = buffer.str();
   st.loop.lineBuffer.clear();
-  ui::Call(st.ui.hooks.stationEdit, st, p, st.ui.storeBuffer);
+  EditObject(st, p, st.ui.storeBuffer, row);
   const std::string answer = ui::Upper(st.loop.lineBuffer);
   st.loop.lineBuffer.clear();
   if (answer != "Y" || ui::On(st.settings.locked)) return;

@@ -3,12 +3,18 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/beacons.h"
+#include "decode/message_pages.h"
+#include "decode/outgoing.h"
+#include "decode/weather.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
 #include "maps/plot.h"
+#include "pages/pages.h"
 #include "setup/menus.h"
 #include "setup/status_rows.h"
 #include "station/main_loop.h"
+#include "symbols/cursor.h"
+#include "symbols/station_drawing.h"
 #include "transmit/paths.h"
 #include "transmit/periodic.h"
 #include "ui/dispatch_key.h"
@@ -31,7 +37,7 @@ void EnterKey(State& st, Platform& p) {
   } else if (page == "LS") {
     LListMenu(st, p);
   } else if (page == "MA") {
-    ui::Call(st.ui.hooks.hookAtCursor, st, p);
+    FindAtCursor(st, p);
   }
 }
 
@@ -47,7 +53,7 @@ void GoToTracked(State& st, Platform& p) {
     st.settings.mapRange = std::min(st.settings.mapRange, kGoToMaxRange);
   }
   t.currentStation = row;
-  ui::Call(st.ui.hooks.goToStation, st, p);
+  GoToStation(st, p);
 }
 
 // N: the next weather station after the one watched.
@@ -66,10 +72,16 @@ void NextWeatherStation(State& st, Platform& p) {
     ShowTopLine(st, p, "", 0);
     return;
   }
-  ui::Call(st.ui.hooks.weatherWatch, st, p);
+  WxWatchReport(st, p);
   t.selectedStation = -1;
   t.currentStation = found;
-  ui::Call(st.ui.hooks.hookedDisplay, st, p);
+  ShowHooked(st, p, found);
+}
+
+// + and -: the next or previous station of the hooked list.
+void StepHooked(State& st, Platform& p, int step) {
+  const int from = st.tables.selectedStation >= 0 ? st.tables.selectedStation : 0;
+  StepStation(st, p, from + step, step);
 }
 
 // Space: the whole map again, without any restriction.
@@ -108,13 +120,9 @@ void ControlsKey(State& st, Platform& p) {
   ControlsMenu(st, p);
   const std::string& choice = st.screen.lastCommand;
   if (choice == "D" || choice == "F") {
-    if (st.ui.hooks.redrawStations) {
-      st.ui.hooks.redrawStations(st, p);
-    } else if (OnMap(st) && st.hooks.drawUnit) {
-      for (int r = 0; ui::StationRowValid(st, r); ++r) st.hooks.drawUnit(st, p, r, 1);
-    }
+    if (OnMap(st)) DrawAllStations(st, p);
   } else if (choice == "P") {
-    ui::Call(st.ui.hooks.showPositions, st, p);
+    ShowPositionsPage(st, p);
   }
 }
 
@@ -128,15 +136,9 @@ void WxKey(State& st, Platform& p) {
   }
 }
 
-void CursorBy(State& st, Platform& p, float north, float west) {
-  ui::Call(st.ui.hooks.moveCursor, st, p, north, west);
-  ui::Call(st.ui.hooks.cursorReadout, st, p);
-}
-
 }  // namespace
 
 void OneCharKey(State& st, Platform& p, char key) {
-  UiHooks& h = st.ui.hooks;
   Tables& t = st.tables;
   if (key >= '0' && key <= '9') RecallMapPreset(st, p, key - '0');
   switch (key) {
@@ -144,10 +146,10 @@ void OneCharKey(State& st, Platform& p, char key) {
       EnterKey(st, p);
       break;
     case 'A':
-      ui::Call(h.showAll, st, p, false);
+      ShowAll(st, p, false);
       break;
     case 'B':
-      ui::Call(h.showBulletins, st, p);
+      ShowBulletinsPage(st, p);
       break;
     case 'C':
       ControlsKey(st, p);
@@ -157,11 +159,11 @@ void OneCharKey(State& st, Platform& p, char key) {
         KillStation(st, p, t.selectedStation);
         SelectMap(st, p);
       } else {
-        ui::Call(h.showDigis, st, p);
+        ShowDigiPage(st, p);
       }
       break;
     case 'E':
-      ui::Call(h.eraseOutgoing, st, p);
+      EraseOutgoing(st, p);
       break;
     case 'F':
       FileMenu(st, p);
@@ -170,7 +172,7 @@ void OneCharKey(State& st, Platform& p, char key) {
       GoToTracked(st, p);
       break;
     case 'H':
-      ui::Call(h.showHeard, st, p);
+      ShowHeardPage(st, p);
       break;
     case 'I':
       if (!ui::On(st.settings.locked)) InputsMenu(st, p);
@@ -181,13 +183,13 @@ void OneCharKey(State& st, Platform& p, char key) {
       break;
     case 'K':
       if (st.screen.currentPage == "READ" && !ui::On(st.settings.locked)) {
-        ui::Call(h.killIncoming, st, p);
+        KillIncoming(st, p);
       } else {
-        ui::Call(h.showReadPage, st, p);
+        ShowReadPage(st, p);
       }
       break;
     case 'L':
-      ui::Call(h.showStatus, st, p);
+      ShowStatusPage(st, p);
       break;
     case 'M':
       MapsKey(st, p);
@@ -199,19 +201,19 @@ void OneCharKey(State& st, Platform& p, char key) {
       OperationsMenu(st, p);
       break;
     case 'P':
-      ui::Call(h.showPositions, st, p);
+      ShowPositionsPage(st, p);
       break;
     case 'Q':
       Quit(st, p);
       break;
     case 'R':
-      ui::Call(h.showReadPage, st, p);
+      ShowReadPage(st, p);
       break;
     case 'S':
-      ui::Call(h.enterMessage, st, p);
+      EnterMessage(st, p, false);
       break;
     case 'T':
-      ui::Call(h.showMail, st, p);
+      ShowMailListPage(st, p);
       break;
     case 'U':
       st.screen.currentPage = "VIA";
@@ -219,7 +221,7 @@ void OneCharKey(State& st, Platform& p, char key) {
       ShowSavedPaths(st, p);
       break;
     case 'V':
-      ui::Call(h.showView, st, p, true);
+      ShowViewPage(st, p, true);
       break;
     case 'W':
       WxKey(st, p);
@@ -236,12 +238,12 @@ void OneCharKey(State& st, Platform& p, char key) {
     case '+':
     case '>':
     case '.':
-      ui::Call(h.stepHooked, st, p, 1);
+      StepHooked(st, p, 1);
       break;
     case '-':
     case '<':
     case ',':
-      ui::Call(h.stepHooked, st, p, -1);
+      StepHooked(st, p, -1);
       break;
     case ']':
       st.map.borderRange /= 2;
@@ -257,16 +259,16 @@ void OneCharKey(State& st, Platform& p, char key) {
       }
       break;
     case '6':
-      CursorBy(st, p, 0, -kDigitCursorSteps);
+      StepMapCursor(st, p, 0, -kDigitCursorSteps);
       break;
     case '4':
-      CursorBy(st, p, 0, kDigitCursorSteps);
+      StepMapCursor(st, p, 0, kDigitCursorSteps);
       break;
     case '8':
-      CursorBy(st, p, kDigitCursorSteps, 0);
+      StepMapCursor(st, p, kDigitCursorSteps, 0);
       break;
     case '2':
-      CursorBy(st, p, -kDigitCursorSteps, 0);
+      StepMapCursor(st, p, -kDigitCursorSteps, 0);
       break;
     case ascii::kTab:
       if (!st.screen.textScreen) StatusRows(st, p);
@@ -274,7 +276,7 @@ void OneCharKey(State& st, Platform& p, char key) {
     case ascii::kEsc:
       st.map.cursorLon = st.settings.centerLon;
       st.map.cursorLat = st.settings.centerLat;
-      ui::Call(h.cursorReadout, st, p);
+      MoveCursor(st, p);
       break;
     default:
       break;  // Z and every unassigned key: only the after-key duties

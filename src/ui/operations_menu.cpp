@@ -1,6 +1,11 @@
 #include "core/prompt.h"
+#include "files/replay.h"
 #include "maps/map_index.h"
+#include "net/net_link.h"
+#include "pages/pages.h"
+#include "setup/change_path.h"
 #include "setup/status_rows.h"
+#include "symbols/cursor.h"
 #include "transmit/paths.h"
 #include "transmit/periodic.h"
 #include "transmit/send_pkt.h"
@@ -13,19 +18,18 @@ namespace kivo {
 namespace {
 
 void FindChoice(State& st, Platform& p) {
-  UiHooks& h = st.ui.hooks;
   const int result = Find(st, p);
   st.screen.lastCommand = "G";
   if (result >= 1 && result <= 4) {
     // The page that holds the found row, the list cursor on it, and its menu.
     if (result == 1) {
       st.pages.statusFirst = st.ui.findFirstRow;
-      ui::Call(h.showStatus, st, p);
+      ShowStatusPage(st, p);
     } else {
       st.pages.posFirst = st.ui.findFirstRow;
       ShowPageFor(st, p, result == 2 ? "H" : result == 3 ? "D" : "P");
     }
-    ui::Call(h.listCursorFound, st, p, st.ui.foundPageLine);
+    ListCursorFound(st, p, st.ui.foundPageLine);
     if (result == 1) {
       LListMenu(st, p);
     } else {
@@ -36,11 +40,11 @@ void FindChoice(State& st, Platform& p) {
   }
   switch (result) {
     case 5:
-      ui::Call(h.goToStation, st, p);
+      GoToStation(st, p);
       break;
     case 6:
       SelectMap(st, p);
-      ui::Call(h.markGridSquare, st, p);
+      MarkGridSquare(st, p);
       break;
     default:
       break;
@@ -54,17 +58,20 @@ void CommChoice(State& st, Platform& p) {
   if (key == "T" || key.empty()) {
     if (ui::On(s.tncPresent)) {
       ShowBottomLine(st, p, "Entering CMD: mode...", 14);
-      ui::Call(st.ui.hooks.tncTerminal, st, p);
+      CommTerminal(st, p, ' ', 1, "");
     }
   } else if (key == "I") {
     if (ui::On(s.telnetPresent)) {
       ShowBottomLine(st, p, "Entering INTERNET Telnet mode...", 14);
-      ui::Call(st.ui.hooks.internetTerminal, st, p);
+      LoadNetCredentials(st, p);
+      CommTerminal(st, p, ' ', 2, "");
       st.loop.downloadCount = 1;
       p.screen.PrintAt(20, 1, "Downloading old Packets first: ", s.foreColour);
     }
   } else if (ui::On(s.telnetPresent)) {
-    ui::Call(st.ui.hooks.internetHelpLine, st, p);
+    ShowBottomLine(
+        st, p, " Use alt-S-NET-DIAL, LOGGON and CONNECT commands to store the strings you dial.",
+        14);
   }
 }
 
@@ -79,6 +86,8 @@ void OperationsMenu(State& st, Platform& p) {
   }
   if (key == "D") {
     PathMenu(st, p);
+    // Enter at the path menu: a new path for the TNC itself.
+    if (st.screen.lastCommand == "E") ChangePath(st, p);
   } else if (key == "P") {
     std::string ping = "Ping!-CQ";
     SendPkt(st, p, 1, ping);
@@ -87,7 +96,7 @@ void OperationsMenu(State& st, Platform& p) {
   } else if (key == "R") {
     st.files.replaySource.clear();
     st.files.replayMode = 0;
-    ui::Call(st.ui.hooks.replayMemory, st, p);
+    ReplayMemory(st, p);
   } else if (key == "U") {
     ShowPromptLine(st, p, "UNPROTO changed to OPS-DIGI-ENTER", 14);
   } else if (key == "C" && !ui::On(st.settings.locked)) {

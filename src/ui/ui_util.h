@@ -20,12 +20,6 @@ inline bool On(int flag) {
   return flag != 0;
 }
 
-// Calls a hook when it is filled.
-template <typename Hook, typename... Args>
-void Call(const Hook& hook, State& st, Platform& p, Args&&... args) {
-  if (hook) hook(st, p, std::forward<Args>(args)...);
-}
-
 // The row is a station row in use (0..StationCount).
 inline bool StationRowValid(const State& st, int row) {
   return row >= 0 && row <= st.tables.stationCount && row < kStationCapacity;

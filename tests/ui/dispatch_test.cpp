@@ -6,49 +6,51 @@
 #include <vector>
 
 #include "maps/map_index.h"
+#include "station/subsystems.h"
 #include "support/test_station.h"
 #include "ui/menus.h"
 
 namespace kivo {
 namespace {
 
-// A station whose page hooks only record which page was asked for.
+// A fresh station assembled as the program assembles it, driven one pass at a time.
 struct Recorder {
   test::TestStation t;
-  std::vector<std::string> calls;
 
   Recorder() {
-    UiHooks& h = t.state.ui.hooks;
-    auto rec = [this](const char* name) {
-      return [this, name](State&, Platform&) { calls.emplace_back(name); };
-    };
-    h.showPositions = rec("P");
-    h.showHeard = rec("H");
-    h.showDigis = rec("D");
-    h.showStatus = rec("L");
-    h.showAll = [this](State&, Platform&, bool) { calls.emplace_back("A"); };
-    h.showBulletins = rec("B");
-    h.goToStation = rec("goto");
-    h.recentreAtCursor = rec("recentre");
-    h.cursorReadout = rec("readout");
-    h.moveCursor = [this](State&, Platform&, float north, float west) {
-      calls.push_back("cursor " + std::to_string(static_cast<int>(north)) + " " +
-                      std::to_string(static_cast<int>(west)));
-    };
+    InstallSubsystems(t.state);
+    ReadMapIndex(t.state, t.platform);  // as start-up does: a redraw needs its maps
     t.state.settings.mapRange = 64;
     t.state.map.borderRange = 64;
   }
   void Dispatch() { DispatchKey(t.state, t.platform); }
+  // Every typed key, one pass each.
+  void DispatchAll() {
+    while (t.keys.pending() > 0) Dispatch();
+  }
+  const std::string& page() const { return t.state.screen.currentPage; }
 };
+
+// The own station in Boston and three others, one of them at 42.5 N 71.5 W.
+void FillStations(State& st) {
+  const char* rows[] = {
+      "K1KIV     =010000z4221.00N/07103.60W-",
+      "W1AAA     =010000z4210.00N/07120.00W-",
+      "W1BBB     =010000z4230.00N/07130.00W>",
+      "W1CCC     =010000z4250.00N/07150.00W-",
+  };
+  for (int row = 0; row < 4; ++row) st.tables.stationRecord[row].Set(rows[row]);
+  st.tables.stationCount = 3;
+}
 
 TEST(DispatchKey, TakesAtMostOneKeyPerPass) {
   Recorder r;
   r.t.keys.Type("HL");
   r.Dispatch();
-  EXPECT_EQ(r.calls, std::vector<std::string>{"H"});
+  EXPECT_EQ(r.page(), "POHEARD");
   EXPECT_EQ(r.t.keys.pending(), 1u);
   r.Dispatch();
-  EXPECT_EQ(r.calls, (std::vector<std::string>{"H", "L"}));
+  EXPECT_EQ(r.page(), "LSL");
 }
 
 TEST(DispatchKey, NoKeyMeansNoAfterKeyDuties) {
@@ -79,7 +81,7 @@ TEST(DispatchKey, AfterKeyDutiesFollowUnassignedKeys) {
     st.loop.downloadCount = 7;
     r.t.keys.Type("Z");
     r.Dispatch();
-    EXPECT_TRUE(r.calls.empty());
+    EXPECT_EQ(r.page(), c.page);
     EXPECT_EQ(st.loop.lastKeyTime, r.t.clock.Seconds());
     EXPECT_EQ(st.loop.downloadCount, 0);
     EXPECT_EQ(st.screen.lastCommand, "");
@@ -101,18 +103,17 @@ TEST(DispatchKey, DozingScreenSaysSoAfterEveryKey) {
 
 TEST(DispatchKey, AKeyKeptByTheMapDrawingComesBeforeTheKeyboard) {
   Recorder r;
-  // The page hook stands in for a map drawing that a typed key ended.
-  r.t.state.ui.hooks.showAll = [&](State& st, Platform&, bool) {
-    r.calls.emplace_back("A");
-    st.loop.lineBuffer = "b";
-  };
-  r.t.keys.Type("AL");
+  r.t.state.screen.currentPage = "MAP";
+  // MAPS Up leaves PgUp pending: it is the next command, before the typed L.
+  r.t.keys.Type("MUL");
   r.Dispatch();
-  EXPECT_EQ(r.t.state.ui.keptKey, "b");
+  EXPECT_EQ(r.t.state.ui.keptKey, (std::string{'\0', 73}));
   r.t.state.loop.lineBuffer.clear();  // as the main loop does between passes
   r.Dispatch();
-  EXPECT_EQ(r.calls, (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(r.t.keys.pending(), 1u) << "the typed L waits for the next pass";
+  EXPECT_EQ(r.t.state.settings.mapRange, 128);
+  // The typed L is still to come: waiting, or kept by the drawing of the new range.
+  EXPECT_TRUE(r.t.keys.pending() == 1u || r.t.state.ui.keptKey == "L")
+      << "pending " << r.t.keys.pending() << ", kept " << r.t.state.ui.keptKey;
 }
 
 TEST(DispatchKey, DigitPresets) {
@@ -120,11 +121,10 @@ TEST(DispatchKey, DigitPresets) {
     const char* key;
     bool stored;
     bool recalled;
-    const char* cursor;  // the cursor move the key also makes
+    float north, west;  // the cursor move the key also makes (sign only)
   } kCases[] = {
-      {"5", false, false, nullptr},       {"5", true, true, nullptr},
-      {"8", true, true, "cursor 20 0"},   {"8", false, false, "cursor 20 0"},
-      {"4", false, false, "cursor 0 20"},
+      {"5", false, false, 0, 0}, {"5", true, true, 0, 0},   {"8", true, true, 1, 0},
+      {"8", false, false, 1, 0}, {"4", false, false, 0, 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.key) + (c.stored ? " stored" : " empty"));
@@ -137,6 +137,9 @@ TEST(DispatchKey, DigitPresets) {
       st.map.mapPresets[static_cast<std::size_t>(digit)] = MapPreset{39.5f, 76.25f, 16};
       if (digit == 5) st.settings.mapPresets[1] = MapPreset{39.5f, 76.25f, 16};
     }
+    // The cursor where the key finds it (a recalled view puts it at the new centre).
+    const float lat0 = c.recalled ? 39.5f : st.map.cursorLat;
+    const float lon0 = c.recalled ? 76.25f : st.map.cursorLon;
     r.t.keys.Type(c.key);
     r.Dispatch();
     EXPECT_EQ(st.settings.centerLat, c.recalled ? 39.5f : 10.0f);
@@ -144,53 +147,8 @@ TEST(DispatchKey, DigitPresets) {
       EXPECT_EQ(st.settings.mapRange, 16);
       EXPECT_EQ(st.map.borderRange, 16);
     }
-    const bool moved = !r.calls.empty() && r.calls.front().rfind("cursor", 0) == 0;
-    EXPECT_EQ(moved, c.cursor != nullptr);
-    if (c.cursor != nullptr && moved) {
-      EXPECT_EQ(r.calls.front(), c.cursor);
-    }
-  }
-}
-
-TEST(DispatchKey, PagingKeyTable) {
-  const struct {
-    const char* page;
-    const char* key;
-    const char* pageAnswer;  // what the list side leaves in LastCommand
-    float range;
-    const char* call;
-  } kCases[] = {
-      {"MAP", "{PgUp}", "", 128, "recentre"},
-      {"MAP", "{PgDn}", "", 32, "recentre"},
-      {"MAP", "{Ctrl-PgUp}", "", 512, "recentre"},
-      {"MAP", "{Ctrl-PgDn}", "", 8, "recentre"},
-      {"MAP", "{Home}", "", 64, "recentre"},
-      {"READ", "{PgDn}", "", 32, "recentre"},
-      {"POSITS", "{PgDn}", "P", 64, "P"},
-      {"POHEARD", "{PgUp}", "H", 64, "H"},
-      {"POD", "{Ctrl-PgDn}", "D", 64, "D"},
-      {"LSL", "{PgDn}", "L", 64, "L"},
-      {"ALL", "{PgUp}", "A", 64, "A"},
-      {"LSL", "{Home}", "C", 64, "goto"},
-      {"POSITS", "{Home}", "C", 64, "goto"},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.page) + " " + c.key);
-    Recorder r;
-    State& st = r.t.state;
-    st.screen.currentPage = c.page;
-    int scanSeen = 0;
-    st.ui.hooks.pagingKey = [&](State& s, Platform&, int scanCode) {
-      scanSeen = scanCode;
-      s.screen.lastCommand = c.pageAnswer;
-      return true;
-    };
-    r.t.keys.Type(c.key);
-    r.Dispatch();
-    EXPECT_EQ(st.settings.mapRange, c.range);
-    ASSERT_EQ(r.calls.size(), 1u);
-    EXPECT_EQ(r.calls[0], c.call);
-    EXPECT_EQ(scanSeen != 0, IsPagedList(c.page));
+    EXPECT_EQ(st.map.cursorLat > lat0 + 1e-4f, c.north > 0);
+    EXPECT_EQ(st.map.cursorLon > lon0 + 1e-4f, c.west > 0);
   }
 }
 
@@ -214,42 +172,82 @@ TEST(DispatchKey, MapRangeStaysFiniteUnderRepeatedZoom) {
 TEST(DispatchKey, EnterOpensTheMenuOfThePage) {
   Recorder r;
   State& st = r.t.state;
-  int hooked = 0;
-  st.ui.hooks.hookAtCursor = [&](State&, Platform&) { ++hooked; };
+  FillStations(st);
+  // On the map Enter hooks the station under the cursor.
   st.screen.currentPage = "MAP";
+  st.map.cursorLat = 42.5f;
+  st.map.cursorLon = 71.5f;
   r.t.keys.Type("{Enter}");
   r.Dispatch();
-  EXPECT_EQ(hooked, 1);
+  EXPECT_EQ(st.tables.selectedStation, 2);
   // On the status page Enter asks the L-LIST question for the cursor row.
-  st.screen.currentPage = "LSL";
   st.tables.statusCount = 1;
-  st.tables.statusTable[1].Set("N0CALL   ");
-  st.ui.hooks.listCursorRow = [](const State&) { return 1; };
+  st.tables.statusTable[1].Set("W1AAA     010000 >hello");
+  r.t.keys.Type("L{Down}{Down}");
+  r.DispatchAll();
   r.t.keys.Type("{Enter}A");
   r.Dispatch();
   EXPECT_EQ(r.t.keys.pending(), 0u) << "the menu took its answer";
+  EXPECT_EQ(st.tables.statusIndex, 1);
+  EXPECT_EQ(r.page(), "ALL");
 }
 
 TEST(DispatchKey, GGoesToTheTrackedStationOrTheOwnStation) {
   const struct {
     int trackedRow;
     int expected;
-  } kCases[] = {{-1, 0}, {2, 2}};
+    float lat;
+  } kCases[] = {{-1, 0, 42.35f}, {2, 2, 42.5f}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.trackedRow);
     Recorder r;
     State& st = r.t.state;
-    st.tables.stationCount = 3;
-    for (int row = 0; row <= 3; ++row)
-      st.tables.stationRecord[row].Set("CALL" + std::to_string(row));
+    FillStations(st);
     if (c.trackedRow > 0) st.tables.stationRecord[c.trackedRow].SetAt(10, 'T');
-    st.screen.currentPage = "POSITS";
+    r.t.keys.Type("P");
+    r.Dispatch();
     st.settings.mapRange = 256;
     r.t.keys.Type("G");
     r.Dispatch();
     EXPECT_EQ(st.tables.currentStation, c.expected);
     EXPECT_EQ(st.settings.mapRange, 32) << "limited when pressed away from the map";
-    EXPECT_EQ(r.calls, std::vector<std::string>{"goto"});
+    EXPECT_EQ(r.page(), "MAP");
+    EXPECT_NEAR(st.settings.centerLat, c.lat, 1e-3) << "re-centred on the station";
+    EXPECT_NEAR(st.map.cursorLat, c.lat, 1e-3);
+  }
+}
+
+TEST(DispatchKey, PagingKeyTable) {
+  const struct {
+    const char* show;  // the key that shows the page first
+    const char* key;
+    float range;
+    const char* page;  // the page afterwards
+  } kCases[] = {
+      {" ", "{PgUp}", 128, "MAP"},      {" ", "{PgDn}", 32, "MAP"},
+      {" ", "{Ctrl-PgUp}", 512, "MAP"}, {" ", "{Ctrl-PgDn}", 8, "MAP"},
+      {" ", "{Home}", 64, "MAP"},       {"R", "{PgDn}", 32, "MAP"},
+      {"P", "{PgDn}", 64, "POSITS"},    {"H", "{PgUp}", 64, "POHEARD"},
+      {"D", "{Ctrl-PgDn}", 64, "POD"},  {"L", "{PgDn}", 64, "LSL"},
+      {"A", "{PgUp}", 64, "ALL"},       {"P{Down}", "{Home}", 64, "MAP"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.show) + " " + c.key);
+    Recorder r;
+    State& st = r.t.state;
+    FillStations(st);
+    r.t.keys.Type(c.show);
+    r.DispatchAll();
+    st.map.cursorLat = 42.5f;
+    st.map.cursorLon = 71.5f;
+    r.t.keys.Type(c.key);
+    r.Dispatch();
+    EXPECT_EQ(st.settings.mapRange, c.range);
+    EXPECT_EQ(r.page(), c.page);
+    if (std::string(c.page) == "MAP") {
+      // Re-centred on the cursor, or on the station Home took from the list.
+      EXPECT_NEAR(st.settings.centerLat, c.show[0] == 'P' ? 42.35f : 42.5f, 1e-3);
+    }
   }
 }
 
