@@ -278,9 +278,6 @@ void InstallMessageHooks(State& st) {
   st.transmit.hooks.sendMessages = [](State& s, Platform& p, std::string_view selector) {
     SendMessages(s, p, selector);
   };
-  st.hooks.trafficAdded = [](State& s, Platform& p, std::string_view line) {
-    TrafficFollowUps(s, p, line);
-  };
   st.decode.hooks.announceTraffic = [](State& s, Platform& p, std::string_view) {
     AnnounceNewestTraffic(s, p);
   };

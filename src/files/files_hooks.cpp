@@ -20,9 +20,6 @@ void QuitSave(State& st, Platform& p, char answer) {
 }
 
 void InstallFilesHooks(State& st) {
-  st.hooks.loadBackup = LoadBackup;
-  st.hooks.saveTrackHistory = SaveTrackHistory;
-  st.hooks.quitSave = QuitSave;
   FilesHooks& f = st.files.hooks;
   f.showLatestStatus = ShowStatusPage;  // after a load without a shared folder
   f.gpsLogOpen = [](const State& s) { return s.decode.nmeaLog; };

@@ -8,8 +8,6 @@ namespace kivo {
 
 void InstallTransmitHooks(State& st) {
   st.hooks.periodicPass = [](State& s, Platform& p) { PeriodicPass(s, p); };
-  st.hooks.portSetup = [](State& s, Platform& p) { PortSetup(s, p); };
-  st.hooks.flushTnc = [](State& s, Platform& p) { FlushTnc(s, p); };
   st.hooks.sendMorse = [](State& s, Platform& p, std::string_view text) { SendCw(s, p, text); };
   st.setup.hooks.sendMorse = [](State& s, Platform& p, std::string_view text) {
     SendCw(s, p, text);

@@ -1,7 +1,7 @@
 #include "core/prompt.h"
-#include "core/station_table.h"
 #include "transmit/own_reports.h"
 #include "ui/menus.h"
+#include "ui/stored_position.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

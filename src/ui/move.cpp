@@ -1,5 +1,5 @@
-#include "core/station_table.h"
 #include "ui/menus.h"
+#include "ui/stored_position.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

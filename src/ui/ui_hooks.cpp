@@ -10,7 +10,6 @@
 namespace kivo {
 
 void InstallUiHooks(State& st) {
-  st.hooks.dispatchKey = DispatchKey;
   UiHooks& h = st.ui.hooks;
   h.showReadPage = ShowReadPage;
   h.showMail = ShowMailListPage;

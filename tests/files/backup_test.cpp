@@ -420,7 +420,6 @@ TEST(BackupLoad, LeavesTheStatusPageOrTheMap) {
 TEST(BackupSave, EngineHooksReachTheFiles) {
   State st;
   InstallFilesHooks(st);
-  EXPECT_TRUE(st.hooks.loadBackup && st.hooks.saveTrackHistory && st.hooks.quitSave);
   EXPECT_TRUE(st.files.hooks.showLatestStatus);
   EXPECT_TRUE(st.transmit.hooks.saveBackup && st.transmit.hooks.saveTrafficLog);
 }
