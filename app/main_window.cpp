@@ -1,5 +1,5 @@
 // kivo: the station in a window, or headless with --headless.
-#include "platform/sdl2/sdl_window.h"
+#include "run_window.h"
 #include "station/launcher.h"
 
 int main(int argc, char** argv) {

@@ -13,6 +13,7 @@
 #include "platform/home.h"
 #include "station/station.h"
 #include "station/subsystems.h"
+#include "ui/stored_position.h"
 
 #ifndef KIVO_BENCH_SOURCE_DIR
 #define KIVO_BENCH_SOURCE_DIR "."

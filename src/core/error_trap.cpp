@@ -1,5 +1,6 @@
 #include "core/error_trap.h"
 
+#include "core/morse.h"
 #include "core/prompt.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
@@ -60,7 +61,7 @@ void NewLine(Platform& p) {
     NewLine(p);
     Say(p, "ES$" + st.error.traceText.substr(0, 76));
     NewLine(p);
-    if (st.hooks.clearGpsRelayWait) st.hooks.clearGpsRelayWait(st);
+    st.decode.gpsPairOpen = false;
   }
   Say(p, "OOOPS! ERR number " + std::to_string(code) + "  Hit ENTER to resume or Q to Quit");
   NewLine(p);
@@ -101,7 +102,7 @@ Continuation ErrorTrap(State& st, Platform& p, int code) {
     if (st.error.traceText == "TNCcomms") st.error.traceText.clear();
     return Continuation::kResumeNext;
   }
-  if (st.hooks.sendMorse) st.hooks.sendMorse(st, p, "EH");
+  SendCw(st, p, "EH");
   // The file channels the classic trap closes here do not exist: every file
   // operation opens and closes its file itself.
   switch (code) {

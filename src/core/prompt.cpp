@@ -130,6 +130,23 @@ std::string ReadKeyLine(State& st, Platform& p, int row, int col) {
   return typed;
 }
 
+void ClearForText(State& st, Platform& p) {
+  ScreenState& sc = st.screen;
+  if (sc.textScreen) {
+    sc.textScreen = false;
+    p.screen.SetMode(sc.screenMode);
+    if (sc.screenMode == 9) p.screen.SetPalette(6, 6);
+    p.screen.SetTextRows(sc.textRows);
+  }
+  if (sc.twoPages) p.screen.SetPages(0, p.screen.visiblePage());
+  p.screen.Clear(st.settings.backColour);
+  if (sc.twoPages) {
+    p.screen.SetPages(0, 0);
+    sc.visiblePage = 0;
+  }
+  st.pages.listCursorShown = false;
+}
+
 void ShowCorner(State& st, Platform& p, std::string_view text, int colour) {
   if (Dozing(st)) return;
   p.screen.PrintAt(1, 61, Fit(text, 20), st.settings.foreColour);
@@ -215,6 +232,16 @@ void AlertSound(State& st, Platform& p, int kind) {
     default:
       break;
   }
+}
+
+std::string NextKey(State& st, Platform& p) {
+  if (!st.loop.lineBuffer.empty()) {
+    std::string key;
+    key.swap(st.loop.lineBuffer);
+    return key;
+  }
+  if (const std::optional<Key> k = p.keyboard.Poll()) return KeyText(*k);
+  return {};
 }
 
 }  // namespace kivo

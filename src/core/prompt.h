@@ -8,6 +8,10 @@
 
 namespace kivo {
 
+// The key for the dispatcher: the pending loop.lineBuffer, else one key from
+// the keyboard (extended keys as "\0" + scan code), else "".
+std::string NextKey(State& st, Platform& p);
+
 // One-key menu on the bottom row; "H" means "Hit any key to continue...".
 // Upper-cased key, or "" on Enter or after 30 seconds.
 std::string PromptKey(State& st, Platform& p, std::string_view text);
@@ -19,6 +23,10 @@ void PromptText(State& st, Platform& p, std::string& prompt, std::string& answer
 // Reads a typed line (Enter ends it), echoed from a row and column; Backspace
 // edits, Escape clears. Ends as Enter would when the host stops.
 std::string ReadKeyLine(State& st, Platform& p, int row, int col);
+
+// Clears the screen for a text page: back to graphics from a text screen, on
+// the shown page when there are two.
+void ClearForText(State& st, Platform& p);
 
 void ShowCorner(State& st, Platform& p, std::string_view text, int colour);
 void ShowTopLine(State& st, Platform& p, std::string_view text, int colour);

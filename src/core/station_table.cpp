@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/error_trap.h"
+#include "core/morse.h"
 #include "core/prompt.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
@@ -64,6 +67,30 @@ std::string TwoDigits(int n) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%02d", std::clamp(n, 0, 99));
   return buf;
+}
+
+void PrintLine(State& st, Platform& p, std::string_view line) {
+  const int code = p.printer.PrintLine(text::TrimRight(line));
+  if (code != 0) ErrorTrap(st, p, code);
+}
+
+// Every traffic line goes to the printer when its kind is chosen there, and
+// a word marked " %" is sounded in Morse.
+void PrintAndSound(State& st, Platform& p, std::string_view line) {
+  const char type = text::At(line, 18);
+  const int flags = st.settings.printFlags;
+  if ((type == '>' || type == '@' || type == '/') && (flags & 8) != 0) {
+    PrintLine(st, p, line);
+  } else if (type == ':' && text::InStr(5, line, "BLN") == 0 && (flags & 2) != 0) {
+    PrintLine(st, p, line);
+  }
+  const int mark = text::InStr(17, line, " %");
+  if (mark > 0) {
+    const std::string_view rest = text::From(line, mark + 2);
+    const int blank = text::InStr(rest, " ");
+    const std::string_view word = blank > 0 ? text::Left(rest, blank - 1) : rest;
+    if (!word.empty()) SendCw(st, p, word);
+  }
 }
 
 }  // namespace
@@ -140,112 +167,79 @@ void KillStation(State& st, Platform& p, int row) {
   }
 }
 
-void StorePosition(State& st, Platform& p) {
-  const std::string text = st.handover.newPositText;
-  StorePosition(st, p, text);
-}
-
-void StorePosition(State& st, Platform& p, std::string_view newText) {
-  Tables& t = st.tables;
+int PositionRow(State& st, std::string_view newText) {
+  const Tables& t = st.tables;
   st.handover.positReady = false;
   const int row = t.currentStation;
-  if (row < 0 || row > std::min(t.stationCount, kStationCapacity - 1)) return;
+  if (row < 0 || row > std::min(t.stationCount, kStationCapacity - 1)) return -1;
   const Record80 text(newText);
   for (int c = 11; c <= 36; ++c) {
-    if (text.At(c) == '%' || text.At(c) == '&') return;
+    if (text.At(c) == '%' || text.At(c) == '&') return -1;
   }
+  return row;
+}
 
-  const bool fastAdd = InFastAddWindow(st, p.clock);
-  bool moved = false;
-  if (!fastAdd) {
-    if (st.hooks.positChanged) moved = st.hooks.positChanged(st, p, text.view(), row);
-
-    const RecordPosition pos = ReadRecordPosition(text.view());
-    if (row != 0) {
-      const double radius = st.settings.alarmRadius;
-      if (radius != 0 && std::fabs(pos.lat - t.ownLat) < radius &&
-          std::fabs(pos.lon - t.ownLon) < radius) {
-        t.alarmStation = row;
-        t.stationRecord[row].SetAt(10, 'A');
-      }
-    } else {
-      t.ownLat = pos.lat;
-      t.ownLon = pos.lon;
+void MarkPosition(State& st, int row, std::string_view newText) {
+  Tables& t = st.tables;
+  if (row < 0 || row >= kStationRows) return;
+  const RecordPosition pos = ReadRecordPosition(newText);
+  if (row != 0) {
+    const double radius = st.settings.alarmRadius;
+    if (radius != 0 && std::fabs(pos.lat - t.ownLat) < radius &&
+        std::fabs(pos.lon - t.ownLon) < radius) {
+      t.alarmStation = row;
+      t.stationRecord[row].SetAt(10, 'A');
     }
-
-    const ScreenState& scr = st.screen;
-    if ((scr.currentPage == "MAP" || scr.twoPages) && !scr.textScreen) {
-      const int activeBefore = p.screen.activePage();
-      if (scr.twoPages) p.screen.SetPages(1, scr.visiblePage);
-      if (t.stationRecord[row].At(10) == 'T' && st.hooks.trackLeftView &&
-          st.hooks.trackLeftView(st, p, row)) {
-        if (st.hooks.redrawMap) st.hooks.redrawMap(st, p);
-        ShowTopLine(st, p, "   AUTO-TRACK MODE IS ON", 14);
-      }
-      if (st.hooks.drawUnit) st.hooks.drawUnit(st, p, row, 2);
-      t.stationRecord[kSpareStationRow] = text;
-      const bool shown = st.hooks.drawUnit ? st.hooks.drawUnit(st, p, kSpareStationRow, 1) : true;
-      if (scr.twoPages) p.screen.SetPages(activeBefore, scr.visiblePage);
-      if (!shown && st.settings.netIgnore != 0) {
-        const int before = t.stationCount;
-        KillStation(st, p, row);
-        p.screen.PrintAt(scr.textRows, 2, "Ignr", 15);
-        // The row now holds another station (or none): nothing more to store.
-        if (t.stationCount != before) return;
-      }
-    }
+  } else {
+    t.ownLat = pos.lat;
+    t.ownLon = pos.lon;
   }
+}
 
-  Record80& r = t.stationRecord[row];
+void PutPosition(State& st, int row, std::string_view newText) {
+  if (row < 0 || row >= kStationRows) return;
+  const Record80 text(newText);
+  Record80& r = st.tables.stationRecord[row];
   const char storedType = r.At(11);
-  if (st.settings.stationMode == 0 || (storedType != '+' && storedType != '_')) {
-    r.Put(rec::kCall, text.Get(rec::kCall));
-    if (text.At(10) != '%') {
-      const std::string_view kept = text.Trimmed();
-      if (kept.size() > 10) r.Put(11, kept.substr(10));
-      // A report without course or comment keeps the old ones; one that
-      // brings its own comment replaces the old comment whole, so a shorter
-      // comment never ends in the tail of the last one ("Test000").
-      if (kept.size() >= static_cast<std::size_t>(rec::kCourse.col)) {
-        r.Put(static_cast<int>(kept.size()) + 1, std::string(80, ' '));
-      }
-    } else {
-      r.Put(11, text.From(11));
+  if (st.settings.stationMode != 0 && (storedType == '+' || storedType == '_')) return;
+  r.Put(rec::kCall, text.Get(rec::kCall));
+  if (text.At(10) != '%') {
+    const std::string_view kept = text.Trimmed();
+    if (kept.size() > 10) r.Put(11, kept.substr(10));
+    // A report without course or comment keeps the old ones; one that
+    // brings its own comment replaces the old comment whole, so a shorter
+    // comment never ends in the tail of the last one ("Test000").
+    if (kept.size() >= static_cast<std::size_t>(rec::kCourse.col)) {
+      r.Put(static_cast<int>(kept.size()) + 1, std::string(80, ' '));
     }
+  } else {
+    r.Put(11, text.From(11));
   }
+}
 
-  if (fastAdd) return;
+bool TrackHistoryFull(const State& st) {
+  return st.tables.trackCount >= kTrackSaveAt;
+}
 
-  if (moved) {
-    if (t.trackCount >= kTrackSaveAt) {
-      if (st.hooks.saveTrackHistory) st.hooks.saveTrackHistory(st, p);
-      // A save that could not write (no directory) keeps the rows; the
-      // oldest then goes so that the history never runs past its table.
-      if (t.trackCount >= kTrackSaveAt) {
-        const int n = std::min(t.trackCount, kTrackRows - 1);
-        for (int i = 1; i < n; ++i) t.trackHistory[i] = t.trackHistory[i + 1];
-        t.trackCount = n - 1;
-      }
-    }
-    t.trackCount = std::max(t.trackCount, 0) + 1;
-    t.trackHistory[t.trackCount] = t.stationRecord[row];
+void ExtendTrack(State& st, int row) {
+  Tables& t = st.tables;
+  if (row < 0 || row >= kStationRows) return;
+  // A save that could not write (no directory) kept the rows; the oldest
+  // then goes so that the history never runs past its table.
+  if (t.trackCount >= kTrackSaveAt) {
+    const int n = std::min(t.trackCount, kTrackRows - 1);
+    for (int i = 1; i < n; ++i) t.trackHistory[i] = t.trackHistory[i + 1];
+    t.trackCount = n - 1;
   }
-
-  if ((st.screen.currentPage == "POSITS" || st.screen.twoPages) && st.hooks.showListLine) {
-    st.hooks.showListLine(st, p, row, "");
-  }
+  t.trackCount = std::max(t.trackCount, 0) + 1;
+  t.trackHistory[t.trackCount] = t.stationRecord[row];
 }
 
 void SortByTime(State& st, Platform& p) {
   Tables& t = st.tables;
   const bool stations = t.sortStationsNext;
   t.sortStationsNext = !t.sortStationsNext;
-  if (st.hooks.clearPage) {
-    st.hooks.clearPage(st, p);
-  } else {
-    p.screen.Clear(st.settings.backColour);
-    p.screen.Locate(1, 1);
-  }
+  ClearForText(st, p);
   const int colour = st.settings.foreColour;
   if (stations) {
     p.screen.Print("Ordering POSITS list with latest last...", colour);
@@ -298,7 +292,7 @@ void AddTraffic(State& st, Platform& p, std::string_view line) {
     for (int r = 1; r < t.trafficCount; ++r) t.trafficLog[r] = t.trafficLog[r + 1];
   }
   t.trafficLog[t.trafficCount].Set(line);
-  if (st.hooks.trafficAdded) st.hooks.trafficAdded(st, p, line);
+  PrintAndSound(st, p, line);
 }
 
 void ClearAll(State& st) {

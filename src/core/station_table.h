@@ -18,12 +18,29 @@ void AddStation(State& st, Platform& p, std::string_view key);
 void DeleteStations(State& st, int first, int count);
 // Deletes a station or own object, asking about the broadcast kill for own objects.
 void KillStation(State& st, Platform& p, int row);
-// Stores state.handover.newPositText into row currentStation, draws it, tracks it.
-void StorePosition(State& st, Platform& p);
-// The same for another record text (a waiting or deferred GPS fix).
-void StorePosition(State& st, Platform& p, std::string_view text);
+
+// The table's part of storing a report (ui/stored_position.h stores one
+// whole, with the map, the track file and the list around these steps).
+// The row currentStation when the record text is to be stored there, else -1
+// (no such row, or a report still being made, with "%" or "&" in it).
+// Either way the report is no longer ready.
+int PositionRow(State& st, std::string_view text);
+// A station inside the alarm radius is marked "A"; row 0 gives the own position.
+void MarkPosition(State& st, int row, std::string_view text);
+// Writes the text into the row (the own objects stay as they are in station mode).
+void PutPosition(State& st, int row, std::string_view text);
+// True when the track history is to be saved before it takes another record.
+bool TrackHistoryFull(const State& st);
+// Appends the row to the track history, dropping the oldest record when a
+// save could not empty it.
+void ExtendTrack(State& st, int row);
+
+// Sorts the positions or (every other call) the latest statuses by time,
+// printing its progress on a cleared text page.
 void SortByTime(State& st, Platform& p);
 void AddStatus(State& st, Platform& p, std::string_view key);
+// Adds a line to the traffic log; it is printed when its kind is chosen on
+// the PRINT menu, and a word marked " %" is sounded in Morse.
 void AddTraffic(State& st, Platform& p, std::string_view line);
 void ClearAll(State& st);
 void DeleteStatus(State& st);

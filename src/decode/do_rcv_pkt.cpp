@@ -247,9 +247,6 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
 void InstallDecoderHooks(State& st) {
   InstallNmeaHooks(st);
   st.hooks.doRcvPkt = [](State& s, Platform& p, std::string& line) { DoRcvPkt(s, p, line); };
-  st.hooks.positChanged = [](State& s, Platform& p, std::string_view newText, int row) {
-    return PositChanged(s, p, newText, row);
-  };
 }
 
 }  // namespace kivo

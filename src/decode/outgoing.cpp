@@ -274,10 +274,6 @@ void KillIncoming(State& st, Platform& p) {
   RedrawPage(st, p);
 }
 
-void InstallMessageHooks(State& st) {
-  st.hooks.trafficAdded = [](State& s, Platform& p, std::string_view line) {
-    TrafficFollowUps(s, p, line);
-  };
-}
+void InstallMessageHooks(State&) {}
 
 }  // namespace kivo

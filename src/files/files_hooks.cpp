@@ -17,9 +17,6 @@ void QuitSave(State& st, Platform& p, char answer) {
 }
 
 void InstallFilesHooks(State& st) {
-  st.hooks.loadBackup = LoadBackup;
-  st.hooks.saveTrackHistory = SaveTrackHistory;
-  st.hooks.quitSave = QuitSave;
 }
 
 }  // namespace kivo

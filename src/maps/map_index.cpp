@@ -166,12 +166,8 @@ void SelectMap(State& st, Platform& p) {
 }
 
 void InstallMapHooks(State& st) {
-  st.hooks.readMapIndex = ReadMapIndex;
   st.hooks.selectMap = SelectMap;
   st.hooks.redrawMap = RedrawMap;
-  st.hooks.mouseInput = [](State& s, Platform& p, const MouseState& mouse) {
-    MouseInput(s, p, mouse.buttons, mouse.x, mouse.y);
-  };
 }
 
 }  // namespace kivo

@@ -3,6 +3,7 @@
 #include "satellite/keps.h"
 #include "satellite/orbit.h"
 #include "satellite/sat_hooks.h"
+#include "ui/stored_position.h"
 
 namespace kivo {
 

@@ -275,13 +275,6 @@ bool LoadConfigAtStartup(State& st, Platform& p, const std::vector<std::string>&
 }
 
 void InstallSetupHooks(State& st) {
-  st.hooks.configDefaults = ConfigDefaults;
-  st.hooks.readConfig = ReadConfig;
-  // The engine has said so already when the first-run text is missing.
-  st.hooks.firstTimeSetup = [](State& s, Platform& p, const std::vector<std::string>& text) {
-    ShowFirstRunText(s, p, text);
-    StationSetup(s, p);
-  };
 }
 
 }  // namespace kivo

@@ -9,23 +9,33 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
+#include "decode/do_rcv_pkt.h"
+#include "files/backup.h"
 #include "gfx/screen.h"
+#include "maps/map_index.h"
 #include "maps/menus.h"
+#include "net/net_link.h"
+#include "pages/pages.h"
 #include "platform/errors.h"
+#include "setup/config_file.h"
+#include "setup/first_run.h"
+#include "setup/status_rows.h"
 #include "station/connect_notice.h"
 #include "station/periodic.h"
+#include "transmit/tnc.h"
+#include "ui/dispatch_key.h"
+#include "ui/quit.h"
+#include "ui/stored_position.h"
 
 namespace kivo {
 namespace {
 
-constexpr double kSecondsPerDay = 86400;
 constexpr double kPeriodicSpacingSec = 4.5;
 constexpr double kGpsPairWaitSec = 2.3;
 constexpr double kLineTimeoutSec = 1;
 constexpr int kMinWaiting = 5;      // fewer characters wait for the next poll
 constexpr int kBacklogDrop = 3000;  // this far behind, lines are dropped undecoded
 constexpr double kPresentSpacingSec = 0.1;
-constexpr char kEscape[] = "\x1b";
 
 bool On(int flag) {
   return flag != 0;
@@ -39,10 +49,6 @@ std::string Upper(std::string s) {
 std::string Trimmed(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return std::string(s);
-}
-
-void ClearGpsRelayWait(State& st) {
-  if (st.hooks.clearGpsRelayWait) st.hooks.clearGpsRelayWait(st);
 }
 
 void WriteChannel(State& st, Platform& p, int channel, const std::string& bytes) {
@@ -85,9 +91,9 @@ void StoreWaitingGps(State& st, Platform& p) {
   st.tables.currentStation = row;
   st.tables.pendingGpsRow = -1;
   l.gpsWaitTime = 0;
-  ClearGpsRelayWait(st);
+  st.decode.gpsPairOpen = false;
   StorePosition(st, p, l.pendingGpsText);
-  if (st.hooks.showListLine) st.hooks.showListLine(st, p, row, " Pos");
+  ShowListRow(st, p, row, " Pos");
 }
 
 // What happens to one received line after it was read.
@@ -99,7 +105,7 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
     t.viewPos = (std::clamp(t.viewPos, 0, kViewRing - 1) + 1) % kViewRing;
   }
   l.deferredGpsRow = -1;
-  if (st.hooks.doRcvPkt) st.hooks.doRcvPkt(st, p, line);
+  DoRcvPkt(st, p, line);
   ServeConnectNotice(st, p);
   const int decodedRow = t.currentStation;
   if (l.deferredGpsRow >= 0) {
@@ -110,7 +116,7 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
   if (l.gpsComplete) {
     t.currentStation = t.pendingGpsRow;
     t.pendingGpsRow = -1;
-    ClearGpsRelayWait(st);
+    st.decode.gpsPairOpen = false;
     l.gpsWaitTime = 0;
     StorePosition(st, p, l.pendingGpsText);
   }
@@ -153,7 +159,7 @@ void PollPorts(State& st, Platform& p) {
       if (On(s.telnetPresent) && On(s.netFeed)) WriteChannel(st, p, 2, line + "\r");
     } else {
       line = ReadPortLine(st, p, 2, kLineTimeoutSec);
-      if (st.hooks.netLineRead) st.hooks.netLineRead(st, p, line, l.netPartial);
+      NetLineRead(st, p, line, l.netPartial);
       st.handover.dispositionTag = "Net:";
       if (l.downloadCount != 0) {
         l.downloadCount += 1;
@@ -172,35 +178,10 @@ void PollPorts(State& st, Platform& p) {
 void ReadMouse(State& st, Platform& p) {
   if (!st.screen.mousePresent) return;
   const MouseState m = p.mouse.Read();
-  if (st.hooks.mouseInput) st.hooks.mouseInput(st, p, m);
+  MouseInput(st, p, m.buttons, m.x, m.y);
   if (st.loop.lineBuffer == "c") {
     st.loop.lineBuffer.clear();
     p.mouse.SetPosition(320, static_cast<int>(st.screen.screenYCenter));
-  }
-}
-
-void DispatchKey(State& st, Platform& p) {
-  if (st.hooks.dispatchKey) {
-    st.hooks.dispatchKey(st, p);
-    return;
-  }
-  // Until the command keys exist, the one command is Quit.
-  const std::string key = NextKey(st, p);
-  if (key.empty()) return;
-  st.loop.lastKeyTime = p.clock.Seconds();
-  if (Upper(key) == "Q") Quit(st, p);
-}
-
-// The station's own switches: "/B" asks for the backup reload, "/XXX" picks
-// the configuration file's extension.
-void StationArgs(State& st, const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (a.empty() || a[0] != '/') continue;
-    if (Upper(a) == "/B") {
-      st.settings.backupReload = -1;
-    } else {
-      st.settings.configName = "\\CFIGkeps." + a.substr(1, 3);
-    }
   }
 }
 
@@ -252,13 +233,9 @@ void MakeCursorSprite(State& st, Platform& p) {
 }
 
 void ReadConfiguration(State& st, Platform& p, const std::vector<std::string>& args) {
-  if (st.hooks.configDefaults) {
-    st.hooks.configDefaults(st, p, args);
-  } else {
-    StationArgs(st, args);
-  }
+  ConfigDefaults(st, p, args);
   st.error.fileName = st.settings.configName;
-  const int code = st.hooks.readConfig ? st.hooks.readConfig(st, p) : 0;
+  const int code = ReadConfig(st, p);
   if (code == 0) return;
   std::vector<std::string> firstRun;
   if (p.files.ReadLines("SYSTEM\\ANETEXT.SYS", firstRun) != 0) {
@@ -266,7 +243,8 @@ void ReadConfiguration(State& st, Platform& p, const std::vector<std::string>& a
     p.screen.PrintAt(1, 1, "Cannot find SYSTEM\\ANETEXT.SYS file!", st.settings.foreColour);
     ReadKeyLine(st, p, 2, 1);
   }
-  if (st.hooks.firstTimeSetup) st.hooks.firstTimeSetup(st, p, firstRun);
+  ShowFirstRunText(st, p, firstRun);
+  StationSetup(st, p);
 }
 
 }  // namespace
@@ -295,63 +273,27 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
   ReadConfiguration(st, p, stationArgs);
   // A station with no view of its own starts on the map list's default view.
   st.map.useListCenter = st.settings.centerLat == 0 && st.settings.centerLon == 0;
-  if (st.hooks.readMapIndex) st.hooks.readMapIndex(st, p);
+  ReadMapIndex(st, p);
   st.map.borderRange = st.settings.mapRange;
   if (st.settings.backupReload != 0) {
     st.error.fileName = st.settings.sharedBackupDir + "BACKUP.BK";
-    if (st.hooks.loadBackup) st.hooks.loadBackup(st, p);
+    LoadBackup(st, p);
     st.ui.mapStale = true;
   }
-  if (st.settings.backupReload != -1 && st.hooks.selectMap) st.hooks.selectMap(st, p);
+  if (st.settings.backupReload != -1) SelectMap(st, p);
 
   st.tables.selectedStation = -1;
-  if (st.hooks.portSetup) {
-    st.hooks.portSetup(st, p);
-  } else {
-    OpenChannels(st, p);
-  }
+  PortSetup(st, p);
+  StatusRows(st, p);
   TakeHomeView(st);
-  if (st.hooks.flushTnc) st.hooks.flushTnc(st, p);
+  FlushTnc(st, p);
   st.loop.lastKeyTime = p.clock.Seconds();
   if (On(st.settings.telnetPresent)) {
-    if (st.hooks.startTelnet) st.hooks.startTelnet(st, p, "Entering INTERNET Telnet mode...");
+    LoadNetCredentials(st, p);
+    CommTerminal(st, p, ' ', 2, "Entering INTERNET Telnet mode...");
     p.screen.PrintAt(20, 1, "Downloading old Packets first: ", st.settings.foreColour);
   }
   st.loop.downloadCount = 1;
-}
-
-std::string ReadPortLine(State& st, Platform& p, int channel, double timeoutSec) {
-  std::string& partial = (channel == 2) ? st.loop.netPartial : st.loop.tncPartial;
-  if (channel == 2) st.error.fileName = "more2";
-  const double start = p.clock.Seconds();
-  std::string line;
-  for (;;) {
-    double elapsed = p.clock.Seconds() - start;
-    if (elapsed < 0) elapsed += kSecondsPerDay;  // past midnight
-    if (elapsed >= timeoutSec || p.host.ShouldStop()) {
-      line.swap(partial);
-      partial.clear();
-      break;
-    }
-    const std::size_t cr = partial.find('\r');
-    if (cr != std::string::npos) {
-      line = partial.substr(0, cr);
-      partial.erase(0, cr + 1);
-      break;
-    }
-    if (p.serial.Waiting(channel) > 0) {
-      partial += p.serial.Read(channel);
-      if (const int code = p.serial.TakeError(channel)) ErrorTrap(st, p, code);
-    } else {
-      p.host.Yield();
-    }
-  }
-  std::size_t keep = 0;
-  while (keep < line.size() && static_cast<unsigned char>(line[keep]) < 32 && line[keep] != 2) {
-    ++keep;
-  }
-  line.erase(0, keep);
-  return line;
 }
 
 void MainLoopPass(State& st, Platform& p) {
@@ -385,52 +327,6 @@ void MainLoop(State& st, Platform& p) {
       lastPresent = now;
     }
   }
-}
-
-void Quit(State& st, Platform& p) {
-  const std::string answer =
-      PromptKey(st, p, "Quit with changes, eXit and save, ESC with no saves, any key to resume");
-  if (answer == kEscape) {
-    st.loop.quitRequested = true;
-    return;
-  }
-  if (answer != "Q" && answer != "X") return;
-
-  p.screen.Clear();
-  const int colour = st.settings.foreColour;
-  static constexpr const char* kClosing[] = {
-      "",
-      " All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD",
-      " command.  To also save a Track History and Beacon log, you must give a name",
-      " other than BACKUP or do a FILE-SAVE before you Quit, so that unique BK, LOG",
-      " and HST files are saved.   Default filenames include  date/time as follows:",
-      "",
-      "       BKddhhmm.BK,      BLddhhmm.LOG     and     TKddhhmm.HST",
-  };
-  int row = 1;
-  for (const char* text : kClosing) p.screen.PrintAt(row++, 1, text, colour);
-  if (On(st.settings.telnetPresent)) {
-    WriteChannel(st, p, 2,
-                 Trimmed(st.tables.stationRecord[0].Get(rec::kCall)) +
-                     ">APRS,TCPIP*:>Logging OFF KIVOnet\r");
-  }
-  p.screen.PrintAt(std::max(1, st.screen.textRows - 1), 1,
-                   "Wait while using RESTORE.TNC to restore TNC parameters...", colour);
-  // The serial base-address table the classic program patched has no
-  // counterpart here: ports are reached by name.
-  if (st.hooks.quitSave) st.hooks.quitSave(st, p, answer[0]);
-  p.display.Present(p.screen);
-  st.loop.quitRequested = true;
-}
-
-std::string NextKey(State& st, Platform& p) {
-  if (!st.loop.lineBuffer.empty()) {
-    std::string key;
-    key.swap(st.loop.lineBuffer);
-    return key;
-  }
-  if (const std::optional<Key> k = p.keyboard.Poll()) return KeyText(*k);
-  return {};
 }
 
 }  // namespace kivo

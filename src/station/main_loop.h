@@ -4,8 +4,13 @@
 #include <string_view>
 #include <vector>
 
+// ReadPortLine, NextKey (core) and Quit (ui) come with this header for the
+// callers that still look for them here.
+#include "core/port_line.h"
+#include "core/prompt.h"
 #include "platform/platform.h"
 #include "station/state.h"
+#include "ui/quit.h"
 
 namespace kivo {
 
@@ -17,19 +22,6 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
 // stopping; a RestartLoop from the error trap begins a new pass.
 void MainLoop(State& st, Platform& p);
 void MainLoopPass(State& st, Platform& p);
-
-// One line from a serial channel (1 TNC, 2 internet): the text up to a
-// carriage return, or whatever arrived when the timeout ran out. Leading
-// control characters go, except code 2.
-std::string ReadPortLine(State& st, Platform& p, int channel, double timeoutSec);
-
-// The Q command: Escape ends at once without saving; "Q" or "X" says goodbye,
-// logs off the internet link and saves; any other key resumes.
-void Quit(State& st, Platform& p);
-
-// The key for the dispatcher: the pending loop.lineBuffer, else one key from
-// the keyboard (extended keys as "\0" + scan code), else "".
-std::string NextKey(State& st, Platform& p);
 
 // Opens the configured channels: the TNC on 1, the internet link on 2.
 void OpenChannels(State& st, Platform& p);

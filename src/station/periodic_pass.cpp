@@ -20,6 +20,7 @@
 #include "transmit/num_text.h"
 #include "transmit/periodic.h"
 #include "transmit/tnc.h"
+#include "ui/stored_position.h"
 
 namespace kivo {
 

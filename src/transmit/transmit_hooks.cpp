@@ -7,11 +7,6 @@
 namespace kivo {
 
 void InstallTransmitHooks(State& st) {
-  st.hooks.portSetup = [](State& s, Platform& p) {
-    PortSetup(s, p);
-    StatusRows(s, p);
-  };
-  st.hooks.flushTnc = [](State& s, Platform& p) { FlushTnc(s, p); };
   st.hooks.sendMorse = [](State& s, Platform& p, std::string_view text) { SendCw(s, p, text); };
 }
 

@@ -6,6 +6,7 @@
 #include "symbols/cursor.h"
 #include "transmit/own_reports.h"
 #include "ui/menus.h"
+#include "ui/stored_position.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

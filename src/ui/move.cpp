@@ -2,6 +2,7 @@
 #include "df/edit_object.h"
 #include "ui/dispatch_key.h"
 #include "ui/menus.h"
+#include "ui/stored_position.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

@@ -4,7 +4,6 @@
 namespace kivo {
 
 void InstallUiHooks(State& st) {
-  st.hooks.dispatchKey = DispatchKey;
 }
 
 }  // namespace kivo

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/morse.h"
+#include "core/station_table.h"
 #include "gfx/screen.h"
 #include "platform/errors.h"
 #include "station/main_loop.h"
@@ -27,6 +31,13 @@ bool Shows(const gfx::Screen& screen, int row, int col, const std::string& text,
   return true;
 }
 
+// The tones a text makes in Morse at the station's speed.
+std::vector<ToneRecord> MorseOf(const State& st, std::string_view text) {
+  std::vector<ToneRecord> tones;
+  for (const CwTone& t : CwTones(text, st.settings.cwSpeed)) tones.push_back({t.hz, t.ticks});
+  return tones;
+}
+
 TEST(ErrorTrap, FileFailuresAreNamedOnTheTopLine) {
   const struct {
     int code;
@@ -43,12 +54,10 @@ TEST(ErrorTrap, FileFailuresAreNamedOnTheTopLine) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.code);
     test::TestStation t;
-    std::string morse;
-    t.state.hooks.sendMorse = [&](State&, Platform&, std::string_view text) { morse += text; };
     t.state.error.fileName = "BAKS\\NOPE.BK";
     EXPECT_EQ(ErrorTrap(t.state, t.platform, c.code), Continuation::kResumeNext);
     EXPECT_EQ(t.state.error.errorCode, c.code);
-    EXPECT_EQ(morse, "EH");
+    EXPECT_EQ(t.speaker.tones(), MorseOf(t.state, "EH"));
     EXPECT_TRUE(Shows(t.screen, 1, 56, c.shown));
   }
 }
@@ -89,12 +98,10 @@ TEST(ErrorTrap, InputOutputErrorsAreRetriedABoundedNumberOfTimes) {
 
 TEST(ErrorTrap, OverflowIsQuiet) {
   test::TestStation t;
-  int morse = 0;
-  t.state.hooks.sendMorse = [&](State&, Platform&, std::string_view) { ++morse; };
   t.state.error.traceText = "TNCcomms";
   EXPECT_EQ(ErrorTrap(t.state, t.platform, err::kCommOverflow), Continuation::kResumeNext);
   EXPECT_EQ(t.state.error.traceText, "");
-  EXPECT_EQ(morse, 0);
+  EXPECT_TRUE(t.speaker.tones().empty());
   EXPECT_TRUE(Shows(t.screen, 1, 56, "Comm-buffer-overflow"));
   test::TestStation u;
   u.state.settings.telnetPresent = -1;
@@ -161,30 +168,71 @@ TEST(ErrorTrap, OutOfStringSpaceRestartsTheLoop) {
   EXPECT_FALSE(t.state.loop.quitRequested);
 }
 
+// A TNC port that hands out one line at a time and fails once, while the
+// line after a number of lines is read, with an error code.
+class FailingSerial : public Serial {
+ public:
+  FailingSerial(std::vector<std::string> lines, int failAt, int code)
+      : lines_(lines.begin(), lines.end()), failAt_(failAt), code_(code) {}
+  int Open(int, std::string_view, int) override { return 0; }
+  void Close(int) override {}
+  bool IsOpen(int) const override { return true; }
+  int Waiting(int channel) override {
+    return channel == 1 && !lines_.empty() ? static_cast<int>(lines_.front().size()) : 0;
+  }
+  std::string Read(int channel, int) override {
+    if (channel != 1 || lines_.empty()) return {};
+    std::string line = lines_.front();
+    lines_.pop_front();
+    ++read_;
+    return line;
+  }
+  int Write(int, std::string_view) override { return 0; }
+  int SetModemLines(int, bool, bool) override { return 0; }
+  int TakeError(int channel) override {
+    if (channel != 1 || read_ != failAt_) return 0;
+    return std::exchange(code_, 0);
+  }
+
+ private:
+  std::deque<std::string> lines_;
+  int failAt_;
+  int code_;
+  int read_ = 0;
+};
+
 TEST(ErrorTrap, TheLoopGoesOnAfterARestart) {
   test::TestStation t;
-  int passes = 0;
-  t.state.hooks.dispatchKey = [&](State& st, Platform& p) {
-    st.error.fileName = "somewhere";
-    if (++passes == 3) ErrorTrap(st, p, err::kOutOfStringSpace);
-  };
-  t.host.SetRunSeconds(1);
-  MainLoop(t.state, t.platform);
-  EXPECT_GT(passes, 3);
+  FailingSerial serial(
+      {"AAAAAA>APRS:!4903.50N/07201.75W-one\r", "BBBBBB>APRS:!4904.50N/07202.75W-two\r",
+       "CCCCCC>APRS:!4905.50N/07203.75W-three\r"},
+      2, err::kOutOfStringSpace);
+  Platform p{t.screen, t.display, t.keys,    t.mouse, serial, t.speaker,
+             t.clock,  t.files,   t.printer, t.shell, t.host};
+  t.state.settings.tncPresent = -1;
+  t.host.SetRunSeconds(5);
+  MainLoop(t.state, p);
   EXPECT_FALSE(t.state.loop.quitRequested);
+  EXPECT_EQ(t.state.error.errorCode, 0);
+  // The line being read when the trap hit is handed on in the next pass.
+  for (const char* call : {"AAAAAA", "BBBBBB", "CCCCCC"}) {
+    FindStation(t.state, p, call);
+    EXPECT_GE(t.state.tables.currentStation, 1) << call;
+  }
 }
 
 TEST(ErrorTrap, TheQuitAnswerEndsTheLoop) {
   test::TestStation t;
-  int passes = 0;
-  t.state.hooks.dispatchKey = [&](State& st, Platform& p) {
-    if (++passes == 2) ErrorTrap(st, p, err::kOutOfMemory);
-  };
+  FailingSerial serial({"AAAAAA>APRS:!4903.50N/07201.75W-one\r"}, 1, err::kOutOfMemory);
+  Platform p{t.screen, t.display, t.keys,    t.mouse, serial, t.speaker,
+             t.clock,  t.files,   t.printer, t.shell, t.host};
+  t.state.settings.tncPresent = -1;
   t.keys.Type("{Wait 1}Q{Enter}");
   t.host.SetRunSeconds(30);
-  MainLoop(t.state, t.platform);
-  EXPECT_EQ(passes, 2);
+  MainLoop(t.state, p);
   EXPECT_TRUE(t.state.loop.quitRequested);
+  EXPECT_EQ(t.state.loop.exitStatus, 1);
+  EXPECT_LT(t.clock.Elapsed(), 10);
   EXPECT_TRUE(Shows(t.screen, 13, 1, "OUT OF MEMORY!  TRY ELIMINATING SOME TSR's..."));
 }
 

@@ -9,26 +9,54 @@
 #include <vector>
 
 #include "core/station_table.h"
+#include "maps/map_index.h"
+#include "setup/config_file.h"
 #include "station/station.h"
 #include "support/test_station.h"
 
 namespace kivo {
 namespace {
 
-// Records every line the loop hands to the decoder.
-std::vector<std::string>* Capture(test::TestStation& t) {
-  auto* lines = new std::vector<std::string>;
-  t.state.hooks.doRcvPkt = [lines](State&, Platform&, std::string& line) {
-    lines->push_back(line);
-  };
+// The lines handed on to the decoder so far, oldest first, as the view ring
+// keeps them (the last 13 of more than 2 characters).
+std::vector<std::string> Handed(const State& st) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < kViewRing; ++i) {
+    const std::string& line = st.tables.viewBuffer[(st.tables.viewPos + i) % kViewRing];
+    if (!line.empty()) lines.push_back(line);
+  }
   return lines;
+}
+
+// A configuration file, so that the start goes past the first-time setup.
+void Configure(test::TestStation& t, bool telnet = false,
+               const std::string& name = "\\CFIGkeps.KIV") {
+  ConfigImage image;
+  image.settings.myCall = "N0CALL-3 ";
+  image.settings.tncPresent = 0;
+  image.settings.tncPortName = "NONE";
+  image.settings.telnetPresent = telnet ? -1 : 0;
+  image.settings.telnetPortName = telnet ? "NET" : "NONE";
+  image.settings.centerLat = 38.95f;
+  image.settings.centerLon = 76.5f;
+  image.settings.mapRange = 64;
+  image.settings.maxTextRows = 0;  // neither 25 nor 43: the display probe decides
+  image.ownRecord = "N0CALL-3  =010000z3857.00N/07630.00W-";
+  image.ownStatus = "N0CALL-3  010000 >010000z home";
+  ASSERT_EQ(t.files.WriteLines(name, FormatConfig(image), Files::Write::kReplace), 0);
+}
+
+// The line path alone: the periodic pass (beacons, the satellite step, the
+// idle re-ordering with its map redraw) is not due during these passes.
+void LineHandlingOnly(test::TestStation& t) {
+  t.state.loop.periodicDue = t.clock.Seconds();
 }
 
 struct LoopFixture : ::testing::Test {
   void SetUp() override {
     st.settings.tncPresent = -1;
     OpenChannels(st, t.platform);
-    decoded.reset(Capture(t));
+    LineHandlingOnly(t);
   }
   // Runs passes until n have polled the TNC channel.
   void TncPasses(int n) {
@@ -36,7 +64,6 @@ struct LoopFixture : ::testing::Test {
   }
   test::TestStation t;
   State& st = t.state;
-  std::unique_ptr<std::vector<std::string>> decoded;
 };
 
 TEST_F(LoopFixture, TwoPiecesHalfASecondApartMakeOneLine) {
@@ -102,12 +129,13 @@ TEST_F(LoopFixture, LeadingControlCharactersGoButCode2Stays) {
 TEST_F(LoopFixture, ABurstOfThreeLinesIsHandedOnAtOnce) {
   t.serial.Feed(1, "AAAAAA>APRS:1\rBBBBBB>APRS:2\rCCCCCC>APRS:3\r");
   TncPasses(1);
-  EXPECT_EQ(*decoded, (std::vector<std::string>{"AAAAAA>APRS:1", "BBBBBB>APRS:2", "CCCCCC>APRS:3"}))
+  EXPECT_EQ(Handed(st),
+            (std::vector<std::string>{"AAAAAA>APRS:1", "BBBBBB>APRS:2", "CCCCCC>APRS:3"}))
       << "no line of a burst waits for the next packet";
   // A piece without its carriage return still waits for the rest.
   t.serial.Feed(1, "DDDDDD>APRS:4\rEEEEEE>AP");
   TncPasses(1);
-  EXPECT_EQ(decoded->size(), 4U);
+  EXPECT_EQ(Handed(st).size(), 4U);
   EXPECT_EQ(st.loop.tncPartial, "EEEEEE>AP");
 }
 
@@ -116,12 +144,12 @@ TEST_F(LoopFixture, FewerThanFiveCharactersWait) {
   const double dataTime = st.loop.lastDataTime;
   t.serial.Feed(1, "ABC\r");
   TncPasses(10);
-  EXPECT_TRUE(decoded->empty());
+  EXPECT_TRUE(Handed(st).empty());
   EXPECT_EQ(t.serial.Waiting(1), 4);
   EXPECT_EQ(st.loop.lastDataTime, dataTime);
   t.serial.Feed(1, "D");
   TncPasses(1);
-  EXPECT_EQ(*decoded, std::vector<std::string>{"ABC"});
+  EXPECT_EQ(Handed(st), std::vector<std::string>{"ABC"});
   EXPECT_GT(st.loop.lastDataTime, dataTime);
 }
 
@@ -130,7 +158,6 @@ TEST_F(LoopFixture, LinesGoIntoTheViewRing) {
     t.serial.Feed(1, "LINE" + std::to_string(i) + ">APRS:x\r");
     TncPasses(1);
   }
-  ASSERT_EQ(decoded->size(), 16U);
   const Tables& tb = st.tables;
   EXPECT_EQ(tb.viewPos, 16 % 13);
   EXPECT_EQ(tb.viewBuffer[2], "LINE15>APRS:x");
@@ -138,11 +165,11 @@ TEST_F(LoopFixture, LinesGoIntoTheViewRing) {
   EXPECT_TRUE(tb.viewBuffer[13].empty());
   t.serial.Feed(1, "ab\r");  // 3 characters wait for more
   TncPasses(1);
-  EXPECT_EQ(decoded->size(), 16U);
+  EXPECT_EQ(t.serial.Waiting(1), 3);
   t.serial.Feed(1, "cdefg");
   TncPasses(1);
-  ASSERT_EQ(decoded->size(), 17U);
-  EXPECT_EQ(decoded->back(), "ab") << "decoded, but too short for the ring";
+  EXPECT_EQ(t.serial.Waiting(1), 0);
+  EXPECT_EQ(st.loop.tncPartial, "cdefg") << "ab was handed on, too short for the ring";
   EXPECT_EQ(tb.viewPos, 3);
 }
 
@@ -162,7 +189,7 @@ TEST(MainLoop, ChannelsAlternate) {
     t.state.settings.tncPresent = c.tnc;
     t.state.settings.telnetPresent = c.telnet;
     OpenChannels(t.state, t.platform);
-    std::unique_ptr<std::vector<std::string>> lines(Capture(t));
+    LineHandlingOnly(t);
     std::vector<int> polls;
     for (size_t i = 0; i < c.polls.size(); ++i) {
       t.serial.Feed(1, "TNC>APRS:" + std::to_string(i) + "\r");
@@ -205,30 +232,30 @@ TEST(MainLoop, ABacklogOf3000CharactersDropsLines) {
   Platform p{t.screen, t.display, t.keys,    t.mouse, serial, t.speaker,
              t.clock,  t.files,   t.printer, t.shell, t.host};
   t.state.settings.tncPresent = -1;
-  std::unique_ptr<std::vector<std::string>> decoded(Capture(t));
+  LineHandlingOnly(t);
   // 40 lines of 100 characters: while 3000 or more wait behind a line, it goes.
   for (int i = 0; i < 40; ++i) {
-    std::string line = "L" + std::to_string(100 + i) + ">APRS:";
+    std::string line = "L" + std::to_string(100 + i) + ">APRS:!4903.50N/07201.75W-";
     line.resize(99, 'x');
     serial.chunks.push_back(line + "\r");
   }
   MainLoopPass(t.state, p);
-  ASSERT_FALSE(decoded->empty());
-  EXPECT_EQ(decoded->front().substr(0, 4), "L110") << "L100..L109 had 3000+ behind them";
-  EXPECT_EQ(decoded->size(), 30U);
+  EXPECT_EQ(t.state.tables.stationCount, 30);
+  for (int i = 0; i < 40; ++i) {
+    FindStation(t.state, p, "L" + std::to_string(100 + i));
+    EXPECT_EQ(t.state.tables.currentStation >= 0, i >= 10)
+        << "L100..L109 had 3000+ behind them: L" << 100 + i;
+  }
   for (const auto& v : t.state.tables.viewBuffer) EXPECT_NE(v.substr(0, 4), "L105");
 }
 
 TEST(MainLoop, NothingConfiguredStillRunsThePeriodicPassAndKeys) {
   test::TestStation t;
   ASSERT_TRUE(t.clock.Set("2026-06-15T10:20:00"));
-  int keys = 0;
-  t.state.hooks.dispatchKey = [&](State& st, Platform& p) {
-    if (!NextKey(st, p).empty()) ++keys;
-  };
-  t.keys.Type("ab");
+  t.keys.Type("{Esc}{Esc}");
   for (int i = 0; i < 5; ++i) MainLoopPass(t.state, t.platform);
-  EXPECT_EQ(keys, 2);
+  EXPECT_EQ(t.keys.pending(), 0U);
+  EXPECT_GT(t.state.loop.lastKeyTime, 0);
   EXPECT_EQ(t.state.tables.localStamp, "151020");
   EXPECT_GT(t.state.loop.periodicDue, t.clock.Seconds() - 1);
 }
@@ -239,15 +266,14 @@ TEST(MainLoop, WaitingGpsFixIsStoredAfter2Point3Seconds) {
   t.state.tables.pendingGpsRow = 1;
   t.state.loop.pendingGpsText = "GPSCAR    @151020z4903.50N/07201.75W>GGA/NUL";
   t.state.loop.gpsWaitTime = t.clock.Seconds();
-  int relayCleared = 0;
-  t.state.hooks.clearGpsRelayWait = [&](State&) { ++relayCleared; };
+  t.state.decode.gpsPairOpen = true;
   MainLoopPass(t.state, t.platform);
   EXPECT_EQ(t.state.tables.pendingGpsRow, 1);
   t.clock.Advance(2.4);
   MainLoopPass(t.state, t.platform);
   EXPECT_EQ(t.state.tables.pendingGpsRow, -1);
   EXPECT_EQ(t.state.loop.gpsWaitTime, 0);
-  EXPECT_EQ(relayCleared, 1);
+  EXPECT_FALSE(t.state.decode.gpsPairOpen) << "the relay no longer waits for the pair";
   EXPECT_EQ(t.state.tables.stationRecord[1].Trimmed(),
             "GPSCAR    @151020z4903.50N/07201.75W>GGA/NUL");
 }
@@ -256,17 +282,13 @@ TEST(MainLoop, DecodedPositionIsStored) {
   test::TestStation t;
   t.state.settings.tncPresent = -1;
   OpenChannels(t.state, t.platform);
-  t.state.hooks.doRcvPkt = [](State& st, Platform& p, std::string& line) {
-    FindStation(st, p, line.substr(0, line.find('>')));
-    if (st.tables.currentStation < 0) AddStation(st, p, line.substr(0, line.find('>')));
-    st.handover.newPositText = "N0CALL    !151020z4903.50N/07201.75W-decoded";
-    st.handover.positReady = true;
-  };
+  LineHandlingOnly(t);
   t.serial.Feed(1, "N0CALL>APRS:!4903.50N/07201.75W-decoded\r");
   MainLoopPass(t.state, t.platform);
   EXPECT_EQ(t.state.tables.stationCount, 1);
-  EXPECT_EQ(t.state.tables.stationRecord[1].Trimmed(),
-            "N0CALL    !151020z4903.50N/07201.75W-decoded");
+  const Record80& r = t.state.tables.stationRecord[1];
+  EXPECT_EQ(r.Get(rec::kCall), "N0CALL   ");
+  EXPECT_NE(r.view().find("4903.50N/07201.75W-decoded"), std::string_view::npos) << r.view();
   EXPECT_EQ(t.state.handover.dispositionTag, "Add:");
 }
 
@@ -302,18 +324,16 @@ TEST(MainLoop, ServerFeedSendsSixStationsAndThreeStatuses) {
 
 TEST(Quit, EscapeEndsWithoutWritingAnything) {
   test::TestStation t;
-  int saves = 0;
-  t.state.hooks.quitSave = [&](State&, Platform&, char) { ++saves; };
-  t.state.settings.telnetPresent = -1;
-  t.keys.Type("Q{Esc}");
+  Configure(t, true);
+  // Typed once the start is done; the first Escape leaves the start's internet terminal.
+  t.keys.Type("{Wait 2}{Esc}Q{Esc}");
   t.host.SetRunSeconds(120);
   std::vector<std::string> before;
   t.files.List("BAKS\\*.*", before);
   const int status = RunStation(t.state, t.platform, {});
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(t.state.loop.quitRequested);
-  EXPECT_EQ(saves, 0);
-  EXPECT_EQ(t.serial.Sent(2), "") << "no log-off line either";
+  EXPECT_EQ(t.serial.Sent(2).find("Logging OFF"), std::string::npos) << "no log-off line either";
   std::vector<std::string> after;
   t.files.List("BAKS\\*.*", after);
   EXPECT_EQ(before, after);
@@ -324,28 +344,37 @@ TEST(Quit, AnswersQAndXSaveAndLogOff) {
   for (const char* answer : {"Q", "X", "x"}) {
     SCOPED_TRACE(answer);
     test::TestStation t;
-    std::string saved;
-    t.state.hooks.quitSave = [&](State&, Platform&, char a) { saved += a; };
-    t.state.settings.telnetPresent = -1;
-    t.state.tables.stationRecord[0].Set("N0CALL-3");
-    t.keys.Type(std::string("Q") + answer);
+    Configure(t, true);
+    // Escape leaves the start's internet terminal; "Q" asks for the
+    // backup's name, and Enter keeps the offered one.
+    t.keys.Type(std::string("{Wait 2}{Esc}Q") + answer + "{Enter}");
     t.host.SetRunSeconds(120);
+    std::vector<std::string> before;
+    t.files.List("BAKS\\*.*", before);
     RunStation(t.state, t.platform, {});
     EXPECT_TRUE(t.state.loop.quitRequested);
-    EXPECT_EQ(saved, std::string(1, static_cast<char>(std::toupper(answer[0]))));
-    EXPECT_EQ(t.serial.Sent(2), "N0CALL-3>APRS,TCPIP*:>Logging OFF KIVOnet\r");
+    std::vector<std::string> after;
+    t.files.List("BAKS\\*.*", after);
+    EXPECT_GT(after.size(), before.size()) << "a backup was written";
+    const std::string logOff = "N0CALL-3>APRS,TCPIP*:>Logging OFF KIVOnet\r";
+    const std::string& sent = t.serial.Sent(2);
+    ASSERT_GE(sent.size(), logOff.size());
+    EXPECT_EQ(sent.substr(sent.size() - logOff.size()), logOff) << "the last line logs off";
   }
 }
 
 TEST(Quit, AnyOtherKeyResumes) {
   test::TestStation t;
-  int saves = 0;
-  t.state.hooks.quitSave = [&](State&, Platform&, char) { ++saves; };
-  t.keys.Type("Qn");
+  Configure(t);
+  t.keys.Type("{Wait 2}Qn");
   t.host.SetRunSeconds(20);
+  std::vector<std::string> before;
+  t.files.List("BAKS\\*.*", before);
   RunStation(t.state, t.platform, {});
   EXPECT_FALSE(t.state.loop.quitRequested);
-  EXPECT_EQ(saves, 0);
+  std::vector<std::string> after;
+  t.files.List("BAKS\\*.*", after);
+  EXPECT_EQ(before, after) << "nothing saved";
   EXPECT_GE(t.clock.Elapsed(), 19.9);
 }
 
@@ -365,6 +394,7 @@ TEST(StartUp, ProbesTheDisplay) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.no9 << c.no8 << c.no43 << c.noPage);
     test::TestStation t;
+    Configure(t);
     t.screen.Refuse(c.no9, c.no8, c.no43, c.noPage);
     StartUp(t.state, t.platform, {});
     const ScreenState& sc = t.state.screen;
@@ -381,35 +411,13 @@ TEST(StartUp, ProbesTheDisplay) {
   }
 }
 
-TEST(StartUp, CallsTheSubsystemsInOrder) {
+TEST(StartUp, StationSwitches) {
   test::TestStation t;
-  std::string order;
-  Hooks& h = t.state.hooks;
-  h.configDefaults = [&](State&, Platform&, const std::vector<std::string>&) { order += "D"; };
-  h.readConfig = [&](State&, Platform&) {
-    order += "C";
-    return 53;
-  };
-  h.firstTimeSetup = [&](State&, Platform&, const std::vector<std::string>&) { order += "F"; };
-  h.readMapIndex = [&](State&, Platform&) { order += "I"; };
-  h.loadBackup = [&](State& st, Platform&) { order += "L" + st.error.fileName; };
-  h.selectMap = [&](State&, Platform&) { order += "S"; };
-  h.portSetup = [&](State&, Platform&) { order += "P"; };
-  h.flushTnc = [&](State&, Platform&) { order += "T"; };
-  h.startTelnet = [&](State&, Platform&, std::string_view) { order += "N"; };
-  t.state.settings.backupReload = 1;
-  t.state.settings.telnetPresent = -1;
-  t.keys.Type("{Enter}");  // in case the first-run text is missing
-  StartUp(t.state, t.platform, {});
-  EXPECT_EQ(order, "DCFILBACKUP.BKSPTN");
-  EXPECT_EQ(t.state.loop.downloadCount, 1);
-}
-
-TEST(StartUp, StationSwitchesWithoutASetupSubsystem) {
-  test::TestStation t;
+  Configure(t);
   StartUp(t.state, t.platform, {"/b"});
   EXPECT_EQ(t.state.settings.backupReload, -1);
   test::TestStation u;
+  Configure(u, false, "\\CFIGkeps.GPS");
   StartUp(u.state, u.platform, {"/GPS"});
   EXPECT_EQ(u.state.settings.configName, "\\CFIGkeps.GPS");
   EXPECT_EQ(u.state.settings.backupReload, 0);
@@ -420,18 +428,8 @@ TEST(MainLoop, RandomLinesNeverBreakTheLoop) {
   t.state.settings.tncPresent = -1;
   t.state.settings.telnetPresent = -1;
   OpenChannels(t.state, t.platform);
+  ReadMapIndex(t.state, t.platform);  // as start-up does: the periodic pass redraws the map
   std::mt19937 rng(7);
-  long handed = 0;
-  t.state.hooks.doRcvPkt = [&](State& st, Platform& p, std::string& line) {
-    ++handed;
-    // What a decoder would do with the sender: look it up, add it, store a record.
-    const std::string key = line.substr(0, 9);
-    FindStation(st, p, key);
-    if (st.tables.currentStation < 0) AddStation(st, p, key);
-    CountHeard(st, st.tables.currentStation);
-    st.handover.newPositText = line;
-    st.handover.positReady = true;
-  };
   for (int round = 0; round < 400; ++round) {
     std::string bytes;
     const int n = std::uniform_int_distribution<int>(0, round % 50 == 0 ? 5000 : 300)(rng);
@@ -441,7 +439,6 @@ TEST(MainLoop, RandomLinesNeverBreakTheLoop) {
     MainLoopPass(t.state, t.platform);
   }
   const Tables& tb = t.state.tables;
-  EXPECT_GT(handed, 50);
   EXPECT_GE(tb.stationCount, 0);
   EXPECT_LT(tb.stationCount, kStationCapacity);
   EXPECT_GE(tb.viewPos, 0);
@@ -451,8 +448,7 @@ TEST(MainLoop, RandomLinesNeverBreakTheLoop) {
 
 TEST(MainLoop, AnIdleMinuteCostsLittleCpu) {
   test::TestStation t;
-  t.state.settings.tncPresent = -1;
-  t.state.settings.telnetPresent = -1;
+  Configure(t);
   t.host.SetRunSeconds(60);
   const std::clock_t start = std::clock();
   RunStation(t.state, t.platform, {});

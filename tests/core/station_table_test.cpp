@@ -1,4 +1,5 @@
 #include "core/station_table.h"
+#include "ui/stored_position.h"
 
 #include <gtest/gtest.h>
 
@@ -366,16 +367,8 @@ TEST(StationTable, StorePositionMarksAlarmsAndExtendsTheTrack) {
   test::TestStation t;
   Tables& tb = t.state.tables;
   t.state.settings.alarmRadius = 0.5;
-  int changedCalls = 0;
-  t.state.hooks.positChanged = [&](State&, Platform&, std::string_view, int) {
-    ++changedCalls;
-    return true;
-  };
-  int saves = 0;
-  t.state.hooks.saveTrackHistory = [&](State& st, Platform&) {
-    ++saves;
-    st.tables.trackCount = 0;
-  };
+  t.state.settings.logEnabled = -1;
+  tb.localStamp = "281230";
   tb.currentStation = 0;
   t.state.handover.newPositText = "N0CALL    !281230z4903.50N/07201.75W-";
   StorePosition(t.state, t.platform);
@@ -395,26 +388,41 @@ TEST(StationTable, StorePositionMarksAlarmsAndExtendsTheTrack) {
   EXPECT_EQ(tb.alarmStation, 1);
   EXPECT_EQ(tb.stationRecord[2].At(10), ' ');
 
+  // Each moved station extends the track; the same report again does not.
   EXPECT_EQ(tb.trackCount, 3);
   EXPECT_EQ(tb.trackHistory[3].Trimmed(), tb.stationRecord[2].Trimmed());
-  tb.trackCount = 98;
   StorePosition(t.state, t.platform);
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(tb.trackCount, 3);
+
+  // A full history goes to its file before the next move is added.
+  tb.trackCount = 98;
+  t.state.handover.newPositText = "FAR       !281230z4803.50S/07201.75W-";
+  StorePosition(t.state, t.platform);
+  std::vector<std::string> saved;
+  ASSERT_EQ(t.files.ReadLines("HSTS\\TK281230.HST", saved), 0);
+  EXPECT_EQ(saved.size(), 98U);
   EXPECT_EQ(tb.trackCount, 1);
 
-  // A save that cannot write keeps the history inside its table.
-  t.state.hooks.saveTrackHistory = [](State&, Platform&) {};
-  for (int i = 0; i < 300; ++i) StorePosition(t.state, t.platform);
-  EXPECT_LE(tb.trackCount, 98);
-
   // Inside the fast-add window the row is written without the movement test.
-  const int calls = changedCalls;
   tb.fastAddSet = true;
   tb.fastAddStart = t.clock.Seconds();
   t.state.handover.newPositText = "FAR       !281230z4903.50N/07201.75W-fast000";
   StorePosition(t.state, t.platform);
-  EXPECT_EQ(changedCalls, calls);
+  EXPECT_EQ(tb.trackCount, 1);
   EXPECT_EQ(tb.stationRecord[2].Trimmed(), "FAR       !281230z4903.50N/07201.75W-fast000");
+}
+
+TEST(StationTable, AFullTrackThatCouldNotBeSavedDropsItsOldest) {
+  test::TestStation t;
+  Tables& tb = t.state.tables;
+  AddStation(t.state, t.platform, "K1AB");
+  for (int i = 1; i <= 98; ++i) tb.trackHistory[i].Set("old " + std::to_string(i));
+  tb.trackCount = 98;
+  ASSERT_TRUE(TrackHistoryFull(t.state));
+  ExtendTrack(t.state, 1);
+  EXPECT_EQ(tb.trackCount, 98);
+  EXPECT_EQ(tb.trackHistory[1].Trimmed(), "old 2");
+  EXPECT_EQ(tb.trackHistory[98].Trimmed(), tb.stationRecord[1].Trimmed());
 }
 
 TEST(StationTable, StorePositionIgnoresRowsOutsideTheTable) {
@@ -435,15 +443,15 @@ TEST(StationTable, FilteredStationIsRemovedWhenIgnoring) {
   Fill(t, 3);
   t.state.screen.currentPage = "MAP";
   t.state.settings.netIgnore = -1;
-  std::vector<std::pair<int, int>> draws;
-  t.state.hooks.drawUnit = [&](State&, Platform&, int row, int mode) {
-    draws.emplace_back(row, mode);
-    return false;
-  };
+  // A view around the station, and a JUST selection it does not match.
+  t.state.settings.centerLat = 49;
+  t.state.settings.centerLon = 72;
+  t.state.settings.mapRange = 64;
+  t.state.symbols.showAllStations = 0;
+  t.state.symbols.stationFilter = "";
   tb.currentStation = 2;
   t.state.handover.newPositText = "ST0002    !281230z4903.50N/07201.75W-";
   StorePosition(t.state, t.platform);
-  EXPECT_EQ(draws, (std::vector<std::pair<int, int>>{{2, 2}, {340, 1}}));
   EXPECT_EQ(tb.stationCount, 2);
   EXPECT_EQ(CallAt(t.state, 2), Key(3) + "   ") << "the next station is not overwritten";
 }

@@ -8,6 +8,7 @@
 #include "core/station_table.h"
 #include "decode/do_rcv_pkt.h"
 #include "support/test_station.h"
+#include "ui/stored_position.h"
 
 namespace kivo::test {
 

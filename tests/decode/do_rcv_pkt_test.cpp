@@ -171,7 +171,6 @@ TEST_F(DoRcvPktTest, InstallsIntoTheEngineHooks) {
   ASSERT_TRUE(st().hooks.doRcvPkt);
   st().hooks.doRcvPkt(st(), pf(), line);
   EXPECT_TRUE(st().handover.positReady);
-  ASSERT_TRUE(st().hooks.positChanged);
 }
 
 }  // namespace

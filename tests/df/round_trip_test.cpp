@@ -15,6 +15,7 @@
 #include "symbols/station_drawing.h"
 #include "transmit/own_reports.h"
 #include "transmit/tx_fixture.h"
+#include "ui/stored_position.h"
 
 namespace kivo {
 namespace {

@@ -40,17 +40,13 @@ void WriteStation(TestStation& t, const std::string& sharedDir) {
   ASSERT_EQ(other.state.error.errorCode, 0);
 }
 
-// A station that reloads at start with this setting (/B gives -1; another
-// value could only come from the configuration side).
-void Prepare(TestStation& t, int reload, const std::string& sharedDir) {
+// A station that reloads its backup at start ("/B").
+void Prepare(TestStation& t, const std::string& sharedDir) {
   WriteStation(t, sharedDir);
   InstallSubsystems(t.state);
-  t.state.hooks.configDefaults = [reload](State& st, Platform& p,
-                                          const std::vector<std::string>& args) {
-    ConfigDefaults(st, p, args);
-    st.settings.backupReload = reload;
-  };
 }
+
+const std::vector<std::string> kReload = {"/B"};
 
 int LitOnMapPage(const TestStation& t) {
   const uint8_t* map = t.screen.page(1);
@@ -60,22 +56,20 @@ int LitOnMapPage(const TestStation& t) {
 
 TEST(BackupStart, ReloadLeavesTheStatusPageOrTheMap) {
   const struct {
-    int reload;
     const char* sharedDir;
     const char* page;
     int visible;
   } kCases[] = {
-      {-1, "", "LSL", 0},           // the load's latest-status page stays
-      {1, "", "MAP", 1},            // the start draws the map over it
-      {-1, "\\SHARE\\", "MAP", 1},  // a slave's load draws the map itself
+      {"", "LSL", 0},           // the load's latest-status page stays
+      {"\\SHARE\\", "MAP", 1},  // a slave's load draws the map itself
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::to_string(c.reload) + c.sharedDir);
+    SCOPED_TRACE(c.sharedDir);
     {
       TestStation t;
-      Prepare(t, c.reload, c.sharedDir);
+      Prepare(t, c.sharedDir);
       if (HasFatalFailure()) return;
-      ASSERT_EQ(t.RunFor(0), 0);
+      ASSERT_EQ(t.RunFor(0, kReload), 0);
       EXPECT_EQ(t.state.tables.stationCount, 4);
       EXPECT_EQ(t.state.screen.currentPage, c.page);
       EXPECT_EQ(t.screen.visiblePage(), c.visible);
@@ -86,10 +80,10 @@ TEST(BackupStart, ReloadLeavesTheStatusPageOrTheMap) {
     }
     // Space a moment later shows the map, drawn anew.
     TestStation t;
-    Prepare(t, c.reload, c.sharedDir);
+    Prepare(t, c.sharedDir);
     if (HasFatalFailure()) return;
     t.keys.Type("{Wait 2} ");
-    ASSERT_EQ(t.RunFor(4), 0);
+    ASSERT_EQ(t.RunFor(4, kReload), 0);
     EXPECT_EQ(t.state.screen.currentPage, "MAP");
     EXPECT_EQ(t.screen.visiblePage(), 1);
     EXPECT_FALSE(t.state.ui.mapStale);

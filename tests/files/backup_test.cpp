@@ -431,11 +431,5 @@ TEST(BackupLoad, LeavesTheStatusPageOrTheMap) {
   }
 }
 
-TEST(BackupSave, EngineHooksReachTheFiles) {
-  State st;
-  InstallFilesHooks(st);
-  EXPECT_TRUE(st.hooks.loadBackup && st.hooks.saveTrackHistory && st.hooks.quitSave);
-}
-
 }  // namespace
 }  // namespace kivo

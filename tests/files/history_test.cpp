@@ -11,6 +11,7 @@
 #include "files/files_hooks.h"
 #include "station/periodic_pass.h"
 #include "support/test_station.h"
+#include "ui/stored_position.h"
 
 namespace kivo {
 namespace {
@@ -53,12 +54,11 @@ TEST(TrackHistory, FullHistoryIsSavedByTheStationTable) {
   TestStation t;
   InstallFilesHooks(t.state);
   t.state.settings.logEnabled = -1;
-  t.state.hooks.positChanged = [](State&, Platform&, std::string_view, int) { return true; };
   AddStation(t.state, t.platform, "K1AB");
   for (int i = 0; i < 100; ++i) {
     t.state.tables.currentStation = 1;
     t.state.handover.newPositText =
-        test::Record("K1AB", "011200z", "3857.00N/076" + std::to_string(10 + i % 50) + ".00W>");
+        test::Record("K1AB", "011200z", "3857.00N/0" + std::to_string(10 + i % 50) + "00.00W>");
     StorePosition(t.state, t.platform);
   }
   std::vector<std::string> lines;

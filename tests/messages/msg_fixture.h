@@ -11,6 +11,7 @@
 #include "decode/do_rcv_pkt.h"
 #include "decode/outgoing.h"
 #include "support/test_station.h"
+#include "ui/stored_position.h"
 
 namespace kivo::test {
 

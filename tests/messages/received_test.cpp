@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/morse.h"
+
 #include "decode/bulletin.h"
 #include "decode/message.h"
 #include "msg_fixture.h"
@@ -219,10 +221,13 @@ TEST(TrafficFollowUps, PrinterAndMorseWord) {
   s.Receive("B0B>APRS::N0OWN    :Meet at 8{12");
   EXPECT_THAT(s.t.printer.lines(), ElementsAre("B0B       241200 :Meet at 8"));
   s.st.settings.printFlags = 8;
-  s.morse.clear();
+  s.t.speaker.Clear();
   AddTraffic(s.st, s.p, "K1ABC     241200 >Net tonight %NET now");
   EXPECT_EQ(s.t.printer.lines().back(), "K1ABC     241200 >Net tonight %NET now");
-  EXPECT_THAT(s.morse, ElementsAre("NET"));
+  std::vector<ToneRecord> net;
+  for (const CwTone& tone : CwTones("NET", s.st.settings.cwSpeed))
+    net.push_back({tone.hz, tone.ticks});
+  EXPECT_EQ(s.t.speaker.tones(), net);
 }
 
 TEST(TrafficFollowUps, MorseAnnounceOfANewMessage) {

@@ -12,6 +12,7 @@
 #include "pages/pages.h"
 #include "support/golden.h"
 #include "support/test_station.h"
+#include "ui/stored_position.h"
 
 namespace kivo::test {
 

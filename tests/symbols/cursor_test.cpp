@@ -12,6 +12,7 @@
 #include "symbols/station_drawing.h"
 #include "symbols/symbol_hooks.h"
 #include "symbols/symbol_pages.h"
+#include "ui/stored_position.h"
 
 namespace kivo {
 namespace {

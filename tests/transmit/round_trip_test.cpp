@@ -4,6 +4,7 @@
 #include "decode/do_rcv_pkt.h"
 #include "transmit/own_reports.h"
 #include "tx_fixture.h"
+#include "ui/stored_position.h"
 
 namespace kivo {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl2/sdl_window.h"
+#include "run_window.h"
 
 #include <chrono>
 #include <cstdio>

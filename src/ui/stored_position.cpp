@@ -1,0 +1,96 @@
+#include "ui/stored_position.h"
+
+#include <string>
+
+#include "core/prompt.h"
+#include "core/station_table.h"
+#include "decode/position.h"
+#include "df/df_hooks.h"
+#include "files/history.h"
+#include "gfx/screen.h"
+#include "maps/plot.h"
+#include "pages/pages.h"
+#include "symbols/cursor.h"
+#include "symbols/draw_symbol.h"
+#include "symbols/station_drawing.h"
+
+namespace kivo {
+namespace {
+
+// One station row on the map: mode 1 where it is, 2 erases it. While the DF
+// plot is on, the map shows the DF reports only. False when the station's
+// filter keeps it off the map.
+bool PlotUnit(State& st, Platform& p, int row, int mode) {
+  if (st.map.dfPlotOn != 0) return DfPlotUnit(st, p, row, mode);
+  if (!st.symbols.charGlyphsLoaded && !st.symbols.charGlyphsTried) {
+    st.symbols.charGlyphsTried = true;
+    LoadCharGlyphs(st, p);
+  }
+  float erase = 0;
+  return DrwUnit(st, p, erase, row, st.symbols.stationFilter, 0, mode).shown;
+}
+
+// The tracking check of a "T" row; true when the view had to follow it.
+bool TrackLeftView(State& st, int row) {
+  // The report being stored is the one to follow, when it is this row's.
+  const Record80& stored = st.tables.stationRecord[static_cast<std::size_t>(row)];
+  const Record80 incoming(st.handover.newPositText);
+  const Record80& r = incoming.Get(1, 9) == stored.Get(1, 9) ? incoming : stored;
+  const RecordPosition pos = ReadRecordPosition(r.view());
+  return AutoTrack(st, static_cast<float>(pos.lat), static_cast<float>(pos.lon));
+}
+
+// Moves the station on a shown map, from where it was to where it is
+// reported. False when the station went: the filter keeps it off the map
+// and ignored stations are dropped.
+bool MoveOnMap(State& st, Platform& p, int row, const Record80& text) {
+  Tables& t = st.tables;
+  const ScreenState& scr = st.screen;
+  if ((scr.currentPage != "MAP" && !scr.twoPages) || scr.textScreen) return true;
+  const int activeBefore = p.screen.activePage();
+  if (scr.twoPages) p.screen.SetPages(1, scr.visiblePage);
+  if (t.stationRecord[row].At(10) == 'T' && TrackLeftView(st, row)) {
+    RedrawMap(st, p);
+    ShowTopLine(st, p, "   AUTO-TRACK MODE IS ON", 14);
+  }
+  PlotUnit(st, p, row, 2);
+  t.stationRecord[kSpareStationRow] = text;
+  const bool shown = PlotUnit(st, p, kSpareStationRow, 1);
+  if (scr.twoPages) p.screen.SetPages(activeBefore, scr.visiblePage);
+  if (!shown && st.settings.netIgnore != 0) {
+    const int before = t.stationCount;
+    KillStation(st, p, row);
+    p.screen.PrintAt(scr.textRows, 2, "Ignr", 15);
+    // The row now holds another station (or none): nothing more to store.
+    if (t.stationCount != before) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void StorePosition(State& st, Platform& p) {
+  const std::string text = st.handover.newPositText;
+  StorePosition(st, p, text);
+}
+
+void StorePosition(State& st, Platform& p, std::string_view newText) {
+  const int row = PositionRow(st, newText);
+  if (row < 0) return;
+  const Record80 text(newText);
+  if (InFastAddWindow(st, p.clock)) {
+    PutPosition(st, row, text.view());
+    return;
+  }
+  const bool moved = PositChanged(st, p, text.view(), row);
+  MarkPosition(st, row, text.view());
+  if (!MoveOnMap(st, p, row, text)) return;
+  PutPosition(st, row, text.view());
+  if (moved) {
+    if (TrackHistoryFull(st)) SaveTrackHistory(st, p);
+    ExtendTrack(st, row);
+  }
+  if (st.screen.currentPage == "POSITS" || st.screen.twoPages) ShowListRow(st, p, row, "");
+}
+
+}  // namespace kivo
