@@ -12,7 +12,6 @@
 #include "decode/do_rcv_pkt.h"
 #include "platform/home.h"
 #include "station/station.h"
-#include "station/subsystems.h"
 #include "ui/stored_position.h"
 
 #ifndef KIVO_BENCH_SOURCE_DIR
@@ -79,7 +78,6 @@ BenchStation::BenchStation()
     : home_(MakeTempHome()), files(home_), platform{screen,  display, keys,  mouse,
                                                     serial,  speaker, clock, files,
                                                     printer, shell,   host} {
-  InstallSubsystems(state);
   // Start-up: configuration, map index, the first map; then a few quiet passes.
   host.SetRunSeconds(clock.Elapsed() + 3);
   RunStation(state, platform, {});

@@ -26,7 +26,6 @@
 #include "platform/serial_driver.h"
 #include "station/state.h"
 #include "station/station.h"
-#include "station/subsystems.h"
 
 namespace {
 
@@ -139,7 +138,6 @@ int main(int argc, char** argv) {
     simStop.trace_ = trace;
     realStop.trace_ = trace;
   }
-  kivo::InstallSubsystems(*state);
   kivo::RunStation(*state, platform, {});
   serial.Close(1);
   serial.Close(2);

@@ -25,6 +25,9 @@ struct DecodeState {
   // The last line decoded when it was a "*** CON" notice of the TNC, for the
   // communications terminal; empty: none.
   std::string connectNotice;
+  // A status row the last store made new, whose positions-page line shows
+  // " Bcn" once the pages are drawn; -1: none.
+  int newStatusRow = -1;
 };
 
 }  // namespace kivo

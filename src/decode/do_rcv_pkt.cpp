@@ -194,6 +194,7 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
   h.newPositText.clear();
   h.headerEnd = 0;
   st.decode.connectNotice.clear();  // it belongs to the line just decoded
+  st.decode.newStatusRow = -1;
 
   RcvPacket pkt;
   pkt.line = std::string(text);
@@ -242,11 +243,6 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
   if (pkt.shownLength > 12) ShowPacketLine(st, p, 2, h.dispositionTag);
   if (t.wxWatchRow >= 0 && t.wxWatchRow == t.currentStation) WxWatchReport(st, p);
   st.error.traceText = "Finished RcvPkt";
-}
-
-void InstallDecoderHooks(State& st) {
-  InstallNmeaHooks(st);
-  st.hooks.doRcvPkt = [](State& s, Platform& p, std::string& line) { DoRcvPkt(s, p, line); };
 }
 
 }  // namespace kivo

@@ -13,7 +13,4 @@ namespace kivo {
 // line reached.
 void DoRcvPkt(State& st, Platform& p, std::string_view line);
 
-// Plugs the decoder into the engine's hooks: the receive entry and the movement test.
-void InstallDecoderHooks(State& st);
-
 }  // namespace kivo

@@ -125,11 +125,7 @@ void ToOwnCall(State& st, Platform& p, RcvPacket& pkt) {
 }  // namespace
 
 void MessageMorse(State& st, Platform& p, std::string_view text) {
-  if (st.hooks.sendMorse) {
-    st.hooks.sendMorse(st, p, text);
-  } else {
-    SendCw(st, p, text);
-  }
+  SendCw(st, p, text);
 }
 
 // e.g. W1AW>APRS,WIDE2-1::N0CALL   :Meet at 8{12

@@ -56,11 +56,7 @@ std::string WithoutNumber(std::string_view line, int longerThan) {
 
 // Text pages go on the text page, so a map kept on the other display page survives them.
 void ClearForPage(State& st, Platform& p) {
-  if (st.hooks.clearPage) {
-    st.hooks.clearPage(st, p);
-  } else {
-    p.screen.Clear(0);
-  }
+  ClearForText(st, p);
 }
 
 }  // namespace

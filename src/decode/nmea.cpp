@@ -5,6 +5,7 @@
 
 #include "core/error_trap.h"
 #include "core/lat_lon_format.h"
+#include "core/morse.h"
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
@@ -89,7 +90,7 @@ struct Sentence {
         const int hour = static_cast<int>(std::floor(p.clock.Seconds() / 3600)) % 24;
         p.clock.SetTimeOfDay(hour, minutes, seconds);
         ShowTopLine(st, p, "* PC now locked to GPS mins *", 14);
-        if (st.hooks.sendMorse) st.hooks.sendMorse(st, p, "OK");
+        SendCw(st, p, "OK");
       }
     }
     return text;
@@ -408,10 +409,6 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
     }
   }
   st.error.traceText = "Finished NMEA";
-}
-
-void InstallNmeaHooks(State& st) {
-  st.hooks.clearGpsRelayWait = [](State& s) { s.decode.gpsPairOpen = false; };
 }
 
 }  // namespace kivo

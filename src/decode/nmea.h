@@ -36,7 +36,4 @@ std::string NmeaLatLon(std::string_view line, int& position, bool& error);
 // the next comma + "z"; position ends on the time field.
 std::string NmeaTime(std::string_view line, int& position, std::string_view zuluStamp);
 
-// Plugs the pair-open flag into the engine (the main loop clears it).
-void InstallNmeaHooks(State& st);
-
 }  // namespace kivo

@@ -274,6 +274,4 @@ void KillIncoming(State& st, Platform& p) {
   RedrawPage(st, p);
 }
 
-void InstallMessageHooks(State&) {}
-
 }  // namespace kivo

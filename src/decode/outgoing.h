@@ -22,9 +22,4 @@ bool RemoveAckedLine(State& st, Platform& p);
 // Removes the oldest incoming line ("K" on the messages page).
 void KillIncoming(State& st, Platform& p);
 
-// Plugs the message side in: the periodic message pass and the XMT command's
-// passes, the traffic-log follow-ups, the Morse announce of new traffic and
-// the message timer on the mode line.
-void InstallMessageHooks(State& st);
-
 }  // namespace kivo

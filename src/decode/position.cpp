@@ -6,6 +6,7 @@
 #include "core/error_trap.h"
 #include "core/grid.h"
 #include "core/lat_lon_format.h"
+#include "core/morse.h"
 #include "core/station_table.h"
 
 namespace kivo {
@@ -49,7 +50,7 @@ void GridBranch(State& st, Platform& p, RcvPacket& pkt, char type) {
   const std::string& key = st.handover.senderKey;
   const GridSquare g = parseGdSq(pkt.line, fromDest ? pkt.destCol - 1 : pkt.headerEnd, key);
   if (!g.valid) return;
-  if (s.cwAlerts != 0 && st.hooks.sendMorse) st.hooks.sendMorse(st, p, g.morse);
+  if (s.cwAlerts != 0) SendCw(st, p, g.morse);
   std::string text = key + " /" + st.tables.zuluStamp + g.position + "/" +
                      std::string(From(pkt.Payload(), 1 + offset));
   if (offset == 3) text[36] = pkt.P(2);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/morse.h"
 #include "gfx/screen.h"
 
 namespace kivo {
@@ -34,7 +35,7 @@ void SpecialPayloads(State& st, Platform& p, RcvPacket& pkt) {
   if (Left(payload, 6) == "Ping! " && std::fabs(now - st.decode.pingAnswerTime) > 10) {
     h.parseResult = 0;
     st.decode.pingAnswerTime = now;
-    if (st.hooks.sendMorse) st.hooks.sendMorse(st, p, "V");
+    SendCw(st, p, "V");
   }
 }
 

@@ -62,7 +62,7 @@ void StoreStatus(State& st, Platform& p, RcvPacket& pkt) {
     AnnounceNewestTraffic(st, p);
   }
   h.dispositionTag = "New:";
-  if (st.hooks.showListLine) st.hooks.showListLine(st, p, t.statusIndex, " Bcn");
+  st.decode.newStatusRow = t.statusIndex;
 }
 
 void StoreOwnStatus(State& st, Platform& p, std::string_view line) {

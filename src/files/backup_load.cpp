@@ -9,6 +9,7 @@
 #include "files/backup.h"
 #include "files/file_names.h"
 #include "gfx/screen.h"
+#include "maps/map_index.h"
 #include "pages/pages.h"
 
 namespace kivo {
@@ -262,7 +263,7 @@ void LoadBackup(State& st, Platform& p) {
     st.ui.mapStale = true;  // the map page is empty now: showing it means drawing it
   }
   if (shared) {
-    if (st.hooks.selectMap) st.hooks.selectMap(st, p);
+    SelectMap(st, p);
   } else {
     ShowStatusPage(st, p);
   }

@@ -6,13 +6,15 @@
 #include "core/error_trap.h"
 #include "core/prompt.h"
 #include "core/station_table.h"
+#include "core/text_page.h"
 #include "files/backup.h"
 #include "files/file_names.h"
 #include "gfx/screen.h"
+#include "maps/map_index.h"
+#include "maps/plot.h"
 #include "platform/key_codes.h"
-#include "station/main_loop.h"
 #include "symbols/cursor.h"
-#include "ui/text_page.h"
+#include "symbols/station_drawing.h"
 
 namespace kivo {
 namespace {
@@ -75,7 +77,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 void Recentre(State& st, Platform& p, double lat, double lon) {
   st.settings.centerLat = static_cast<float>(lat);
   st.settings.centerLon = static_cast<float>(lon);
-  if (st.hooks.selectMap) st.hooks.selectMap(st, p);
+  SelectMap(st, p);
 }
 
 // One typed key; true when it ends the replay.
@@ -118,7 +120,7 @@ bool ReplayKey(State& st, Platform& p, const std::string& key, const RecordPosit
       st.symbols.replayDots = st.symbols.replayDots != 0 ? 0 : -1;
       break;
     case ' ':
-      if (st.hooks.redrawMap) st.hooks.redrawMap(st, p);
+      RedrawMap(st, p);
       break;
     default:
       return false;
@@ -143,8 +145,8 @@ void Replay(State& st, Platform& p, LineSource source) {
   if (st.screen.twoPages && !st.ui.mapStale) {
     st.screen.visiblePage = 1;
     p.screen.SetPages(1, 1);
-  } else if (st.hooks.selectMap) {
-    st.hooks.selectMap(st, p);
+  } else {
+    SelectMap(st, p);
     st.ui.mapStale = false;
   }
   st.screen.currentPage = "MAP";
@@ -176,12 +178,11 @@ void Replay(State& st, Platform& p, LineSource source) {
     p.screen.PrintAt(st.screen.textRows, 1, shown, st.settings.foreColour);
     last = ReadRecordPosition(Record80(line).view());
     st.tables.stationRecord[kSpareStationRow].Set(line);
-    if (f.replayFilter.size() > 1 && st.hooks.trackLeftView &&
-        st.hooks.trackLeftView(st, p, kSpareStationRow)) {
-      if (st.hooks.selectMap) st.hooks.selectMap(st, p);
+    if (f.replayFilter.size() > 1 && TrackLeftView(st, kSpareStationRow)) {
+      SelectMap(st, p);
       Banner(st, p);
     }
-    if (st.hooks.drawUnit) st.hooks.drawUnit(st, p, kSpareStationRow, 1);
+    DrawStationRow(st, p, kSpareStationRow, 1);
     ++f.replayLines;
     p.display.Present(p.screen);
 
@@ -195,11 +196,10 @@ void Replay(State& st, Platform& p, LineSource source) {
   CentreCursor(st, p);
   st.settings.deadReckoning = deadReckoning;
   st.symbols.replayDots = 0;
-  if (st.hooks.periodicPass) {
-    st.hooks.periodicPass(st, p);
-  } else {
-    MakeStamps(st, p.clock);
-  }
+  // The clock ran on while the replay held the loop: the stamps now, and the
+  // periodic pass at the loop's next turn.
+  MakeStamps(st, p.clock);
+  st.loop.periodicDue = p.clock.Seconds() - 100;
 }
 
 void ListFiles(State& st, Platform& p, std::string_view pattern) {

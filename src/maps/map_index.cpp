@@ -165,9 +165,4 @@ void SelectMap(State& st, Platform& p) {
   RedrawMap(st, p);
 }
 
-void InstallMapHooks(State& st) {
-  st.hooks.selectMap = SelectMap;
-  st.hooks.redrawMap = RedrawMap;
-}
-
 }  // namespace kivo

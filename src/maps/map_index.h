@@ -35,7 +35,4 @@ void ReadMapIndex(State& st, Platform& p);
 // Picks the map for the view and redraws.
 void SelectMap(State& st, Platform& p);
 
-// Plugs the maps subsystem into the core's hooks.
-void InstallMapHooks(State& st);
-
 }  // namespace kivo

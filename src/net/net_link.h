@@ -10,11 +10,6 @@ namespace kivo {
 
 inline constexpr const char* kNetLoginFile = "\\KIVONET.PAS";
 
-// Plugs the internet link into the engine: the start-up terminal, the
-// watchdog's reconnect, the SETUP menu's NET choice, the TNC connect notice,
-// the lines read from the internet channel.
-void InstallNetHooks(State& st);
-
 // The dumb-terminal screen on channel 1 (TNC) or 2 (internet). command 'G'
 // gives the shared GPS/TNC line to the GPS meanwhile; line is shown first on
 // the TNC screen ("*** CONN..." also enters converse with the caller).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/prompt.h"
@@ -147,21 +148,13 @@ int PageLen(const State& st) {
   return std::max(1, st.screen.textRows - 9);
 }
 
+void ShowNewStatusLine(State& st, Platform& p) {
+  const int row = std::exchange(st.decode.newStatusRow, -1);
+  if (row >= 0) ShowListRow(st, p, row, " Bcn");
+}
+
 void ClearPage(State& st, Platform& p) {
-  ScreenState& sc = st.screen;
-  if (sc.textScreen) {
-    sc.textScreen = false;
-    p.screen.SetMode(sc.screenMode);
-    if (sc.screenMode == 9) p.screen.SetPalette(6, 6);
-    p.screen.SetTextRows(sc.textRows);
-  }
-  if (sc.twoPages) p.screen.SetPages(0, p.screen.visiblePage());
-  p.screen.Clear(st.settings.backColour);
-  if (sc.twoPages) {
-    p.screen.SetPages(0, 0);
-    sc.visiblePage = 0;
-  }
-  st.pages.listCursorShown = false;
+  ClearForText(st, p);
 }
 
 int Paginate(State& st, Platform& p, int& first, int count) {
@@ -616,13 +609,6 @@ void PrintMenu(State& st, Platform& p) {
     }
   }
   ModeCorner(st, p);
-}
-
-void InstallPagesHooks(State& st) {
-  st.hooks.showListLine = [](State& s, Platform& p, int row, std::string_view tag) {
-    ShowListRow(s, p, row, tag);
-  };
-  st.hooks.clearPage = [](State& s, Platform& p) { ClearPage(s, p); };
 }
 
 }  // namespace kivo

@@ -88,7 +88,7 @@ void ViewEchoLine(State& st, Platform& p, std::string_view line);
 // The PRINT menu: chooses the kinds printed as they arrive (PrintFlags).
 void PrintMenu(State& st, Platform& p);
 
-// Fills the core's showListLine and clearPage hooks.
-void InstallPagesHooks(State& st);
+// The positions-page line of a status row the last store made new (" Bcn").
+void ShowNewStatusLine(State& st, Platform& p);
 
 }  // namespace kivo

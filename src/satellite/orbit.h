@@ -69,7 +69,4 @@ void Orbit(State& st, Platform& p, int mode, std::string& line);
 // The uplink set-up dialog (SETUP menu "K").
 void SatUplinkSetup(State& st, Platform& p);
 
-// Plugs the set-up dialog into the SETUP menu.
-void InstallSatelliteHooks(State& st);
-
 }  // namespace kivo

@@ -2,7 +2,7 @@
 #include "core/prompt.h"
 #include "satellite/keps.h"
 #include "satellite/orbit.h"
-#include "satellite/sat_hooks.h"
+#include "satellite/uplink_send.h"
 #include "ui/stored_position.h"
 
 namespace kivo {
@@ -28,9 +28,6 @@ void Orbit(State& st, Platform& p, int mode, std::string& line) {
   ShowCorner(st, p,
              "Sending " + st.satellite.satTable[static_cast<std::size_t>(out.uplinkRow)].name, 10);
   SatSendLine(st, p, st.settings.satPort, line);
-}
-
-void InstallSatelliteHooks(State& st) {
 }
 
 }  // namespace kivo

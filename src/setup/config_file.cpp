@@ -274,7 +274,4 @@ bool LoadConfigAtStartup(State& st, Platform& p, const std::vector<std::string>&
   return ReadConfig(st, p) == 0;
 }
 
-void InstallSetupHooks(State& st) {
-}
-
 }  // namespace kivo

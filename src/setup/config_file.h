@@ -5,7 +5,6 @@
 
 #include "core/settings.h"
 #include "platform/platform.h"
-#include "station/hooks.h"
 #include "station/state.h"
 
 namespace kivo {
@@ -55,9 +54,5 @@ void ConfigExtPrompt(State& st, Platform& p);
 // Start-up: defaults, command line, file. False when there is no usable file
 // (missing, or damaged and reported by the trap): first-time setup follows.
 bool LoadConfigAtStartup(State& st, Platform& p, const std::vector<std::string>& args);
-
-// Plugs configuration defaults, reading and first-time setup into the
-// engine, and the status rows and mode corner into the periodic pass.
-void InstallSetupHooks(State& st);
 
 }  // namespace kivo

@@ -21,7 +21,6 @@
 #include "station/dump_state.h"
 #include "station/state.h"
 #include "station/station.h"
-#include "station/subsystems.h"
 
 namespace kivo {
 namespace {
@@ -103,7 +102,6 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   auto state = std::make_unique<State>();
   Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial, fe.speaker,
                     fe.clock,  files,      *printer,    shell,    host};
-  InstallSubsystems(*state);
   int status = RunStation(*state, platform, o.stationArgs);
   if (!state->map.fatalMessage.empty())
     std::fprintf(stderr, "kivo: %s\n", state->map.fatalMessage.c_str());

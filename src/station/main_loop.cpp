@@ -22,6 +22,7 @@
 #include "setup/status_rows.h"
 #include "station/connect_notice.h"
 #include "station/periodic.h"
+#include "symbols/station_drawing.h"
 #include "transmit/tnc.h"
 #include "ui/dispatch_key.h"
 #include "ui/quit.h"
@@ -107,6 +108,7 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
   l.deferredGpsRow = -1;
   DoRcvPkt(st, p, line);
   ServeConnectNotice(st, p);
+  ShowNewStatusLine(st, p);
   const int decodedRow = t.currentStation;
   if (l.deferredGpsRow >= 0) {
     t.currentStation = l.deferredGpsRow;
@@ -301,6 +303,7 @@ void MainLoopPass(State& st, Platform& p) {
   st.loop.code57Retries = 0;
   if (std::fabs(p.clock.Seconds() - st.loop.periodicDue) > kPeriodicSpacingSec) {
     RunPeriodicTasks(st, p);
+    DrawSentRows(st, p);
   }
   ServerFeed(st, p);
   StoreWaitingGps(st, p);
@@ -308,6 +311,7 @@ void MainLoopPass(State& st, Platform& p) {
   st.loop.lineBuffer.clear();
   ReadMouse(st, p);
   if (!st.loop.quitRequested) DispatchKey(st, p);
+  DrawSentRows(st, p);  // what a key sent (X) shows at once
   p.host.Yield();
 }
 

@@ -11,8 +11,10 @@
 #include "files/backup.h"
 #include "files/history.h"
 #include "gfx/screen.h"
+#include "maps/navigation.h"
 #include "maps/plot.h"
 #include "net/net_link.h"
+#include "pages/pages.h"
 #include "satellite/orbit.h"
 #include "setup/status_rows.h"
 #include "symbols/alarm_circle.h"
@@ -94,6 +96,7 @@ void ShowSatellite(State& st, Platform& p) {
   Orbit(st, p, 0, line);
   if (line.empty()) return;
   DoRcvPkt(st, p, line);
+  ShowNewStatusLine(st, p);
   if (st.handover.positReady) StorePosition(st, p);
 }
 

@@ -14,7 +14,6 @@
 #include "pages/page_state.h"
 #include "satellite/satellite_state.h"
 #include "setup/setup_state.h"
-#include "station/hooks.h"
 #include "symbols/symbol_state.h"
 #include "transmit/transmit_state.h"
 #include "ui/ui_state.h"
@@ -108,9 +107,6 @@ struct State {
   DfState df;
   NetState net;
   UiState ui;
-
-  // Where the engine calls the other subsystems (empty: the stand-in).
-  Hooks hooks;
 };
 
 }  // namespace kivo

@@ -24,14 +24,13 @@ void FindAtCursor(State& st, Platform& p);
 void FindAtCursorAfterPlot(State& st, Platform& p);
 // The bottom lines about a row, the hook ring and range and bearing.
 void ShowHooked(State& st, Platform& p, int row);
-// Moves the cursor (and the view, unless the last command was "G") to row currentStation.
-void GoToStation(State& st, Platform& p);
 // Steps from row index by direction (+1 or -1) to the next station in view.
 void StepStation(State& st, Platform& p, int index, int direction);
-// Re-centres the view on the cursor and redraws.
-void RecentreAtCursor(State& st, Platform& p);
 // Keeps a tracked station inside a window around the centre; true when the view moved.
 bool AutoTrack(State& st, float lat, float lon);
+// The tracking check of a "T" row (the report being stored, when it is this
+// row's): true when the view had to follow it.
+bool TrackLeftView(State& st, int row);
 
 struct RangeBearingResult {
   float bearing = 0;   // degrees from the centre to the cursor

@@ -130,23 +130,6 @@ void FindAtCursor(State& st, Platform& p) {
   ShowPromptLine(st, p, "", 0);
 }
 
-void GoToStation(State& st, Platform& p) {
-  const int row = st.tables.currentStation;
-  if (row < 0 || row >= kStationRows) return;
-  const RecordPosition pos =
-      ReadRecordPosition(st.tables.stationRecord[static_cast<size_t>(row)].view());
-  if (pos.lat != 0 && pos.lon != 0) {
-    st.map.cursorLat = static_cast<float>(pos.lat);
-    st.map.cursorLon = static_cast<float>(pos.lon);
-  }
-  if (st.screen.lastCommand != "G") {
-    st.settings.centerLon = st.map.cursorLon;
-    st.settings.centerLat = st.map.cursorLat;
-    if (st.hooks.selectMap) st.hooks.selectMap(st, p);
-  }
-  ShowHooked(st, p, row);
-}
-
 void StepStation(State& st, Platform& p, int index, int direction) {
   const int last = std::min(st.tables.stationCount, kStationRows - 1);
   const int step = direction < 0 ? -1 : 1;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/lat_lon_format.h"
+#include "core/station_table.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
 #include "symbols/cursor.h"
@@ -9,10 +10,14 @@
 
 namespace kivo {
 
-void RecentreAtCursor(State& st, Platform& p) {
-  st.settings.centerLon = st.map.cursorLon;
-  st.settings.centerLat = st.map.cursorLat;
-  if (st.hooks.selectMap) st.hooks.selectMap(st, p);
+bool TrackLeftView(State& st, int row) {
+  if (row < 0 || row >= kStationRows) return false;
+  // The report being stored is the one to follow, when it is this row's.
+  const Record80& stored = st.tables.stationRecord[static_cast<std::size_t>(row)];
+  const Record80 incoming(st.handover.newPositText);
+  const Record80& r = incoming.Get(1, 9) == stored.Get(1, 9) ? incoming : stored;
+  const RecordPosition pos = ReadRecordPosition(r.view());
+  return AutoTrack(st, static_cast<float>(pos.lat), static_cast<float>(pos.lon));
 }
 
 bool AutoTrack(State& st, float lat, float lon) {

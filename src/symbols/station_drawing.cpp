@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/projection.h"
 #include "core/station_table.h"
@@ -393,6 +394,15 @@ bool DrawStationRow(State& st, Platform& p, int row, int mode) {
   if (st.map.dfPlotOn != 0) return DfPlotRow(st, p, row, mode);
   float erase = 0;
   return DrwUnit(st, p, erase, row, st.symbols.stationFilter, 0, mode).shown;
+}
+
+void DrawSentRows(State& st, Platform& p) {
+  std::vector<int>& rows = st.transmit.sentRows;
+  if (rows.empty()) return;
+  if (st.screen.currentPage == "MAP") {
+    for (const int row : rows) DrawStationRow(st, p, row, 1);
+  }
+  rows.clear();
 }
 
 void DrawAllStations(State& st, Platform& p) {

@@ -26,6 +26,8 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
 bool DrawStationRow(State& st, Platform& p, int row, int mode);
 // The DF plot's drawing of one row; rows it leaves out count as drawn.
 bool DfPlotRow(State& st, Platform& p, int row, int mode);
+// The own rows the transmit side sent since the last pass, drawn where they are.
+void DrawSentRows(State& st, Platform& p);
 // Every row, as DrawStationRow draws it.
 void DrawAllStations(State& st, Platform& p);
 

@@ -26,7 +26,8 @@ void SendObject(State& st, Platform& p, int row) {
   if (!(static_cast<double>(t.stationDueTime[row]) < now || forced)) return;
 
   // The overlay state is the drawing's business: a hidden overlay draws nothing.
-  if (st.screen.currentPage == "MAP" && st.hooks.drawUnit) st.hooks.drawUnit(st, p, row, 1);
+  if (st.screen.currentPage == "MAP" && st.transmit.sentRows.size() < kStationRows)
+    st.transmit.sentRows.push_back(row);
   // Consecutive objects must not collide on the channel.
   PauseSeconds(st, p, st.settings.hfBand != 0 ? 0.8 : 0.4);
   std::string payload = ObjectText(t.stationRecord[row]);

@@ -57,7 +57,8 @@ void SendPosit(State& st, Platform& p) {
 
   Record80& own = st.tables.stationRecord[0];
   const PositReport r = MakePositReport(own, st.tables.zuluStamp);
-  if (st.screen.currentPage == "MAP" && st.hooks.drawUnit) st.hooks.drawUnit(st, p, 0, 1);
+  if (st.screen.currentPage == "MAP" && st.transmit.sentRows.size() < kStationRows)
+    st.transmit.sentRows.push_back(0);
   // A position never set leaves latitude "0000": nothing goes out, the schedule still runs.
   if (own.Get(19, 4) != "0000") {
     std::string payload = r.text;

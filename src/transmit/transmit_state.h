@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kivo {
 
@@ -35,6 +36,10 @@ struct TransmitState {
   int uartMcr = 0;
   double hspSwitchTime = 0;
   bool hspToGps = false;
+
+  // Own rows (position, objects) sent since the map last showed them: the map
+  // draws each as it goes out.
+  std::vector<int> sentRows;
 };
 
 }  // namespace kivo

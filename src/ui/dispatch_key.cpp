@@ -71,14 +71,6 @@ void EraseBulletins(State& st) {
   t.bulletinCount = 0;
 }
 
-void LeaveDoze(State& st, Platform& p) {
-  if (!st.screen.textScreen) return;
-  st.screen.textScreen = false;
-  p.screen.SetMode(st.screen.screenMode);
-  p.screen.SetTextRows(st.screen.textRows);
-  st.ui.mapStale = true;
-}
-
 void DispatchKey(State& st, Platform& p) {
   UiState& ui = st.ui;
   std::string key;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_page.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "station/state.h"
@@ -35,9 +36,6 @@ bool OnMap(const State& st);
 // Shows the page a letter names ("L", "D", "H", "P", "A", "B", "T", "V").
 void ShowPageFor(State& st, Platform& p, std::string_view letter);
 
-// Leaves the dozing text screen (the map must then be drawn again).
-void LeaveDoze(State& st, Platform& p);
-
 // The ALL page; onlyStation keeps the lines of SelectedStation only.
 void ShowAll(State& st, Platform& p, bool onlyStation);
 // The hooked display of SelectedStation, when one is hooked.
@@ -46,8 +44,5 @@ void ShowHookedDisplay(State& st, Platform& p);
 void StepMapCursor(State& st, Platform& p, float stepsNorth, float stepsWest);
 // Alt-E on the bulletin page: every bulletin goes.
 void EraseBulletins(State& st);
-
-// Plugs the dispatcher into the core and the help into the map's hooks.
-void InstallUiHooks(State& st);
 
 }  // namespace kivo

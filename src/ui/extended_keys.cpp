@@ -3,6 +3,7 @@
 #include "decode/outgoing.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
+#include "maps/navigation.h"
 #include "net/net_link.h"
 #include "pages/pages.h"
 #include "setup/menus.h"

@@ -1,12 +1,12 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
+#include "core/text_page.h"
 #include "files/backup.h"
 #include "files/file_names.h"
 #include "files/replay.h"
 #include "pages/pages.h"
 #include "ui/dispatch_key.h"
 #include "ui/menus.h"
-#include "ui/text_page.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

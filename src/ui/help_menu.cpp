@@ -1,10 +1,10 @@
 #include "core/prompt.h"
+#include "core/text_page.h"
 #include "core/text_value.h"
 #include "setup/status_rows.h"
 #include "symbols/symbol_pages.h"
 #include "ui/dispatch_key.h"
 #include "ui/help.h"
-#include "ui/text_page.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

@@ -3,6 +3,7 @@
 #include "decode/status.h"
 #include "df/edit_object.h"
 #include "df/phg_entry.h"
+#include "pages/pages.h"
 #include "symbols/cursor.h"
 #include "transmit/own_reports.h"
 #include "ui/menus.h"
@@ -30,6 +31,7 @@ void MyDataMenu(State& st, Platform& p) {
     MoveStation(st, p);
   } else if (key == "S") {
     StatusEntry(st, p);
+    ShowNewStatusLine(st, p);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "decode/weather.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
+#include "maps/navigation.h"
 #include "maps/plot.h"
 #include "pages/pages.h"
 #include "setup/menus.h"

@@ -1,6 +1,7 @@
 #include "core/prompt.h"
 #include "files/replay.h"
 #include "maps/map_index.h"
+#include "maps/navigation.h"
 #include "net/net_link.h"
 #include "pages/pages.h"
 #include "setup/change_path.h"

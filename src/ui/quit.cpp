@@ -6,7 +6,7 @@
 
 #include "core/error_trap.h"
 #include "core/prompt.h"
-#include "files/files_hooks.h"
+#include "files/quit_save.h"
 #include "gfx/screen.h"
 
 namespace kivo {

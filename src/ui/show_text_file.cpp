@@ -2,9 +2,9 @@
 
 #include "core/error_trap.h"
 #include "core/prompt.h"
+#include "core/text_page.h"
 #include "platform/key_codes.h"
 #include "ui/help.h"
-#include "ui/text_page.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

@@ -5,7 +5,6 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/position.h"
-#include "df/df_hooks.h"
 #include "files/history.h"
 #include "gfx/screen.h"
 #include "maps/plot.h"
@@ -16,29 +15,6 @@
 
 namespace kivo {
 namespace {
-
-// One station row on the map: mode 1 where it is, 2 erases it. While the DF
-// plot is on, the map shows the DF reports only. False when the station's
-// filter keeps it off the map.
-bool PlotUnit(State& st, Platform& p, int row, int mode) {
-  if (st.map.dfPlotOn != 0) return DfPlotUnit(st, p, row, mode);
-  if (!st.symbols.charGlyphsLoaded && !st.symbols.charGlyphsTried) {
-    st.symbols.charGlyphsTried = true;
-    LoadCharGlyphs(st, p);
-  }
-  float erase = 0;
-  return DrwUnit(st, p, erase, row, st.symbols.stationFilter, 0, mode).shown;
-}
-
-// The tracking check of a "T" row; true when the view had to follow it.
-bool TrackLeftView(State& st, int row) {
-  // The report being stored is the one to follow, when it is this row's.
-  const Record80& stored = st.tables.stationRecord[static_cast<std::size_t>(row)];
-  const Record80 incoming(st.handover.newPositText);
-  const Record80& r = incoming.Get(1, 9) == stored.Get(1, 9) ? incoming : stored;
-  const RecordPosition pos = ReadRecordPosition(r.view());
-  return AutoTrack(st, static_cast<float>(pos.lat), static_cast<float>(pos.lon));
-}
 
 // Moves the station on a shown map, from where it was to where it is
 // reported. False when the station went: the filter keeps it off the map
@@ -53,9 +29,9 @@ bool MoveOnMap(State& st, Platform& p, int row, const Record80& text) {
     RedrawMap(st, p);
     ShowTopLine(st, p, "   AUTO-TRACK MODE IS ON", 14);
   }
-  PlotUnit(st, p, row, 2);
+  DrawStationRow(st, p, row, 2);
   t.stationRecord[kSpareStationRow] = text;
-  const bool shown = PlotUnit(st, p, kSpareStationRow, 1);
+  const bool shown = DrawStationRow(st, p, kSpareStationRow, 1);
   if (scr.twoPages) p.screen.SetPages(activeBefore, scr.visiblePage);
   if (!shown && st.settings.netIgnore != 0) {
     const int before = t.stationCount;

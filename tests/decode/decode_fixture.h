@@ -17,7 +17,6 @@ namespace kivo::test {
 class DecodeTest : public ::testing::Test {
  protected:
   DecodeTest() {
-    InstallDecoderHooks(st());
     Tables& t = st().tables;
     t.stationRecord[0].Set("N0OWN     @241200z4900.00N/07200.00W-own station");
     t.zuluStamp = "241200z";

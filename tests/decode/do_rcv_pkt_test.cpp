@@ -166,12 +166,5 @@ TEST_F(DoRcvPktTest, ConnectNoticeIsKeptForTheTerminal) {
   EXPECT_EQ(st().tables.stationCount, 0);
 }
 
-TEST_F(DoRcvPktTest, InstallsIntoTheEngineHooks) {
-  std::string line = "K1ABC>APRS:!4903.50N/07201.75W-";
-  ASSERT_TRUE(st().hooks.doRcvPkt);
-  st().hooks.doRcvPkt(st(), pf(), line);
-  EXPECT_TRUE(st().handover.positReady);
-}
-
 }  // namespace
 }  // namespace kivo::test

@@ -4,7 +4,6 @@
 
 #include "df/edit_object.h"
 #include "df_fixture.h"
-#include "station/subsystems.h"
 #include "transmit/own_reports.h"
 #include "ui/menus.h"
 
@@ -156,7 +155,6 @@ class Wired : public ::testing::Test {
  protected:
   void SetUp() override {
     test::PrepareView(t, 40.5, 90.5);
-    InstallSubsystems(t.state);
     Tables& tb = t.state.tables;
     tb.stationRecord[0].Set("N0CALL    @011200z4000.00N/09000.00W-000/000/Home");
     tb.stationCount = 0;

@@ -6,11 +6,9 @@
 #include "core/text_value.h"
 #include "decode/do_rcv_pkt.h"
 #include "decode/objects.h"
-#include "df/df_hooks.h"
 #include "df/edit_object.h"
 #include "df/phg_entry.h"
 #include "df_fixture.h"
-#include "station/subsystems.h"
 #include "support/golden.h"
 #include "symbols/station_drawing.h"
 #include "transmit/own_reports.h"
@@ -34,7 +32,6 @@ class RoundTrip : public ::testing::Test {
   void SetUp() override {
     test::PrepareView(s.t, 40.5, 90.5);
     test::PrepareView(other, 40.5, 90.5);
-    InstallDecoderHooks(other.state);
     other.state.tables.stationRecord[0].Set("W1AW      @011200z4200.00N/07200.00W-000/000");
     s.st.tables.stationRecord[0].Set("N0CALL    @011200z4000.00N/09000.00W-000/000/Home");
     for (State* st : {&s.st, &other.state}) {
@@ -169,7 +166,6 @@ TEST_F(RoundTrip, EveryAreaObject) {
 
 TEST_F(RoundTrip, DfPlotShowsDfReportsOfTheChosenKind) {
   State& st = other.state;
-  InstallSubsystems(st);
   Tables& tb = st.tables;
   tb.stationCount = 4;
   tb.stationRecord[1].Set("FOX1      =011200z4000.00N/09000.00W\\DFS2130/       /");

@@ -11,7 +11,6 @@
 #include "files/files_fixture.h"
 #include "gfx/screen.h"
 #include "setup/config_file.h"
-#include "station/subsystems.h"
 
 namespace kivo {
 namespace {
@@ -43,7 +42,6 @@ void WriteStation(TestStation& t, const std::string& sharedDir) {
 // A station that reloads its backup at start ("/B").
 void Prepare(TestStation& t, const std::string& sharedDir) {
   WriteStation(t, sharedDir);
-  InstallSubsystems(t.state);
 }
 
 const std::vector<std::string> kReload = {"/B"};

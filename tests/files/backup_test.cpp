@@ -10,7 +10,7 @@
 #include "core/text_value.h"
 #include "files/file_names.h"
 #include "files/files_fixture.h"
-#include "files/files_hooks.h"
+#include "files/quit_save.h"
 
 namespace kivo {
 namespace {

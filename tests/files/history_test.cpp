@@ -8,7 +8,7 @@
 #include "core/station_table.h"
 #include "files/backup.h"
 #include "files/files_fixture.h"
-#include "files/files_hooks.h"
+#include "files/quit_save.h"
 #include "station/periodic_pass.h"
 #include "support/test_station.h"
 #include "ui/stored_position.h"
@@ -52,7 +52,6 @@ TEST(TrackHistory, LoggingOnWritesTheDatedFile) {
 // The 98th moved position writes the history out before it is stored.
 TEST(TrackHistory, FullHistoryIsSavedByTheStationTable) {
   TestStation t;
-  InstallFilesHooks(t.state);
   t.state.settings.logEnabled = -1;
   AddStation(t.state, t.platform, "K1AB");
   for (int i = 0; i < 100; ++i) {

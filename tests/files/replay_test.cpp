@@ -7,7 +7,7 @@
 
 #include "core/station_table.h"
 #include "files/files_fixture.h"
-#include "files/files_hooks.h"
+#include "files/quit_save.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -92,7 +92,6 @@ TEST(Replay, DrawsOnTheMapPage) {
 // it starts.
 TEST(Replay, TheMapCursorFollowsAndReturns) {
   ReplayStation r;
-  InstallFilesHooks(r.t.state);
   State& st = r.t.state;
   st.settings.centerLat = 38.95f;
   st.settings.centerLon = 76.4f;  // the track's first fix lies 10 pixels west

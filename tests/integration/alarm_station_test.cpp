@@ -9,7 +9,6 @@
 #include "core/projection.h"
 #include "core/station_table.h"
 #include "headless_home.h"
-#include "station/subsystems.h"
 
 namespace kivo {
 namespace {
@@ -26,7 +25,6 @@ struct AlarmStation : testing::Test {
   // Runs the configured Boston station; the line is heard twice once the
   // TNC is up (the first copy only makes the sender's row).
   void RunHearing(const std::string& line, double seconds) {
-    InstallSubsystems(st);
     ASSERT_EQ(t.files.WriteLines("\\CFIGkeps.KIV",
                                  FormatConfig(test::BostonStation(true, "Harbour watch")),
                                  Files::Write::kReplace),

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "headless_home.h"
-#include "station/subsystems.h"
 
 namespace kivo {
 namespace {
@@ -113,7 +112,6 @@ TEST(BeaconSchedule, NothingIsSentWithTransmitOff) {
 // The same station in memory, with the time of every line the TNC gets.
 TEST(BeaconSchedule, ReportsBackOffAsDocumented) {
   test::TestStation t;
-  InstallSubsystems(t.state);
   ASSERT_EQ(
       t.files.WriteLines("\\CFIGkeps.KIV", FormatConfig(BeaconConfig()), Files::Write::kReplace),
       0);

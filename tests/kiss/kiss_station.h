@@ -12,7 +12,6 @@
 #include "platform/serial_driver.h"
 #include "setup/config_file.h"
 #include "station/main_loop.h"
-#include "station/subsystems.h"
 #include "support/main_loop_run.h"
 #include "support/test_station.h"
 
@@ -66,7 +65,6 @@ class KissStation {
     for (const std::string& l : PresetLines(st)) lines.push_back(l);
     t.files.WriteLines("\\CFIGkeps.KIV", lines, Files::Write::kReplace);
     t.state = State{};
-    InstallSubsystems(t.state);
   }
 
   void Start() {

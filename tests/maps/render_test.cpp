@@ -14,7 +14,6 @@ class MapRender : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
-    InstallMapHooks(t.state);
     t.state.map.useListCenter = true;
     ReadMapIndex(t.state, t.platform);
     t.state.map.borderRange = t.state.settings.mapRange;  // as the start-up does

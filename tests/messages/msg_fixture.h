@@ -25,8 +25,6 @@ struct MsgStation {
   std::vector<std::string> morse;
 
   explicit MsgStation(std::string_view call = "N0OWN") {
-    InstallDecoderHooks(st);
-    InstallMessageHooks(st);
     st.hooks.sendMorse = [this](State&, Platform&, std::string_view text) {
       morse.emplace_back(text);
     };

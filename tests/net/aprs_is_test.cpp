@@ -10,7 +10,6 @@
 #include "platform/port_map.h"
 #include "setup/config_file.h"
 #include "station/main_loop.h"
-#include "station/subsystems.h"
 #include "support/main_loop_run.h"
 #include "support/test_station.h"
 
@@ -76,7 +75,6 @@ class LinkStation {
     st.net.serverFilter = "r/39.0/-77.0/100";
     SaveNetCredentials(st, p_);
     t.state = State{};
-    InstallSubsystems(t.state);
     t.host.SetTickHook([this] { server_.Poll(); });
   }
   ~LinkStation() { t.host.SetTickHook(nullptr); }

@@ -42,9 +42,6 @@ struct PageStation {
   Platform& p = t.platform;
 
   explicit PageStation(int rows = 25) {
-    InstallDecoderHooks(st);
-    InstallMessageHooks(st);
-    InstallPagesHooks(st);
     st.hooks.sendMorse = [](State&, Platform&, std::string_view) {};
     st.tables.stationRecord[0].Set("N0OWN     @241200z4900.00N/07200.00W-own station");
     st.tables.statusTable[0].Set("N0OWN     241200 >KIVO station");

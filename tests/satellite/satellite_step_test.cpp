@@ -21,8 +21,6 @@ struct StationFixture : testing::Test {
     ASSERT_TRUE(t.clock.Set("2017-04-28T00:00:00"));
     st.settings.clockIsZulu = -1;
     st.tables.zuluStamp = "280000z";
-    InstallDecoderHooks(st);
-    InstallSatelliteHooks(st);
     ASSERT_EQ(p.serial.Open(1, "COM1:", 9600), 0);
     ASSERT_EQ(p.serial.Open(2, "COM2:", 9600), 0);
   }

@@ -20,7 +20,6 @@ int FirstRunWaits(test::TestStation& t) {
 // second start that asks nothing.
 TEST(StartUp, FirstRunThenSavedConfigurationOnTheNextStart) {
   test::TestStation first;
-  InstallSetupHooks(first.state);
   // Keys typed before start-up are thrown away; a script waits a moment first.
   std::string keys = "{Wait 1}";
   for (int i = 0; i < FirstRunWaits(first); ++i) keys += "{Enter}";
@@ -37,7 +36,6 @@ TEST(StartUp, FirstRunThenSavedConfigurationOnTheNextStart) {
   ASSERT_TRUE(first.files.Exists("\\CFIGkeps.KIV"));
 
   test::TestStation second(first.home());
-  InstallSetupHooks(second.state);
   second.host.SetRunSeconds(20);
   RunStation(second.state, second.platform, {});
   EXPECT_FALSE(second.state.setup.setupJustRan);

@@ -5,12 +5,12 @@
 #include "core/projection.h"
 #include "core/station_table.h"
 #include "decode/do_rcv_pkt.h"
+#include "maps/navigation.h"
 #include "support/golden.h"
 #include "support/test_station.h"
 #include "symbols/cursor.h"
 #include "symbols/draw_symbol.h"
 #include "symbols/station_drawing.h"
-#include "symbols/symbol_hooks.h"
 #include "symbols/symbol_pages.h"
 #include "ui/stored_position.h"
 
@@ -176,8 +176,6 @@ TEST_F(CursorTest, CursorOnTheCentreReadsNoBearing) {
 // packets, drawn on a blank map.
 TEST_F(CursorTest, GoldenMapOfDecodedStations) {
   if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
-  InstallDecoderHooks(t.state);
-  InstallSymbolHooks(t.state);
   Tables& tb = t.state.tables;
   tb.stationRecord[0].Set("N0OWN     @241200z4000.00N/09000.00W-own station");
   tb.zuluStamp = "241200z";

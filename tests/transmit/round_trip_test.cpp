@@ -12,7 +12,6 @@ namespace {
 // Another station hears what ours sent through a digipeater and stores it.
 int HearAndStore(test::TestStation& other, const std::string& line) {
   State& st = other.state;
-  InstallDecoderHooks(st);
   st.tables.stationRecord[0].Set("W1AW      @011200z4100.00N/07200.00W-000/000");
   DoRcvPkt(st, other.platform, line);
   const int row = st.tables.currentStation;

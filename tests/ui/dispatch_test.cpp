@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "maps/map_index.h"
-#include "station/subsystems.h"
 #include "support/test_station.h"
 #include "ui/menus.h"
 
@@ -18,7 +17,6 @@ struct Recorder {
   test::TestStation t;
 
   Recorder() {
-    InstallSubsystems(t.state);
     ReadMapIndex(t.state, t.platform);  // as start-up does: a redraw needs its maps
     t.state.settings.mapRange = 64;
     t.state.map.borderRange = 64;

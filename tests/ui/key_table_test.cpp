@@ -15,7 +15,6 @@
 #include "setup/config_file.h"
 #include "station/dump_state.h"
 #include "station/station.h"
-#include "station/subsystems.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -278,7 +277,6 @@ TEST_P(KeyTable, EveryKeyActsOrIsOneThatDoesNothingHere) {
   test::TestStation t;
   WriteHome(t);
   if (HasFatalFailure()) return;
-  InstallSubsystems(t.state);
   SerialDriver serial(MakePortOpener(t.files, t.clock));
   Platform platform{t.screen, t.display, t.keys,    t.mouse, serial, t.speaker,
                     t.clock,  t.files,   t.printer, t.shell, t.host};

@@ -12,7 +12,6 @@
 #include "platform/serial_driver.h"
 #include "setup/config_file.h"
 #include "station/station.h"
-#include "station/subsystems.h"
 #include "support/golden.h"
 #include "support/test_station.h"
 
@@ -131,7 +130,6 @@ TEST(Tour, EveryPageAndMenuAfterAReplayedCapture) {
   test::TestStation t;
   WriteHome(t);
   if (HasFatalFailure()) return;
-  InstallSubsystems(t.state);
   // The test station's devices, with the serial ports the port map names.
   SerialDriver serial(MakePortOpener(t.files, t.clock));
   Platform platform{t.screen, t.display, t.keys,    t.mouse, serial, t.speaker,

@@ -1,4 +1,4 @@
-#include "files/files_hooks.h"
+#include "files/quit_save.h"
 
 #include "files/backup.h"
 #include "files/history.h"
@@ -14,9 +14,6 @@ void QuitSave(State& st, Platform& p, char answer) {
     st.error.fileName = "BAKS\\BACKUP.BK";
     SaveBackup(st, p, NamePrompt::kNone);
   }
-}
-
-void InstallFilesHooks(State& st) {
 }
 
 }  // namespace kivo

@@ -1,11 +1,17 @@
-#include "ui/text_page.h"
+#include "core/text_page.h"
 
 #include <string>
 #include <vector>
 
-#include "ui/dispatch_key.h"
-
 namespace kivo {
+
+void LeaveDoze(State& st, Platform& p) {
+  if (!st.screen.textScreen) return;
+  st.screen.textScreen = false;
+  p.screen.SetMode(st.screen.screenMode);
+  p.screen.SetTextRows(st.screen.textRows);
+  st.ui.mapStale = true;
+}
 
 void ClearTextPage(State& st, Platform& p) {
   LeaveDoze(st, p);

@@ -7,6 +7,9 @@
 
 namespace kivo {
 
+// Leaves the dozing text screen (the map must then be drawn again).
+void LeaveDoze(State& st, Platform& p);
+
 // A cleared text page to print on: out of the doze mode, on page 0 so that a
 // map on page 1 survives, page 0 shown.
 void ClearTextPage(State& st, Platform& p);

@@ -1,9 +1,0 @@
-#include "ui/dispatch_key.h"
-#include "ui/help.h"
-
-namespace kivo {
-
-void InstallUiHooks(State& st) {
-}
-
-}  // namespace kivo
