@@ -1,7 +1,12 @@
 # One static library per subsystem folder, each linking only the layers
 # directly below it (see src/CMakeLists.txt for the order).
 
-option(KIVO_LAYER_CHECK "Fail the build when a library uses a symbol of a higher layer" OFF)
+option(KIVO_LAYER_CHECK "Fail the build when a library uses a symbol of a higher layer" ON)
+# The sanitizer and fuzzing builds link their runtimes into programs only, so
+# their shared objects cannot be checked; the normal build checks the same code.
+if(KIVO_SANITIZE OR KIVO_FUZZ)
+  set(KIVO_LAYER_CHECK OFF)
+endif()
 if(KIVO_LAYER_CHECK)
   # The check links every library into a shared object.
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)

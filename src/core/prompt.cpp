@@ -6,6 +6,7 @@
 #include "core/text_value.h"
 #include "gfx/screen.h"
 #include "platform/key_codes.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
@@ -39,11 +40,6 @@ void FrameRow(State& st, Platform& p, int row, int colour) {
   p.screen.Box(0, RowTop(st, row), gfx::kWidth - 1, RowBottom(st, row), colour);
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Seconds since `start` on a clock that restarts at midnight: a backward jump
 // starts the count again from the new day.
 struct MidnightTimer {
@@ -70,7 +66,7 @@ std::string PromptKey(State& st, Platform& p, std::string_view text) {
       if (k->ascii == kEnter) {
         answer.clear();
       } else {
-        answer = k->ascii != 0 ? Upper(KeyText(*k)) : KeyText(*k);  // scan codes stay
+        answer = k->ascii != 0 ? text::UpperText(KeyText(*k)) : KeyText(*k);  // scan codes stay
       }
       break;
     }
@@ -95,7 +91,7 @@ void PromptText(State& st, Platform& p, std::string& prompt, std::string& answer
   const std::string typed = ReadKeyLine(st, p, row, inputCol + 2);
   prompt = typed;
   if (!typed.empty()) {
-    answer = Upper(typed);
+    answer = text::UpperText(typed);
     value = static_cast<float>(Val(typed));
   }
   p.screen.PrintAt(row, 1, std::string(gfx::kColumns, ' '), colour);

@@ -56,7 +56,7 @@ bool BulletinWanted(const State& st, std::string_view addressee) {
     if (comma == std::string::npos) comma = groups.size();
     // Blank names in the list would otherwise take every group.
     const std::string g =
-        UpperText(TrimBlanks(std::string_view(groups).substr(start, comma - start)));
+        text::UpperText(TrimBlanks(std::string_view(groups).substr(start, comma - start)));
     if (!g.empty() && Mid(addressee, 5, Len(g)) == g) return true;
     start = comma + 1;
   }
@@ -109,7 +109,7 @@ bool StoreBulletin(State& st, Platform& p, std::string_view sender, std::string_
 void StoreMail(State& st, Platform& p, std::string_view sender, std::string_view addressee,
                std::string_view text) {
   Tables& t = st.tables;
-  if (UpperText(Left(text, 4)) == ":ACK") return;
+  if (text::UpperText(Left(text, 4)) == ":ACK") return;
   const int rows = MailRingRows(st);
   const std::string_view wanted = TrimRight(Left(text, 68));
   for (int r = 1; r <= rows; ++r) {

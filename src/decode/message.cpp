@@ -10,6 +10,7 @@
 #include "decode/message_pages.h"
 #include "decode/outgoing.h"
 #include "gfx/screen.h"
+#include "text/text.h"
 #include "transmit/periodic.h"
 #include "transmit/send_pkt.h"
 
@@ -35,8 +36,8 @@ std::string OwnCallText(const State& st) {
 // The addressee ends at a blank among payload characters 3-9.
 std::string Addressee(std::string_view payload) {
   const int blank = InStr(3, payload, " ");
-  if (blank >= 3 && blank <= 9) return UpperText(Left(payload, blank - 1));
-  return UpperText(Left(payload, 9));
+  if (blank >= 3 && blank <= 9) return text::UpperText(Left(payload, blank - 1));
+  return text::UpperText(Left(payload, 9));
 }
 
 // The message number: the text after a "{" among the last 5 characters.
@@ -99,7 +100,7 @@ std::string StoreIncoming(State& st, Platform& p, std::string_view sender,
 void ToOwnCall(State& st, Platform& p, RcvPacket& pkt) {
   const std::string_view payload = pkt.Payload();
   const std::string sender = PadTo(st.handover.senderKey, 9);
-  const std::string kind = UpperText(Mid(payload, 11, 3));
+  const std::string kind = text::UpperText(Mid(payload, 11, 3));
   if (kind == "?AP") return;
   if (kind == "ACK") {
     MatchAck(st, p, sender, TrimRight(From(payload, 14)), "ACK");

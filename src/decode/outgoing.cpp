@@ -34,7 +34,7 @@ int Clamp(int count) {
 }
 
 bool Acked(std::string_view line) {
-  return UpperText(Mid(line, 13, 6)) == "*ACK* ";
+  return text::UpperText(Mid(line, 13, 6)) == "*ACK* ";
 }
 
 void BlankRow(State& st, Platform& p, int row) {
@@ -132,12 +132,12 @@ void EnterMessage(State& st, Platform& p, bool reply) {
     std::string typed = ReadKeyLine(st, p, row, 4);
     if (!typed.empty() && typed[0] == ' ') typed.erase(0, 1);
     if (const std::size_t slash = typed.find('/'); slash != std::string::npos) {
-      prefix = PadTo(UpperText(Mid(typed, static_cast<int>(slash) + 2, 2)), 2) + " ";
+      prefix = PadTo(text::UpperText(Mid(typed, static_cast<int>(slash) + 2, 2)), 2) + " ";
       typed.erase(slash);
     }
     if (!TrimRight(typed).empty()) {
       st.settings.msgNumber = 0;
-      addressee = PadTo(UpperText(typed), 9);
+      addressee = PadTo(text::UpperText(typed), 9);
     }
   }
   addressee = PadTo(addressee, 9);

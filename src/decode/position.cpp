@@ -8,6 +8,7 @@
 #include "core/lat_lon_format.h"
 #include "core/morse.h"
 #include "core/station_table.h"
+#include "text/text.h"
 
 namespace kivo {
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "text/text.h"
+
 namespace kivo {
 
 std::string BuildPath(std::string_view name, std::string_view dir, std::string_view ext) {
@@ -25,14 +27,8 @@ std::string DatedName(std::string_view prefix, std::string_view localStamp) {
   return std::string(prefix) + std::string(localStamp);
 }
 
-std::string UpperText(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return UpperText(a) == UpperText(b);
+  return text::UpperText(a) == text::UpperText(b);
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view end) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/text.h"
+
 namespace kivo {
 
 // The path builder every save and load uses: a name without a "." from its
@@ -17,6 +19,5 @@ std::string DatedName(std::string_view prefix, std::string_view localStamp);
 // Case-insensitive test of a name's end ("baks\backup.bk" ends in "BACKUP.BK").
 bool EndsWithNoCase(std::string_view text, std::string_view end);
 bool EqualsNoCase(std::string_view a, std::string_view b);
-std::string UpperText(std::string_view text);
 
 }  // namespace kivo

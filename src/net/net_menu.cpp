@@ -7,6 +7,7 @@
 #include "gfx/screen.h"
 #include "net/net_link.h"
 #include "platform/key_codes.h"
+#include "text/text.h"
 
 namespace kivo {
 
@@ -18,11 +19,6 @@ using ascii::kEsc;
 constexpr double kAnswerTimeoutSec = 30;
 constexpr std::size_t kRowWidth = 64;
 constexpr std::size_t kPassCodeRoom = 8;
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 void Toggle(int& flag) {
   flag = ~flag;
@@ -151,11 +147,11 @@ void NetMenu(State& st, Platform& p) {
     PromptText(st, p, prompt, answer, value);
     if (!answer.empty()) s.serverPeriod = std::max(value, 15.0F);
   } else if (key == "D") {
-    StoreRow(st, 1, Upper(AskText(st, p, "Enter modem Dial Command")));
+    StoreRow(st, 1, text::UpperText(AskText(st, p, "Enter modem Dial Command")));
   } else if (key == "L") {
     StoreRow(st, 2, AskText(st, p, "Enter LOGGON string"));
   } else if (key == "C") {
-    StoreRow(st, 3, Upper(AskText(st, p, "Enter CONNECT string")));
+    StoreRow(st, 3, text::UpperText(AskText(st, p, "Enter CONNECT string")));
   } else if (key == "S") {
     ServeChoice(st, p);
   } else if (key == "P") {

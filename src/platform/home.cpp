@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
@@ -58,16 +59,11 @@ std::vector<std::string> Entries(const std::string& dir) {
   return names;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The entry of dir whose name matches case-insensitively, or "".
 std::string Match(const std::string& dir, const std::string& name) {
-  const std::string want = Upper(name);
+  const std::string want = text::UpperText(name);
   for (const std::string& n : Entries(dir)) {
-    if (Upper(n) == want) return n;
+    if (text::UpperText(n) == want) return n;
   }
   return {};
 }

@@ -9,18 +9,13 @@
 #include "platform/posix/printers.h"
 #include "platform/posix/serial_ports.h"
 #include "platform/sim/sim_tnc.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
-
 std::string PortKey(std::string_view port) {
-  std::string k = Upper(port);
+  std::string k = text::UpperText(port);
   while (!k.empty() && k.back() == ':') k.pop_back();
   return k;
 }
@@ -125,7 +120,7 @@ int OpenPortEntry(const std::vector<std::string>& words, std::string_view portNa
     whyNot = port + " has no device in the port map " + kPortMapName;
     return err::kDeviceUnavailable;
   }
-  const std::string kind = Upper(words[0]);
+  const std::string kind = text::UpperText(words[0]);
   if (kind == "SIM" && words.size() <= 2) {
     const int rc = OpenSimTnc(files, clock, words.size() == 2 ? words[1] : "", out, whyNot);
     if (rc != 0) whyNot = port + " " + whyNot;
@@ -193,7 +188,7 @@ PortOpener MakePortOpener(Files& files, const Clock& clock, double tcpTimeoutSec
 
 std::unique_ptr<Printer> MakePrinter(Files& files, const PortMap& map) {
   if (auto words = map.Find("PRN")) {
-    if (Upper((*words)[0]) == "FILE" && words->size() == 2) {
+    if (text::UpperText((*words)[0]) == "FILE" && words->size() == 2) {
       return std::make_unique<FilePrinter>(files, (*words)[1]);
     }
     std::string command;

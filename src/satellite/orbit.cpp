@@ -5,6 +5,7 @@
 #include "core/grid.h"
 #include "core/lat_lon_format.h"
 #include "satellite/keps.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
@@ -33,14 +34,6 @@ int32_t PartOf(std::string_view text, std::size_t pos, std::size_t len) {
 std::string TrimRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return std::string(s);
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 }  // namespace
@@ -177,7 +170,7 @@ OrbitOutcome OrbitLine(State& st, Files& files, const Clock& clock, int mode) {
 
   st.error.traceText = "Doing my Orbit stuff";
   if (!point.valid) return out;
-  const std::string sender = u != 0 ? set.satCall : TrimRight(Upper(row.name));
+  const std::string sender = u != 0 ? set.satCall : TrimRight(text::UpperText(row.name));
   std::string path;
   if (set.satPort == 2) {
     path = "," + TrimRight(st.tables.stationRecord[0].Get(1, 6)) + "*";
@@ -187,7 +180,7 @@ OrbitOutcome OrbitLine(State& st, Files& files, const Clock& clock, int mode) {
   if (u != 0) {
     if (set.satFormat == 2) {
       // The locator stands in the destination call.
-      out.line = sender + ">" + Upper(GridLocator(point.lat, point.lon)) + path + ":]0[";
+      out.line = sender + ">" + text::UpperText(GridLocator(point.lat, point.lon)) + path + ":]0[";
     }
     out.uplinkRow = u;
   }

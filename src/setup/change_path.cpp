@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "setup/status_rows.h"
+#include "text/text.h"
 #include "transmit/num_text.h"
 #include "transmit/paths.h"
 #include "transmit/tnc.h"
@@ -33,7 +34,7 @@ void ChangePath(State& st, Platform& p) {
   PromptText(st, p, prompt, answer, value);
   answer = CommandSafe(answer);
   if (st.transmit.unprotoCmd.empty()) st.transmit.unprotoCmd = BuildUnprotoCmd(st);
-  if (transmit::Upper(answer) == "NONE") {
+  if (text::UpperText(answer) == "NONE") {
     WriteTnc(st, p, st.transmit.unprotoCmd);
     TncPause(st, p, 0.05);
   } else if (!answer.empty()) {

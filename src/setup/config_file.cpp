@@ -13,6 +13,7 @@
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
 #include "symbols/draw_symbol.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
@@ -26,13 +27,6 @@ constexpr const char* kSuspendedText =
 
 std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
   return s;
 }
 
@@ -147,7 +141,7 @@ ConfigSwitches ReadSwitches(const std::vector<std::string>& args) {
   ConfigSwitches sw;
   bool named = false;
   for (const std::string& arg : args) {
-    const std::string up = Upper(arg);
+    const std::string up = text::UpperText(arg);
     if (up == "/B") {
       sw.backupReload = -1;
       continue;

@@ -9,16 +9,10 @@
 #include "setup/config_items.h"
 #include "setup/status_rows.h"
 #include "symbols/cursor.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
 
 std::string Pad(std::string_view s, std::size_t n) {
   std::string out(s.substr(0, std::min(n, s.size())));
@@ -196,7 +190,7 @@ void StationSetup(State& st, Platform& p) {
   std::string call;
   float value = 0;
   PromptText(st, p, prompt, call, value);
-  call = Upper(call);
+  call = text::UpperText(call);
   call.erase(0, std::min(call.size(), call.find_first_not_of(' ')));
   while (!call.empty() && call.back() == ' ') call.pop_back();
   if (call.size() < 3) call = "NOCALL";

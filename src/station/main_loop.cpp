@@ -23,6 +23,7 @@
 #include "station/connect_notice.h"
 #include "station/periodic.h"
 #include "symbols/station_drawing.h"
+#include "text/text.h"
 #include "transmit/tnc.h"
 #include "ui/dispatch_key.h"
 #include "ui/quit.h"
@@ -40,11 +41,6 @@ constexpr double kPresentSpacingSec = 0.1;
 
 bool On(int flag) {
   return flag != 0;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::string Trimmed(std::string_view s) {
@@ -254,7 +250,7 @@ void ReadConfiguration(State& st, Platform& p, const std::vector<std::string>& a
 void OpenChannels(State& st, Platform& p) {
   const Settings& s = st.settings;
   auto open = [&](int channel, const std::string& name, const std::string& baud) {
-    if (name.empty() || Upper(name) == "NONE") return;
+    if (name.empty() || text::UpperText(name) == "NONE") return;
     st.error.fileName = name;
     const int speed = static_cast<int>(Val(baud));
     Trapped(st, p, [&] { return p.serial.Open(channel, name, speed > 0 ? speed : 9600); });

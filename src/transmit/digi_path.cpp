@@ -1,5 +1,6 @@
 #include "core/prompt.h"
 #include "station/main_loop.h"
+#include "text/text.h"
 #include "transmit/num_text.h"
 #include "transmit/paths.h"
 #include "transmit/tnc.h"
@@ -8,7 +9,7 @@ namespace kivo {
 
 // e.g. "UNPROTO KIVK01 VIA RELAY,WIDE" gives " VIA RELAY,WIDE"
 std::string PathFromUnprotoAnswer(std::string_view line) {
-  const std::string upper = transmit::Upper(line);
+  const std::string upper = text::UpperText(line);
   const std::size_t at = upper.size() > 6 ? upper.find("VIA", 6) : std::string::npos;
   if (at == std::string::npos) return {};
   const int v = static_cast<int>(at);  // 1-based column of the blank before "VIA"

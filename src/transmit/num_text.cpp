@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "text/text.h"
+
 namespace kivo::transmit {
 
 std::string NumText(double value) {
@@ -15,14 +17,6 @@ std::string NumText(double value) {
 std::string_view TrimRight(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 }  // namespace kivo::transmit

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/text.h"
+
 namespace kivo::transmit {
 
 // The numeric text of a value: "-" or a blank, then at most seven significant
@@ -14,6 +16,5 @@ inline std::string PrintNum(double value) {
 }
 // Text without trailing blanks.
 std::string_view TrimRight(std::string_view text);
-std::string Upper(std::string_view text);
 
 }  // namespace kivo::transmit

@@ -1,5 +1,6 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
+#include "text/text.h"
 #include "transmit/num_text.h"
 #include "transmit/periodic.h"
 #include "transmit/send_pkt.h"
@@ -18,7 +19,7 @@ std::string DirectedQuery(std::string_view call, std::string_view kind, std::str
   if (kind == "P" || kind == "M" || kind == "O" || kind == "S" || kind == "D") {
     what = "RS" + std::string(kind);
   } else if (kind == "H") {
-    what = "RSH " + transmit::Upper(about);
+    what = "RSH " + text::UpperText(about);
   }
   std::string addressee(call.substr(0, 9));
   addressee.resize(9, ' ');
@@ -36,7 +37,7 @@ void QueryCommand(State& st, Platform& p) {
   std::string a;
   float v = 0;
   PromptText(st, p, prompt, a, v);
-  a = transmit::Upper(a);
+  a = text::UpperText(a);
 
   const bool isRadius = a.empty() || v >= 10.0f * static_cast<float>(a.size() - 1);
   if (isRadius) {

@@ -1,5 +1,6 @@
 #include "core/prompt.h"
 #include "gfx/screen.h"
+#include "text/text.h"
 #include "transmit/num_text.h"
 #include "transmit/paths.h"
 
@@ -84,7 +85,7 @@ void PathMenu(State& st, Platform& p) {
   std::string answer;
   float value = 0;
   PromptText(st, p, prompt, answer, value);
-  answer = transmit::Upper(answer);
+  answer = text::UpperText(answer);
   st.screen.lastCommand = answer;  // as every menu leaves its choice
 
   if (answer == "L") {
@@ -97,13 +98,13 @@ void PathMenu(State& st, Platform& p) {
     std::string q = "Path NAME, VIA and DIGIs";
     std::string entry;
     PromptText(st, p, q, entry, value);
-    if (entry.size() > 4) SavePath(s, transmit::Upper(entry));
+    if (entry.size() > 4) SavePath(s, text::UpperText(entry));
   } else if (answer == "D") {
     ShowSavedPaths(st, p);
     std::string q = " Delete which TWO letter path name?";
     std::string name;
     PromptText(st, p, q, name, value);
-    DeletePath(s, transmit::Upper(name));
+    DeletePath(s, text::UpperText(name));
   } else if (answer == "A") {
     ShowSavedPaths(st, p);
     bool done = false;
@@ -120,7 +121,7 @@ void PathMenu(State& st, Platform& p) {
         alt.percent = 0;
         continue;
       }
-      alt.name = transmit::Upper(name).substr(0, 2);
+      alt.name = text::UpperText(name).substr(0, 2);
       std::string q = "Enter PERCENTAGE for " + alt.name + " Path";
       std::string pct;
       float percent = 0;

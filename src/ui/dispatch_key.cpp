@@ -7,6 +7,7 @@
 #include "pages/pages.h"
 #include "station/main_loop.h"
 #include "symbols/cursor.h"
+#include "text/text.h"
 #include "ui/ui_util.h"
 
 namespace kivo {
@@ -86,7 +87,7 @@ void DispatchKey(State& st, Platform& p) {
 
   st.loop.downloadCount = 0;
   const bool extended = key.size() == 2 && key[0] == '\0';
-  if (!extended) key = ui::Upper(key.substr(0, 1));
+  if (!extended) key = text::UpperText(key.substr(0, 1));
   st.screen.lastCommand = key;
   if (extended) {
     ExtendedKey(st, p, static_cast<unsigned char>(key[1]));

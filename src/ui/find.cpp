@@ -3,6 +3,7 @@
 #include "core/grid.h"
 #include "core/prompt.h"
 #include "core/station_table.h"
+#include "text/text.h"
 #include "ui/dispatch_key.h"
 #include "ui/menus.h"
 #include "ui/ui_util.h"
@@ -22,7 +23,7 @@ int LastMatch(const Rows& rows, int first, int last, std::string_view prefix) {
   last = std::min(last, static_cast<int>(rows.size()) - 1);
   for (int r = first; r <= last; ++r) {
     const auto& row = rows[static_cast<std::size_t>(r)];
-    if (ui::Upper(row.Get(1, static_cast<int>(prefix.size()))) == prefix) found = r;
+    if (text::UpperText(row.Get(1, static_cast<int>(prefix.size()))) == prefix) found = r;
   }
   return found;
 }
@@ -70,7 +71,7 @@ int Find(State& st, Platform& p) {
   std::string answer;
   float value = 0;
   PromptText(st, p, prompt, answer, value);
-  answer = ui::Upper(answer);
+  answer = text::UpperText(answer);
   int result = 0;
   if (answer.empty()) {
     return 0;  // Enter alone: nothing asked for

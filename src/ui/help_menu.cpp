@@ -3,6 +3,7 @@
 #include "core/text_value.h"
 #include "setup/status_rows.h"
 #include "symbols/symbol_pages.h"
+#include "text/text.h"
 #include "ui/dispatch_key.h"
 #include "ui/help.h"
 #include "ui/ui_util.h"
@@ -26,7 +27,7 @@ void FilesChoice(State& st, Platform& p) {
   row = ListFilesAt(st, p, "README\\*.*", row);
   ++row;
   p.screen.PrintAt(row, 1, "Enter filename (or END)? ", colour);
-  const std::string answer = ui::Upper(ReadKeyLine(st, p, row, 26));
+  const std::string answer = text::UpperText(ReadKeyLine(st, p, row, 26));
   if (answer.empty() || answer == "END") return;
   ShowTextFile(st, p, answer, answer[0] == '\\' ? kHelpAsGiven : kHelpReadme);
 }

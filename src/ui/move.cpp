@@ -1,5 +1,6 @@
 #include "core/station_table.h"
 #include "df/edit_object.h"
+#include "text/text.h"
 #include "ui/dispatch_key.h"
 #include "ui/menus.h"
 #include "ui/stored_position.h"
@@ -39,7 +40,7 @@ void MoveStation(State& st, Platform& p) {
   st.ui.storeBuffer = buffer.str();
   st.loop.lineBuffer.clear();
   EditObject(st, p, st.ui.storeBuffer, row);
-  const std::string answer = ui::Upper(st.loop.lineBuffer);
+  const std::string answer = text::UpperText(st.loop.lineBuffer);
   st.loop.lineBuffer.clear();
   if (answer != "Y" || ui::On(st.settings.locked)) return;
   PutOnAir(st, p);

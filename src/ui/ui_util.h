@@ -5,16 +5,9 @@
 
 #include "platform/platform.h"
 #include "station/state.h"
+#include "text/text.h"
 
 namespace kivo::ui {
-
-inline std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 inline bool On(int flag) {
   return flag != 0;

@@ -13,6 +13,7 @@
 #include "maps/map_file.h"
 #include "maps/map_index.h"
 #include "platform/home.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
@@ -26,18 +27,13 @@ std::string Bytes(const fs::path& path) {
   return s.str();
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 TEST(ShippedMaps, EveryMapLoadsWhole) {
   const fs::path dir = fs::path(InstallDataDir()) / "MAPS";
   if (!fs::is_directory(dir)) GTEST_SKIP() << "no map library at " << dir;
   int maps = 0;
   auto slot = std::make_unique<MapSlot>();
   for (const auto& entry : fs::directory_iterator(dir)) {
-    if (Upper(entry.path().extension().string()) != ".MAP") continue;
+    if (text::UpperText(entry.path().extension().string()) != ".MAP") continue;
     SCOPED_TRACE(entry.path().filename().string());
     ++maps;
     *slot = MapSlot{};
@@ -57,7 +53,7 @@ TEST(ShippedMaps, MapListsNameOnlyShippedMaps) {
   if (!fs::is_directory(data / "MAPLISTS")) GTEST_SKIP() << "no map lists at " << data;
   std::set<std::string> shipped;
   for (const auto& entry : fs::directory_iterator(data / "MAPS")) {
-    shipped.insert(Upper(entry.path().filename().string()));
+    shipped.insert(text::UpperText(entry.path().filename().string()));
   }
   int lists = 0;
   for (const auto& entry : fs::directory_iterator(data / "MAPLISTS")) {
@@ -77,7 +73,7 @@ TEST(ShippedMaps, MapListsNameOnlyShippedMaps) {
       const std::string file =
           MapFileName(index.entries[static_cast<std::size_t>(i)].name.Trimmed());
       ASSERT_EQ(file.rfind("MAPS\\", 0), 0u) << file;
-      EXPECT_TRUE(shipped.count(Upper(file.substr(5)))) << file;
+      EXPECT_TRUE(shipped.count(text::UpperText(file.substr(5)))) << file;
     }
   }
   EXPECT_GT(lists, 0);

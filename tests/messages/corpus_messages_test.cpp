@@ -56,10 +56,10 @@ TEST(CorpusMessages, RealMessagesLandInTheRightList) {
     if (text::At(payload, 1) != ':' || text::At(payload, 11) != ':') continue;
     // Lines the header rules stop (telemetry to a "RX..." destination, ...) never get here.
     if (tag != "Msg:" && !tag.starts_with("DUPE[")) continue;
-    const std::string addressee = UpperText(TrimRight(Mid(payload, 2, 9)));
+    const std::string addressee = text::UpperText(TrimRight(Mid(payload, 2, 9)));
     const std::string text(From(payload, 11));
     const std::string sender = line.substr(0, gt);
-    const std::string kind = UpperText(Mid(text, 2, 3));
+    const std::string kind = text::UpperText(Mid(text, 2, 3));
 
     if (addressee == "KK4FRI-5") {
       if (kind == "ACK" || kind == "REJ" || kind == "?AP") {
@@ -77,7 +77,7 @@ TEST(CorpusMessages, RealMessagesLandInTheRightList) {
       EXPECT_TRUE(found || t.bulletinCount == 23);
       EXPECT_EQ(t.mailRingPos, mailPos);
       ++kinds["bulletin"];
-    } else if (UpperText(Left(text, 4)) == ":ACK") {
+    } else if (text::UpperText(Left(text, 4)) == ":ACK") {
       EXPECT_EQ(t.mailRingPos, mailPos);
       ++kinds["ack"];
     } else {

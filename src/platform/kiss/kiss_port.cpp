@@ -9,6 +9,7 @@
 #include "platform/kiss/redial_tcp.h"
 #include "platform/posix/serial_ports.h"
 #include "platform/posix/tcp.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
@@ -16,17 +17,11 @@ namespace {
 // The first call may wait this long; later ones never hold the station up.
 constexpr double kFirstCallSec = 5;
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
-
 }  // namespace
 
 int OpenKissPort(const std::vector<std::string>& words, std::unique_ptr<SerialBackend>& out,
                  std::string& whyNot) {
-  const std::string kind = words.empty() ? std::string() : Upper(words[0]);
+  const std::string kind = words.empty() ? std::string() : text::UpperText(words[0]);
   auto port = std::make_unique<kiss::KissTncPort>();
   if (kind == "TCP" && words.size() == 3) {
     int fd = -1;

@@ -2,17 +2,13 @@
 
 #include <cctype>
 
+#include "text/text.h"
+
 namespace kivo::kiss {
 namespace {
 
 constexpr size_t kMaxLine = 256;  // the longest information field sent
 constexpr char kPrompt[] = "\r\ncmd:";
-
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
 
 // A command word may be shortened down to `least` characters, as TNCs allow.
 bool Is(const std::string& word, std::string_view name, size_t least) {
@@ -63,7 +59,7 @@ bool TextModeTnc::SetUnproto(std::string_view args) {
   if (!ParseAddress(words[0], dest)) return false;
   std::vector<Ax25Address> via;
   if (words.size() > 1) {
-    const std::string v = Upper(words[1]);
+    const std::string v = text::UpperText(words[1]);
     if (v != "VIA" && v != "V") return false;
     for (size_t i = 2; i < words.size(); ++i) {
       Ax25Address digi;
@@ -80,7 +76,7 @@ bool TextModeTnc::SetUnproto(std::string_view args) {
 void TextModeTnc::Command(const std::string& line) {
   const std::string_view text = Trim(line);
   const size_t blank = text.find_first_of(" \t");
-  const std::string word = Upper(text.substr(0, blank));
+  const std::string word = text::UpperText(text.substr(0, blank));
   const std::string_view args =
       blank == std::string_view::npos ? std::string_view() : Trim(text.substr(blank));
   std::string answer;
@@ -94,7 +90,7 @@ void TextModeTnc::Command(const std::string& line) {
     if (args.empty()) {
       answer = "MYALIAS " + myAlias_;
     } else {
-      myAlias_ = Upper(args.substr(0, 16));
+      myAlias_ = text::UpperText(args.substr(0, 16));
     }
   } else if (Is(word, "MYCALL", 2)) {
     Ax25Address call;

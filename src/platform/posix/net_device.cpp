@@ -5,14 +5,10 @@
 #include "platform/errors.h"
 #include "platform/posix/serial_ports.h"
 #include "platform/posix/tcp.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Telnet option bytes.
 constexpr unsigned char kIac = 255, kDont = 254, kDo = 253, kWont = 252, kWill = 251, kSb = 250,
@@ -70,7 +66,7 @@ class NetDevice : public SerialBackend {
     std::vector<std::string> w;
     for (std::string s; words >> s;) w.push_back(s);
     if (w.empty()) return;
-    const std::string verb = Upper(w[0]);
+    const std::string verb = text::UpperText(w[0]);
     std::string host, port;
     if ((verb == "TELNET" || verb == "CONNECT" || verb == "OPEN") && w.size() >= 2) {
       host = w[1];

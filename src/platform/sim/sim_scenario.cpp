@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "text/text.h"
+
 namespace kivo::sim {
 namespace {
 
@@ -32,11 +34,6 @@ bool Number(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
   return *end == '\0' && std::isfinite(value);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // "38.90N" or "77.03W" (or a signed number): degrees north or east positive.
@@ -97,7 +94,7 @@ bool ParseScenario(const std::vector<std::string>& lines, Scenario& out, std::st
       continue;
     }
     const std::vector<Token> t = Tokens(line);
-    const std::string word = Upper(t[0].text);
+    const std::string word = text::UpperText(t[0].text);
     auto fail = [&](const std::string& why) {
       whyNot = "line " + std::to_string(n + 1) + ": " + why;
       return false;
@@ -118,8 +115,8 @@ bool ParseScenario(const std::vector<std::string>& lines, Scenario& out, std::st
       }
       out.utcOffsetHours = a;
     } else if (word == "DIGI") {
-      if (t.size() != 2 || !GoodCall(Upper(t[1].text))) return fail("DIGI wants a call");
-      out.digi = Upper(t[1].text);
+      if (t.size() != 2 || !GoodCall(text::UpperText(t[1].text))) return fail("DIGI wants a call");
+      out.digi = text::UpperText(t[1].text);
     } else if (word == "ECHO") {
       if (t.size() != 2 || !Number(t[1].text, a) || a < 0 || a > 600) {
         return fail("ECHO wants seconds");
@@ -128,7 +125,7 @@ bool ParseScenario(const std::vector<std::string>& lines, Scenario& out, std::st
     } else if (word == "ROUTE") {
       Route r;
       if (t.size() < 4) return fail("ROUTE wants a name and at least two points east,north");
-      r.name = Upper(t[1].text);
+      r.name = text::UpperText(t[1].text);
       for (size_t i = 2; i < t.size(); ++i) {
         const size_t comma = t[i].text.find(',');
         if (comma == std::string::npos || !Number(t[i].text.substr(0, comma), a) ||
@@ -140,9 +137,10 @@ bool ParseScenario(const std::vector<std::string>& lines, Scenario& out, std::st
       out.routes.push_back(std::move(r));
     } else if (word == "STATION") {
       ScenarioStation s;
-      if (t.size() < 3 || !GoodCall(Upper(t[1].text))) return fail("STATION wants a call");
-      s.call = Upper(t[1].text);
-      const std::string how = Upper(t[2].text);
+      if (t.size() < 3 || !GoodCall(text::UpperText(t[1].text)))
+        return fail("STATION wants a call");
+      s.call = text::UpperText(t[1].text);
+      const std::string how = text::UpperText(t[2].text);
       if (how == "AT" && t.size() == 5 && Number(t[3].text, a) && Number(t[4].text, b) &&
           std::fabs(a) <= 500 && std::fabs(b) <= 500) {
         s.at.eastMi = a;
@@ -155,7 +153,7 @@ bool ParseScenario(const std::vector<std::string>& lines, Scenario& out, std::st
           return fail("a route's starting point is a fraction 0..1");
         }
         s.at.phase = c;
-        const std::string name = Upper(t[3].text);
+        const std::string name = text::UpperText(t[3].text);
         for (size_t i = 0; i < out.routes.size(); ++i) {
           if (out.routes[i].name == name) s.at.route = static_cast<int>(i);
         }

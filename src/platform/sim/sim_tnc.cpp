@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
@@ -19,12 +20,6 @@ constexpr size_t kMaxLine = 256;  // longer lines are cut, as a TNC's buffer wou
 constexpr size_t kMaxHeld = 64;   // monitor lines kept while in command mode
 constexpr double kMilesPerDegLat = 69.05;
 constexpr double kMphPerKnot = 1.15078;
-
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
 
 std::string Trim(std::string_view s) {
   size_t a = 0, b = s.size();
@@ -119,7 +114,7 @@ class SimTnc : public SerialBackend {
   }
 
   int Write(std::string_view bytes) override {
-    const bool echo = Upper(params_["ECHO"]) == "ON";
+    const bool echo = text::UpperText(params_["ECHO"]) == "ON";
     for (const char c : bytes) {
       if (c == 3) {
         line_.clear();
@@ -185,7 +180,7 @@ class SimTnc : public SerialBackend {
   void Command(const std::string& text) {
     const std::string line = Trim(text);
     const size_t blank = line.find_first_of(" \t");
-    const std::string word = CanonicalWord(Upper(line.substr(0, blank)));
+    const std::string word = CanonicalWord(text::UpperText(line.substr(0, blank)));
     const std::string arg = blank == std::string::npos ? "" : Trim(line.substr(blank + 1));
     std::string answer;
     if (word.empty()) {
@@ -211,7 +206,7 @@ class SimTnc : public SerialBackend {
     } else {
       auto it = params_.find(word);
       if (it != params_.end() && !it->second.empty()) answer = "was " + it->second;
-      std::string value = Upper(arg);
+      std::string value = text::UpperText(arg);
       if (word == "MYCALL") value = value.substr(0, 9);
       params_[word] = value;
     }
@@ -223,7 +218,7 @@ class SimTnc : public SerialBackend {
   static std::string NormalUnproto(const std::string& arg) {
     std::vector<std::string> words;
     std::string w;
-    for (const char c : Upper(arg) + " ") {
+    for (const char c : text::UpperText(arg) + " ") {
       if (c == ' ' || c == ',' || c == '\t') {
         if (!w.empty()) words.push_back(w);
         w.clear();
@@ -304,13 +299,13 @@ class SimTnc : public SerialBackend {
   void TalkerHears(std::string_view p) {
     if (p.size() >= 11 && p[0] == ':' && p[10] == ':') p.remove_prefix(1);
     if (p.size() < 11 || p[9] != ':') return;
-    const std::string to = Upper(Trim(p.substr(0, 9)));
+    const std::string to = text::UpperText(Trim(p.substr(0, 9)));
     const std::string text(p.substr(10));
     for (size_t i = 0; i < sc_.stations.size(); ++i) {
       const sim::ScenarioStation& s = sc_.stations[i];
       if (!s.talks || s.call != to) continue;
       TalkState& ts = talkers_[i];
-      const std::string lower = Upper(text.substr(0, 3));
+      const std::string lower = text::UpperText(text.substr(0, 3));
       if (lower == "ACK" || lower == "REJ") {
         std::string number = text.substr(3);
         number = number.substr(0, number.find('}'));
@@ -342,7 +337,7 @@ class SimTnc : public SerialBackend {
   void Hear(double due, std::string line) { later_.push_back({due, seq_++, std::move(line)}); }
 
   void Deliver(const std::string& line) {
-    if (Upper(params_["MONITOR"]) == "OFF") return;
+    if (text::UpperText(params_["MONITOR"]) == "OFF") return;
     std::string cut = line.substr(0, kMaxLine);
     if (command_) {
       held_.push_back(std::move(cut));
