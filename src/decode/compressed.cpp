@@ -11,6 +11,8 @@ namespace kivo {
 namespace {
 
 constexpr int kLength = 13;
+// Some trackers end the report after the symbol code, without "cs" and type.
+constexpr int kShortLength = 10;
 
 bool IsBase91(char c) {
   return c >= '!' && c <= '{';
@@ -89,7 +91,7 @@ int DaoExtra(char datum, char c) {
 }  // namespace
 
 bool IsCompressedPosition(std::string_view text) {
-  if (text::Len(text) < kLength) return false;
+  if (text::Len(text) < kLength && text::Len(text) != kShortLength) return false;
   const char table = text[0];
   if (!(table == '/' || table == '\\' || (table >= 'A' && table <= 'Z') ||
         (table >= 'a' && table <= 'j'))) {
@@ -114,6 +116,7 @@ std::string ExpandCompressed(std::string_view text) {
   position[8] = TableOf(text[0]);
   std::string extension;
   std::string altitude;
+  if (text::Len(text) == kShortLength) return position + text[9];
   ReadCourseSpeed(text[10], text[11], text[12], extension, altitude);
   return position + text[9] + extension + altitude + std::string(text.substr(kLength));
 }

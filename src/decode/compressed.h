@@ -7,7 +7,8 @@ namespace kivo {
 
 // The base-91 compressed position of the protocol's version 1.0 and later:
 // symbol table or overlay, four latitude and four longitude characters,
-// symbol code, the "cs" pair and the compression type, 13 characters.
+// symbol code, the "cs" pair and the compression type, 13 characters (or
+// 10 when the text ends after the symbol code).
 // Whether text begins with one (the table is "/", "\", "A"-"Z" or "a"-"j";
 // a digit there starts an uncompressed latitude).
 bool IsCompressedPosition(std::string_view text);

@@ -94,6 +94,8 @@ TEST(Compressed, ExpandOnItsOwn) {
   // Course 0 is north, written as the plain form does.
   EXPECT_EQ(ExpandCompressed("/5L!!<*e7>!!["), "4930.00N/07245.00W>360/000");
   EXPECT_EQ(ExpandCompressed("/5L!!<*e7>7P"), "/5L!!<*e7>7P");
+  // A tracker that ends the report after its symbol.
+  EXPECT_EQ(ExpandCompressed("/5L!!<*e7>"), "4930.00N/07245.00W>");
   EXPECT_FALSE(IsCompressedPosition(""));
   EXPECT_FALSE(IsCompressedPosition("4903.50N/07201.75W-"));
 }
