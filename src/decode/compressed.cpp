@@ -1,7 +1,7 @@
 #include "decode/compressed.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/lat_lon_format.h"
 #include "text/text.h"
@@ -42,7 +42,8 @@ void ReadCourseSpeed(char c, char s, char type, std::string& extension, std::str
   const int ss = Digit91(s);
   // The compression type's NMEA source bits: GGA carries the altitude.
   if (type >= '!' && type <= '|' && ((Digit91(type) >> 3) & 3) == 2) {
-    altitude = "/A=" + PadNumber(std::pow(1.002, cs * 91 + ss), 6);
+    // The top of the scale would not fit the six digits.
+    altitude = "/A=" + PadNumber(std::min(std::pow(1.002, cs * 91 + ss), 999999.0), 6);
     return;
   }
   if (c == '{') {
@@ -51,7 +52,7 @@ void ReadCourseSpeed(char c, char s, char type, std::string& extension, std::str
   }
   if (cs <= 89) {
     const int course = cs == 0 ? 360 : cs * 4;
-    extension = PadNumber(course, 3) + "/" + PadNumber(std::pow(1.08, ss) - 1, 3);
+    extension = PadNumber(course, 3) + "/" + PadNumber(std::min(std::pow(1.08, ss) - 1, 999.0), 3);
   }
 }
 
@@ -114,9 +115,9 @@ std::string ExpandCompressed(std::string_view text) {
   const double lon = -180 + Base91Four(text.substr(5, 4)) / 190463.0;
   std::string position = FormatLatLon(lat, -lon);
   position[8] = TableOf(text[0]);
+  if (text::Len(text) == kShortLength) return position + text[9];
   std::string extension;
   std::string altitude;
-  if (text::Len(text) == kShortLength) return position + text[9];
   ReadCourseSpeed(text[10], text[11], text[12], extension, altitude);
   return position + text[9] + extension + altitude + std::string(text.substr(kLength));
 }

@@ -93,6 +93,10 @@ TEST(Compressed, ExpandOnItsOwn) {
   EXPECT_EQ(ExpandCompressed("/5L!!<*e7>7P[rest"), "4930.00N/07245.00W>088/036rest");
   // Course 0 is north, written as the plain form does.
   EXPECT_EQ(ExpandCompressed("/5L!!<*e7>!!["), "4930.00N/07245.00W>360/000");
+  // The top of each scale stays inside its field.
+  EXPECT_EQ(ExpandCompressed("/5L!!<*e7>z{["), "4930.00N/07245.00W>356/999");
+  EXPECT_EQ(ExpandCompressed("/5L!!<*e7>{{["), "4930.00N/07245.00W>RNG2038");
+  EXPECT_EQ(ExpandCompressed("/5L!!<*e7>z{S"), "4930.00N/07245.00W>/A=999999");
   EXPECT_EQ(ExpandCompressed("/5L!!<*e7>7P"), "/5L!!<*e7>7P");
   // A tracker that ends the report after its symbol.
   EXPECT_EQ(ExpandCompressed("/5L!!<*e7>"), "4930.00N/07245.00W>");
