@@ -28,7 +28,8 @@ using text::Right;
 
 namespace {
 
-constexpr int kLongLine = 150;
+// The longest legal frame: today's paths and comments run well past 150.
+constexpr int kLongLine = 512;
 
 bool IsRow(int row) {
   return row >= 0 && row < kStationRows;
@@ -38,11 +39,31 @@ bool SourceStart(char c) {
   return c == '$' || c == '%' || c == '*' || (c >= '@' && c <= 'Z') || text::IsDigit(c);
 }
 
+bool IsCallChar(char c) {
+  return text::IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A call of either case with an SSID of one or two characters, and its ">":
+// internet stations such as g7leu or kd8mey-10 send them.
+bool BeginsWithCall(std::string_view line) {
+  int n = 0;
+  while (n < Len(line) && IsCallChar(line[static_cast<std::size_t>(n)])) ++n;
+  if (n < 3 || n > 9) return false;
+  if (At(line, n + 1) == '-') {
+    int ssid = 0;
+    while (IsCallChar(At(line, n + 2 + ssid))) ++ssid;
+    if (ssid < 1 || ssid > 2) return false;
+    n += 1 + ssid;
+  }
+  return At(line, n + 1) == '>';
+}
+
 // Port prefix of a two-port TNC ("p1 ", "p2 ") and junk before the source call.
 void CleanLine(std::string& line) {
   if (At(line, 1) == 'p' && At(line, 3) == ' ' && (At(line, 2) == '1' || At(line, 2) == '2')) {
     line.erase(0, 3);
   }
+  if (BeginsWithCall(line)) return;
   const int n = Len(line) - 1;
   int drop = 0;
   while (drop < n && !SourceStart(line[static_cast<std::size_t>(drop)])) ++drop;

@@ -38,6 +38,18 @@ DestChar ReadDestChar(char c) {
   return {c, 1, false};
 }
 
+// Six characters of 0-9, A-L, P-Z, then the SSID or the end of the call:
+// anything else carries no latitude.
+bool IsMicEDestination(std::string_view line, int destCol) {
+  if (destCol <= 0) return false;
+  for (int i = 1; i <= 6; ++i) {
+    const char c = At(line, destCol + i);
+    if (!(text::IsDigit(c) || (c >= 'A' && c <= 'L') || (c >= 'P' && c <= 'Z'))) return false;
+  }
+  const char after = At(line, destCol + 7);
+  return after == '-' || after == ',' || after == ':' || after == '\0';
+}
+
 std::string PadTelemetry(int value) {
   return "," + PadNumber(value, 3);
 }
@@ -88,6 +100,8 @@ MicEDestination ReadMicEDestination(std::string_view dest) {
 void DecodeMicE(State& st, Platform& /*p*/, RcvPacket& pkt, std::string_view dest) {
   Tables& t = st.tables;
   st.decode.micEText.clear();
+  // The line stays as it came: no plain position, so it ends as a status.
+  if (!IsMicEDestination(pkt.line, pkt.destCol)) return;
   const char form = pkt.P(1);
   const bool eForm = form == '`' || form == '\'';
   std::string_view formName = "Mic-E";

@@ -26,7 +26,7 @@ constexpr double kPairWindowSec = 2.2;
 constexpr double kMetresToFeet = 3.2804;
 constexpr int kAltitudeCol = 63;
 // Columns of a line the field scan may stand on; lines are never longer.
-constexpr int kLongestLine = 150;
+constexpr int kLongestLine = 512;
 constexpr std::string_view kDestSymbols = "B-33,P00,M05,H08,L32,J74,O-33,A00,N05,D08,S32,Q74";
 
 bool IsRow(int row) {
@@ -46,11 +46,12 @@ std::string FieldText(std::string_view line, int position, int n, char fill) {
   return out;
 }
 
-// The altitude of a field in feet ("M" after it: metres) as "/A=" + 6 digits.
+// The altitude of a field in feet ("M" after it: metres) as "/A=" + 6
+// characters; below sea level the first is "-" (-30.4 m gives -00100).
 std::string AltitudeText(std::string_view value, char unit) {
   double feet = Val(value);
   if (text::Upper(unit) == 'M') feet *= kMetresToFeet;
-  return "/A=" + PadNumber(std::trunc(feet), 6);
+  return "/A=" + PadNumber(std::floor(feet), 6);
 }
 
 void Frame(State& st, Platform& p, int row, int firstCol, int lastCol, int colour) {
@@ -223,9 +224,20 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
         t.stationRecord[static_cast<std::size_t>(t.currentStation)].Get(rec::kCall) == key)) {
     FindStation(st, p, key);
   }
-  if (t.currentStation < 0) AddStation(st, p, key);
+  const bool added = t.currentStation < 0;
+  if (added) AddStation(st, p, key);
   const int row = t.currentStation;
   if (!IsRow(row)) return;
+  // A fix that waits for another station's VTG is stored as it stands when
+  // this station's own fix comes.
+  const bool otherWaiting = d.gpsPairOpen && t.pendingGpsRow >= 0 && t.pendingGpsRow != row;
+  // No fix: a new station is not kept at the row template's 0 N 0 W.
+  auto takeBack = [&] {
+    if (added && row == t.stationCount) {
+      --t.stationCount;
+      t.currentStation = -1;
+    }
+  };
   const std::string symbol = GpsSymbol(st, row, h.destKey);
   const std::string type(Mid(line, he + 4, 3));
   const std::string_view talker = Mid(line, he + 2, 2);
@@ -244,6 +256,7 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
           AltitudeText(Mid(line, first, position - 1 - first), At(line, position));
       t.stationRecord[static_cast<std::size_t>(row)].Put(kAltitudeCol, text);
     }
+    takeBack();
     st.error.traceText = "Finished NMEA";
     return;
   }
@@ -271,7 +284,7 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
     if (row == 0 && Val(speed) > 2) st.symbols.ownCourse = static_cast<float>(Val(course));
   };
 
-  if (type == "GGA" && !d.gpsPairOpen && !ownRmcOnly) {
+  if (type == "GGA" && (!d.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
     d.gpsPairOpen = true;
     fix = pair = true;
     TncPause(st, p, 0.1);
@@ -299,7 +312,7 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
         fixText = "/PACCOMM  3.1";
       }
     }
-  } else if (type == "GLL" && !d.gpsPairOpen && !ownRmcOnly) {
+  } else if (type == "GLL" && (!d.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
     d.gpsPairOpen = true;
     fix = pair = true;
     TncPause(st, p, 0.1);
@@ -385,6 +398,8 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
     }
     d.lastGpsTime = now;
     ShowCorner(st, p, "Got good " + type + " fix...", 10);
+  } else {
+    takeBack();
   }
 
   if (s.hspMode != 0 && l.gpsCycle) {

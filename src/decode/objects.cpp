@@ -2,6 +2,7 @@
 
 #include "core/prompt.h"
 #include "core/station_table.h"
+#include "decode/compressed.h"
 #include "transmit/own_reports.h"
 
 namespace kivo {
@@ -15,6 +16,10 @@ using text::PadTo;
 void ConvertObject(State& st, Platform& p, RcvPacket& pkt) {
   Handover& h = st.handover;
   const std::string originator = h.senderKey;
+  // A compressed object (or item) is taken as its plain report.
+  if (const std::string_view at = From(pkt.Payload(), 18); IsCompressedPosition(at)) {
+    pkt.SetPayload(std::string(text::Left(pkt.Payload(), 17)) + ExpandCompressed(at));
+  }
   const char hemisphere = pkt.P(25);
   if (hemisphere != 'N' && hemisphere != 'S') return;
 

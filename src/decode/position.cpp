@@ -8,6 +8,7 @@
 #include "core/lat_lon_format.h"
 #include "core/morse.h"
 #include "core/station_table.h"
+#include "decode/compressed.h"
 #include "text/text.h"
 
 namespace kivo {
@@ -68,6 +69,17 @@ void DecodePosition(State& st, Platform& p, RcvPacket& pkt) {
   pkt.noPosition = true;
   char type = pkt.P(1);
 
+  // The base-91 form is read as the plain report of the same position.
+  if (type == '!' || type == '=') {
+    const std::string_view rest = text::From(pkt.Payload(), 2);
+    if (IsCompressedPosition(rest)) pkt.SetPayload(type + ExpandCompressed(rest));
+  } else if (type == '/' || type == '@') {
+    const std::string_view rest = text::From(pkt.Payload(), 9);
+    if (IsCompressedPosition(rest)) {
+      pkt.SetPayload(std::string(text::Left(pkt.Payload(), 8)) + ExpandCompressed(rest));
+    }
+  }
+
   if (type == '(') {
     const std::string pay(pkt.Payload());
     const double lat = static_cast<double>(Base91Value(pay, 2)) / 4186 - 90;
@@ -101,6 +113,7 @@ void DecodePosition(State& st, Platform& p, RcvPacket& pkt) {
   if (!IsOneOf(type, "(@=*-/!")) return;
 
   std::string text = h.senderKey + " " + type + std::string(From(pkt.Payload(), 2));
+  ApplyDao(text, rec::kSymbol.col + 1);
   // A weather station's plain beacon must not wipe the weather data stored behind its symbol.
   if (IsOneOf(At(text, 37), "_W") && st.tables.currentStation >= 1 && At(text, 45) != '\0' &&
       !IsOneOf(At(text, 45), "t/g")) {

@@ -52,6 +52,19 @@ TEST_F(CorpusTest, EveryPacketPassesWithSaneTables) {
   }
 }
 
+// A "!DAO!" in the comment may round the stored hundredths by one.
+bool HasDao(const std::string& line) {
+  static const std::regex kDao("![A-Za-z][ -~]{2}!");
+  return std::regex_search(line, kDao);
+}
+void ExpectSamePlace(std::string_view got, const std::string& want, bool dao) {
+  if (!dao || got.size() != want.size() || got.back() != want.back()) {
+    EXPECT_EQ(got, want);
+    return;
+  }
+  EXPECT_NEAR(std::stod(std::string(got)), std::stod(want), 0.0101) << got << " " << want;
+}
+
 // The latitude and longitude of an uncompressed "!", "=", "/" or "@" report,
 // read straight from the packet text.
 struct PlainPosition {
@@ -63,13 +76,8 @@ bool ReadPlainPosition(const std::string& line, PlainPosition& out) {
   const std::size_t arrow = line.find('>');
   const std::size_t colon = line.find(':');
   if (arrow == std::string::npos || colon == std::string::npos || arrow > colon ||
-      line.size() > 150)
+      line.size() > 512)
     return false;
-  // Lower-case calls are cleaned away as junk before the source call.
-  if (!std::isupper(static_cast<unsigned char>(line[0])) &&
-      !std::isdigit(static_cast<unsigned char>(line[0]))) {
-    return false;
-  }
   const std::string payload = line.substr(colon + 1);
   if (payload.empty()) return false;
   std::size_t at;
@@ -110,8 +118,8 @@ TEST_F(CorpusTest, PlainPositionsAreStoredAsSent) {
         << st().handover.dispositionTag;
     const Record80& rec = st().tables.stationRecord[row];
     EXPECT_EQ(rec.Get(1, 9), want.key);
-    EXPECT_EQ(rec.Get(rec::kLat), want.lat);
-    EXPECT_EQ(rec.Get(rec::kLon), want.lon);
+    ExpectSamePlace(rec.Get(rec::kLat), want.lat, HasDao(line));
+    ExpectSamePlace(rec.Get(rec::kLon), want.lon, HasDao(line));
     ++checked;
   }
   EXPECT_GT(checked, 300);
@@ -136,11 +144,12 @@ TEST_F(CorpusTest, MalformedLinesGetTheirTagAndNothingElse) {
       // Nothing here starts a call: cleaning leaves the last character.
       {">>>>>>:::::::", "Hdr?", 0, 0},
       {"::::::::::::>", "Hdr?", 0, 0},
-      {"abc>APRS:!4903.50N/07201.75W-", "Hdr?", 0, 0},
+      {" abc>APRS:!4903.50N/07201.75W-", "Hdr?", 0, 0},
       {"N0CALL:APRS>!4903.50N/07201.75W-", "No>:", 0, 0},
-      {"N0CALL>APRS:" + std::string(200, 'x'), "Long", 0, 0},
-      {std::string(200, '>'), "Hdr?", 0, 0},
-      {"N" + std::string(199, ':'), "Long", 0, 0},
+      {"N0CALL>APRS:" + std::string(200, 'x'), "New:", 0, 1},
+      {"N0CALL>APRS:" + std::string(501, 'x'), "Long", 0, 0},
+      {std::string(600, '>'), "Hdr?", 0, 0},
+      {"N" + std::string(599, ':'), "Long", 0, 0},
       {std::string("N0CALL>APRS:\0\0\0\0", 16), "New:", 0, 1},
       {ctrl, "New:", 0, 1},
       {high, "New:", 0, 1},

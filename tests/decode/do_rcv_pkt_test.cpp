@@ -36,6 +36,39 @@ TEST_F(DoRcvPktTest, CleansPortPrefixAndLeadingJunk) {
   EXPECT_EQ(st().tables.statusCount, 0);
 }
 
+// Internet stations send lower-case calls: a line that begins with a call
+// and its ">" keeps it as it stands.
+TEST_F(DoRcvPktTest, LowerCaseSourceCallsStand) {
+  const struct {
+    const char* line;
+    const char* key;
+  } kCases[] = {
+      {"g7leu>APKRAM,TCPIP*,qAU,jFindU-JS:/241711z5220.49N/00012.43W[mark (iPhone)", "g7leu"},
+      {"kd8mey-10>APRS,TCPIP*:!4903.50N/07201.75W-", "kd8mey-10"},
+      {"weca>APD225,TCPIP*,qAI,weca:!4104.67NI07348.25W&PHG7450", "weca"},
+      {"Ab1cd-Z>APRS:=4903.50N/07201.75W-", "Ab1cd-Z"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    Receive(c.line);
+    EXPECT_NE(Row(c.key), nullptr);
+  }
+  EXPECT_EQ(st().tables.stationCount, 4);
+}
+
+// Lines up to the longest legal frame decode; the comment is cut to the record.
+TEST_F(DoRcvPktTest, LongLinesDecodeWithTheirCommentCut) {
+  const std::string path = "K1LONG-9>APRS,WIDE1-1,WIDE2-2,qAR,K1GATE-10,T2BOSTON,T2HUB1,FIRST";
+  const std::string line = path + ":!4903.50N/07201.75W>" + std::string(400, 'c');
+  ASSERT_GT(line.size(), 150u);
+  EXPECT_EQ(Receive(line), "Add:");
+  const Record80* row = Row("K1LONG-9");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->view().size(), 80u);
+  EXPECT_EQ(row->Get(19, 18), "4903.50N/07201.75W");
+  EXPECT_EQ(row->From(38), std::string(43, 'c'));
+}
+
 TEST_F(DoRcvPktTest, RelayMarkLatchDropsEchoes) {
   const std::string pad(60, 'x');
   EXPECT_EQ(Receive("K1ABC>APRS:>" + pad + "END- <"), "New:");
@@ -49,9 +82,9 @@ TEST_F(DoRcvPktTest, RelayMarkLatchDropsEchoes) {
 }
 
 TEST_F(DoRcvPktTest, LongLinesAreOnlyTagged) {
-  EXPECT_EQ(Receive("K1ABC>APRS:>" + std::string(139, 'y')), "Long");
+  EXPECT_EQ(Receive("K1ABC>APRS:>" + std::string(501, 'y')), "Long");
   EXPECT_EQ(Status("K1ABC"), nullptr);
-  EXPECT_EQ(Receive("K1ABC>APRS:>" + std::string(138, 'y')), "New:");  // 150 characters
+  EXPECT_EQ(Receive("K1ABC>APRS:>" + std::string(500, 'y')), "New:");  // 512 characters
 }
 
 TEST_F(DoRcvPktTest, CountsPacketsAndRecordsThePath) {

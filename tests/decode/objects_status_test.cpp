@@ -60,9 +60,9 @@ TEST_F(ObjectsTest, ShortOriginatorAndOtherStation) {
   EXPECT_EQ(Row("STORM")->Get(75, 6), "<Z-15>");
 }
 
-TEST_F(ObjectsTest, UncompressedPositionOnly) {
-  // Payload character 25 is no hemisphere: the report is the sender's status, as received.
-  EXPECT_EQ(Receive("K1ABC>APRS:;LEADER   *092345z/5L!!<*e7>7P["), "New:");
+TEST_F(ObjectsTest, NoPositionIsTheSendersStatus) {
+  // Neither a plain nor a compressed position: the report is the sender's status, as received.
+  EXPECT_EQ(Receive("K1ABC>APRS:;LEADER   *092345z/5L!!<*e7>"), "New:");
   EXPECT_EQ(Row("LEADER"), nullptr);
   ASSERT_NE(Status("K1ABC"), nullptr);
   EXPECT_EQ(Status("K1ABC")->Get(18, 10), ";LEADER   ");

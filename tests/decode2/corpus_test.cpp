@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,19 @@ class Decode2Corpus : public DecodeTest {
   }
 };
 
+// A "!DAO!" in the comment may round the stored hundredths by one.
+bool HasDao(const std::string& line) {
+  static const std::regex kDao("![A-Za-z][ -~]{2}!");
+  return std::regex_search(line, kDao);
+}
+void ExpectSamePlace(std::string_view got, const std::string& want, bool dao) {
+  if (!dao || got.size() != want.size() || got.back() != want.back()) {
+    EXPECT_EQ(got, want);
+    return;
+  }
+  EXPECT_NEAR(std::stod(std::string(got)), std::stod(want), 0.0101) << got << " " << want;
+}
+
 TEST_F(Decode2Corpus, MicEPacketsAgreeWithTheirBytes) {
   const std::vector<std::string> lines = CorpusLines("aprs/packets.txt");
   if (lines.empty()) GTEST_SKIP() << "corpus not available";
@@ -111,13 +125,13 @@ TEST_F(Decode2Corpus, MicEPacketsAgreeWithTheirBytes) {
     if (HasFatalFailure()) return;
 
     std::string lat, lon;
-    if (line.size() > 150 || source.size() > 9 || !ReadMicE(dest, line.substr(colon + 1), lat, lon))
+    if (line.size() > 512 || source.size() > 9 || !ReadMicE(dest, line.substr(colon + 1), lat, lon))
       continue;
     const Record80* row = Row(source);
     ASSERT_NE(row, nullptr);
     ++compared;
-    EXPECT_EQ(row->Get(19, 8), lat);
-    EXPECT_EQ(row->Get(28, 9), lon);
+    ExpectSamePlace(row->Get(19, 8), lat, HasDao(line));
+    ExpectSamePlace(row->Get(28, 9), lon, HasDao(line));
   }
   EXPECT_GE(micE, 200);
   EXPECT_GE(compared, micE * 9 / 10);

@@ -189,6 +189,24 @@ TEST_F(MicETest, RelayedMicEIsNotDecodedAsMicE) {
   EXPECT_TRUE(st().decode.micEText.empty());
 }
 
+// A destination that is no Mic-E latitude stores no position: the packet
+// is its sender's status.
+TEST_F(MicETest, InvalidDestinationsStoreNothing) {
+  const char* kDestinations[] = {"JJX", "S32U6", "S32M6T", "S32U6TX", "s32u6t", "S3-U6T"};
+  for (const char* dest : kDestinations) {
+    SCOPED_TRACE(dest);
+    const std::string line = std::string("AD7AS-9>") + dest + ",WIDE1-1:`(_fn3Oj/]\"4-}Mobile";
+    Receive(line);
+    EXPECT_FALSE(st().handover.positReady);
+    EXPECT_EQ(Row("AD7AS-9"), nullptr);
+    ASSERT_NE(Status("AD7AS-9"), nullptr);
+    EXPECT_EQ(Status("AD7AS-9")->Get(18, 4), "`(_f");
+  }
+  Receive("AD7AS-9>S32U6T-1,WIDE1-1:`(_fn3Oj/]\"4-}Mobile");
+  ASSERT_NE(Row("AD7AS-9"), nullptr);
+  EXPECT_EQ(Row("AD7AS-9")->Get(19, 18), "3325.64N/01207.74W");
+}
+
 TEST_F(MicETest, JunkBytesNeverBreakTheRecord) {
   // Short payloads, bytes below 28 and 8-bit bytes: no crash, a record of 80 columns.
   const std::string kLines[] = {

@@ -69,7 +69,7 @@ TEST(NmeaFields, NextFieldLatLonAndTime) {
     EXPECT_EQ(NmeaLatLon(c.line, at, err), c.text);
     EXPECT_EQ(err, c.error);
   }
-  int at = 200;
+  int at = 600;
   EXPECT_FALSE(NextField(line, at, error = false));
   EXPECT_TRUE(error);
   EXPECT_EQ(at, 1);
@@ -104,10 +104,10 @@ TEST_F(NmeaTest, SentencesAsPacketPayloads) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(Receive(c.line), c.tag);
     const Record80* row = Row(c.key);
-    ASSERT_NE(row, nullptr);  // the station is made even without a fix
     if (c.record.empty()) {
-      EXPECT_EQ(row->Get(19, 18), "0000.00N/00000.00W");
+      EXPECT_EQ(row, nullptr);  // without a fix no station stands at 0 N 0 W
     } else {
+      ASSERT_NE(row, nullptr);
       EXPECT_EQ(text::TrimRight(row->From(11)), c.record);
     }
   }
@@ -147,6 +147,25 @@ TEST_F(NmeaTest, AGpsTrackerSendsItsVtgOnASecondLine) {
             "/" + Day() + "1235z4807.03N/01131.00E>054/005/raw*/good GGA FIX/A=001789");
   EXPECT_EQ(st().tables.stationRecord[0].Get(19, 8), "4900.00N");
   EXPECT_EQ(st().symbols.ownCourse, 0.0F);  // not the own course
+}
+
+// Two trackers a second apart: each fix belongs to its sender; the first,
+// whose VTG never comes, is stored as a GGA alone when the second arrives.
+TEST_F(NmeaTest, FixesOfTwoSendersNeverMeetAtZero) {
+  Hear("N001G>GPSLK:$GPGGA,193221.00,2037.72792,N,15620.13345,W,1,08,1.0,30.5,M,0.0,M,,*47");
+  Wait(1);
+  Hear("N002G>GPSLK:$GPGGA,152507.00,5547.82139,N,03736.69731,E,1,08,1.0,-30.40,M,14.2,M,,*47");
+  Wait(3);
+  ASSERT_NE(Row("N001G"), nullptr);
+  ASSERT_NE(Row("N002G"), nullptr);
+  EXPECT_EQ(text::TrimRight(Row("N001G")->From(11)),
+            "/" + Day() + "1932z2037.72N/15620.13Wk" + "GGA/NUL/raw*/good GGA FIX/A=000100");
+  // Below sea level: -30.4 m is -99.7 feet, written in six characters.
+  EXPECT_EQ(text::TrimRight(Row("N002G")->From(11)),
+            "/" + Day() + "1525z5547.82N/03736.69Ek" + "GGA/NUL/raw*/good GGA FIX/A=-00100");
+  // A sentence that gives no fix makes no station.
+  Hear("N003G>GPSLK:$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39");
+  EXPECT_EQ(Row("N003G"), nullptr);
 }
 
 TEST_F(NmeaTest, PairPlaceholdersAndTalkers) {
