@@ -1,0 +1,15 @@
+// A line the TNC hands the station, through the main loop's port path: line
+// splitting, the decoder, StorePosition, drawing and the pages.
+#include "fuzz/fuzz_station.h"
+
+namespace kivo {
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::Station& station = fuzz::Station::Get();
+  station.Reset();
+  station.t().serial.Feed(1, std::string(fuzz::Text(data, size)) + "\r");
+  station.Run(1);
+  return 0;
+}
+
+}  // namespace kivo
