@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Station& station = fuzz::Station::Get();
   test::TestStation& t = station.t();
   station.WriteFile("\\CFIGkeps.KIV", fuzz::Text(data, size));
+  station.Reset();
   t.state = State{};
   InstallSubsystems(t.state);
   t.RunFor(3);

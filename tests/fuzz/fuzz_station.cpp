@@ -9,6 +9,12 @@
 #include "support/main_loop_run.h"
 
 namespace kivo::fuzz {
+namespace {
+
+// Simulated seconds a target's call may wait for keys nobody types.
+constexpr double kPromptSeconds = 30;
+
+}  // namespace
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> out;
@@ -62,6 +68,8 @@ Station::Station() {
 }
 
 void Station::Reset() {
+  // A prompt left waiting for a key gives up once the host says stop.
+  t_.host.SetRunSeconds(t_.clock.Elapsed() + kPromptSeconds);
   t_.state = *started_;
   t_.screen = startedScreen_;
   t_.serial.ClearSent(1);
@@ -69,10 +77,10 @@ void Station::Reset() {
 }
 
 void Station::Run(double seconds) {
-  t_.host.SetRunSeconds(t_.clock.Elapsed() + seconds + 1);
+  t_.host.SetRunSeconds(t_.clock.Elapsed() + seconds);
   test::RunPassesUntil(
       t_.state, t_.platform, t_.clock, [] { return false; }, seconds);
-  t_.host.SetRunSeconds(-1);
+  t_.host.SetRunSeconds(t_.clock.Elapsed() + kPromptSeconds);
 }
 
 void Station::WriteFile(std::string_view dosName, std::string_view bytes) {

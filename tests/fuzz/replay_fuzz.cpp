@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.files.replayMode = mode;
     st.files.replaySource = "F";
     st.files.replayDelay = 0;
+    station.t().keys.Type("{Enter}{Enter}{Enter}");  // every prompt as proposed
     ReplayFile(st, station.p(), lines);
     if (mode == 0) ReplayMemory(st, station.p());
   }
