@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_station.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "core/error_trap.h"
@@ -34,7 +35,11 @@ std::vector<std::string> Lines(std::string_view text) {
 }
 
 Station& Station::Get() {
-  static Station* station = new Station;  // lives as long as the fuzzing process
+  // Lives as long as the fuzzing process; its home goes when the process ends.
+  static Station* station = new Station;
+  static const std::string home = station->t_.home();
+  static const int removal = std::atexit([] { test::RemoveTree(home); });
+  (void)removal;
   return *station;
 }
 
