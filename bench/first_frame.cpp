@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   kivo::PosixFiles files(home);
   kivo::PortMap map;
   map.Load(files);
-  std::unique_ptr<kivo::Printer> printer = kivo::MakePrinter(files, map);
+  std::string printerWhy;
+  std::unique_ptr<kivo::Printer> printer = kivo::MakePrinter(files, map, printerWhy);
   kivo::SerialDriver serial(kivo::MakePortOpener(files, clock));
   kivo::HeadlessShell shell;
   kivo::HeadlessMouse mouse;

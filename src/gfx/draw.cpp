@@ -53,6 +53,11 @@ class GlyphReader {
   size_t i_ = 0;
 };
 
+// Colour numbers beyond a byte are refused rather than cut to an int.
+bool ColourNumber(double v) {
+  return v >= 0 && v <= 255;
+}
+
 // Pen coordinates held in floating point so that turned outlines close;
 // pixels are taken by rounding half up.
 int PenPixel(double v) {
@@ -142,7 +147,7 @@ void Screen::Draw(std::string_view commands) {
       }
       case 'C': {
         double n = in.Number(&had);
-        if (had) drawColour_ = int(n) & 15;
+        if (had && ColourNumber(n)) drawColour_ = int(n) & 15;
         break;
       }
       case 'T':
@@ -167,7 +172,9 @@ void Screen::Draw(std::string_view commands) {
         bool hadBorder = false;
         double f = in.Number(&had);
         double b = in.Peek(',') ? in.Number(&hadBorder) : f;
-        if (had) Paint(PenPixel(x), PenPixel(y), int(f), hadBorder ? int(b) : int(f));
+        if (had && ColourNumber(f) && (!hadBorder || ColourNumber(b))) {
+          Paint(PenPixel(x), PenPixel(y), int(f), hadBorder ? int(b) : int(f));
+        }
         break;
       }
       default:

@@ -14,6 +14,12 @@
 namespace kivo {
 namespace {
 
+// A printer the map lists without a device: like one switched off.
+class RefusingPrinter : public Printer {
+ public:
+  int PrintLine(std::string_view) override { return err::kDeviceUnavailable; }
+};
+
 std::string PortKey(std::string_view port) {
   std::string k = text::UpperText(port);
   while (!k.empty() && k.back() == ':') k.pop_back();
@@ -80,7 +86,7 @@ bool PortMap::Parse(const std::vector<std::string>& lines, std::string& whyNot) 
     }
     // A port on a bad line stays listed with no device, so opening it says so
     // instead of quietly falling back to a default.
-    if (!name.empty()) entries_.emplace_back(name, std::move(words));
+    if (!name.empty()) entries_.push_back({name, std::move(words), n + 1});
   }
   return ok;
 }
@@ -98,10 +104,21 @@ int PortMap::Load(Files& files) {
 
 std::optional<std::vector<std::string>> PortMap::Find(std::string_view port) const {
   const std::string key = PortKey(port);
-  for (const auto& [name, words] : entries_) {
-    if (name == key) return words;
+  for (const Entry& e : entries_) {
+    if (e.name == key) return e.words;
   }
   return std::nullopt;
+}
+
+std::string PortMap::NoDevice(std::string_view port) const {
+  const std::string key = PortKey(port);
+  for (const Entry& e : entries_) {
+    if (e.name != key) continue;
+    if (!e.words.empty()) return {};
+    return key + ": has no device in the port map " + kPortMapName + " (line " +
+           std::to_string(e.line) + ")";
+  }
+  return {};
 }
 
 std::vector<std::string> PortMap::WordsFor(std::string_view port) const {
@@ -181,12 +198,18 @@ PortOpener MakePortOpener(Files& files, const Clock& clock, double tcpTimeoutSec
       whyNot = std::string("cannot read the port map ") + kPortMapName;
       return rc;
     }
+    if (std::string bare = map.NoDevice(portName); !bare.empty()) {
+      whyNot = std::move(bare);
+      return err::kDeviceUnavailable;
+    }
     return OpenPortEntry(map.WordsFor(portName), portName, baud, files, clock, tcpTimeoutSec, out,
                          whyNot);
   };
 }
 
-std::unique_ptr<Printer> MakePrinter(Files& files, const PortMap& map) {
+std::unique_ptr<Printer> MakePrinter(Files& files, const PortMap& map, std::string& whyNot) {
+  whyNot = map.NoDevice("PRN");
+  if (!whyNot.empty()) return std::make_unique<RefusingPrinter>();
   if (auto words = map.Find("PRN")) {
     if (text::UpperText((*words)[0]) == "FILE" && words->size() == 2) {
       return std::make_unique<FilePrinter>(files, (*words)[1]);

@@ -28,9 +28,16 @@ class PortMap {
   std::optional<std::vector<std::string>> Find(std::string_view port) const;
   // Unmapped COM1 is the demo TNC and COM2 the telnet access device.
   std::vector<std::string> WordsFor(std::string_view port) const;
+  // "PRN: has no device in the port map ... (line 3)" for a port listed bare, else "".
+  std::string NoDevice(std::string_view port) const;
 
  private:
-  std::vector<std::pair<std::string, std::vector<std::string>>> entries_;
+  struct Entry {
+    std::string name;
+    std::vector<std::string> words;
+    size_t line;  // 1-based
+  };
+  std::vector<Entry> entries_;
 };
 
 // Splits a map line into words; "double quotes" keep blanks in a file name.
@@ -47,7 +54,8 @@ int OpenPortEntry(const std::vector<std::string>& words, std::string_view portNa
                   std::unique_ptr<SerialBackend>& out, std::string& whyNot);
 
 // The printer the map names (PRN: COMMAND... or PRN: FILE NAME), else
-// appending to LOGS\PRINTER.TXT.
-std::unique_ptr<Printer> MakePrinter(Files& files, const PortMap& map);
+// appending to LOGS\PRINTER.TXT. A PRN: line with no device gives a printer
+// that refuses every line, and the reason naming the line.
+std::unique_ptr<Printer> MakePrinter(Files& files, const PortMap& map, std::string& whyNot);
 
 }  // namespace kivo

@@ -92,7 +92,8 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   PosixFiles files(home);
   PortMap map;
   map.Load(files);
-  std::unique_ptr<Printer> printer = MakePrinter(files, map);
+  std::unique_ptr<Printer> printer = MakePrinter(files, map, why);
+  if (!why.empty()) std::fprintf(stderr, "kivo: %s\n", why.c_str());
   SerialDriver serial(MakePortOpener(files, fe.clock));
   PosixShell terminalShell;
   HeadlessShell noShell;

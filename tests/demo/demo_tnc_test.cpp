@@ -94,6 +94,39 @@ TEST(DemoTnc, BadScenarioLinesAreNamed) {
   }
 }
 
+TEST(DemoTnc, BlankIsAnyWhiteSpace) {
+  // A blank line ending CR CR LF leaves a lone CR after the line split.
+  sim::Scenario sc = Parse({"\r", "\v", "\f", " \t\v\f\r", "STATION W3X AT 0 0", "\r"});
+  ASSERT_EQ(sc.stations.size(), 1u);
+  EXPECT_EQ(sc.stations[0].call, "W3X");
+}
+
+TEST(DemoTnc, PlaceholderNumbersOutOfRangeAreLeftAsWritten) {
+  const struct {
+    const char* field;
+    const char* sent;
+  } kCases[] = {
+      {"{WAVE 4E44}", "{WAVE 4E44}"},
+      {"{WAVE 0 -9.3e18}", "{WAVE 0 -9.3e18}"},
+      {"{WAVE 1e308 1e308}", "{WAVE 1e308 1e308}"},
+      {"{WAVE -42 0 60 99999999999}", "-0000042"},
+      {"{WAVE 7 0 1e-300 2}", "07"},
+      {"{WAVE 20 5 nan}", "020"},
+      {"{SEQ 99999999999}", "00000000"},
+      {"{SEQ -5}", "0"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.field);
+    FakeClock clock;
+    auto tnc = MakeSimTnc(clock, Parse({"STATION N3H AT 0 0", std::string("ONCE 1 A:") + c.field}));
+    tnc->Write(
+        "\x03"
+        "ECHO OFF\rK\r");
+    const std::string out = PumpFor(*tnc, clock, 2);
+    EXPECT_NE(out.find(std::string("N3H>A:") + c.sent + "\r"), std::string::npos) << out;
+  }
+}
+
 TEST(DemoTnc, TheShippedScenarioReads) {
   const char* src = std::getenv("KIVO_SOURCE_DIR");
   std::ifstream in(std::string(src ? src : "..") + "/data/SYSTEM/DEMO.SIM");

@@ -135,6 +135,26 @@ TEST(Draw, PaintCommandAndHostileStringsAreHarmless) {
   EXPECT_EQ(s.Point(12, 10), 3);
 }
 
+TEST(Draw, ColourNumbersBeyondAByteAreRefused) {
+  const char* kCases[] = {"C99999999999", "C256",           "C-1",
+                          "P7777777777",  "P4,99999999999", "P-2147483649"};
+  for (const char* c : kCases) {
+    SCOPED_TRACE(c);
+    Screen s;
+    s.MovePen(100, 100);
+    s.SetDrawColour(9);
+    s.Draw(c);
+    EXPECT_EQ(s.drawColour(), 9);
+    EXPECT_EQ(s.Point(100, 100), 0);
+    EXPECT_EQ(s.Point(0, 0), 0);
+  }
+  Screen s;
+  s.MovePen(100, 100);
+  s.Draw("C255P255");  // the last byte still cuts to colour 15
+  EXPECT_EQ(s.drawColour(), 15);
+  EXPECT_EQ(s.Point(0, 0), 15);
+}
+
 TEST(DrawGolden, GlyphStrings) {
   Screen s;
   s.SetPalette(6, 6);

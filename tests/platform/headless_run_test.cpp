@@ -71,5 +71,27 @@ TEST(HeadlessRun, AnUnwritableHomeIsOneClearMessageAndACode) {
   EXPECT_NE(err.find("kivo: cannot prepare the station home"), std::string::npos) << err;
 }
 
+TEST(HeadlessRun, APrinterLineWithNoDeviceStartsAndSaysWhichLine) {
+  for (const char* map : {"PRN\r\n", "PRN:"}) {
+    SCOPED_TRACE(map);
+    test::TempDir dir;
+    mkdir((dir.path() + "/SYSTEM").c_str(), 0755);
+    std::FILE* f = std::fopen((dir.path() + "/SYSTEM/PORTS.SYS").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(map, f);
+    std::fclose(f);
+    Options o;
+    o.headless = true;
+    o.home = dir.path();
+    o.runSeconds = 2;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunHeadless(o), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("kivo: PRN: has no device in the port map SYSTEM\\PORTS.SYS (line 1)"),
+              std::string::npos)
+        << err;
+  }
+}
+
 }  // namespace
 }  // namespace kivo

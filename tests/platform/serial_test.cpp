@@ -264,6 +264,40 @@ TEST(PortMap, UnlistedFirstPortsAreTheDemoTncAndTheAccessDevice) {
   EXPECT_EQ(blank.serial.Open(2, "COM2:", 9600), err::kDeviceUnavailable);
 }
 
+TEST(PortMap, APortLineWithNoDeviceIsRefusedNamingTheLine) {
+  const struct {
+    const char* map;
+    const char* port;
+    const char* why;
+  } kCases[] = {
+      {"PRN", "PRN", "PRN: has no device in the port map SYSTEM\\PORTS.SYS (line 1)"},
+      {"PRN:", "PRN", "PRN: has no device in the port map SYSTEM\\PORTS.SYS (line 1)"},
+      {"# printer\r\nprn:  ; none yet\r\n", "PRN",
+       "PRN: has no device in the port map "
+       "SYSTEM\\PORTS.SYS (line 2)"},
+      {"COM1: SIM\nCOM3\n", "COM3:",
+       "COM3: has no device in the port map SYSTEM\\PORTS.SYS "
+       "(line 2)"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.map);
+    MappedPorts ports(c.map);
+    PortMap map;
+    ASSERT_EQ(map.Load(ports.files), 0);
+    EXPECT_EQ(map.NoDevice(c.port), c.why);
+    std::string why;
+    const std::unique_ptr<Printer> printer = MakePrinter(ports.files, map, why);
+    if (std::string_view(c.port) == "PRN") {
+      EXPECT_EQ(why, c.why);
+      EXPECT_EQ(printer->PrintLine("hello"), err::kDeviceUnavailable);
+    } else {
+      EXPECT_EQ(why, "");
+      EXPECT_EQ(ports.serial.Open(2, c.port, 9600), err::kDeviceUnavailable);
+      EXPECT_EQ(ports.serial.lastWhyNot(), c.why);
+    }
+  }
+}
+
 TEST(TcpPort, CarriesBytesBothWaysWithALoopbackServer) {
   Server server;
   MappedPorts ports("COM4: TCP 127.0.0.1 " + server.port + "\n");

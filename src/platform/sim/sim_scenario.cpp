@@ -89,11 +89,9 @@ bool ParseScenario(const std::vector<std::string>& lines, Scenario& out, std::st
   ScenarioStation* station = nullptr;
   for (size_t n = 0; n < lines.size(); ++n) {
     std::string_view line = lines[n];
-    if (const size_t hash = line.find_first_not_of(" \t");
-        hash == std::string_view::npos || line[hash] == '#') {
-      continue;
-    }
+    // Blank is any white space: a line ending CR CR LF leaves a lone CR.
     const std::vector<Token> t = Tokens(line);
+    if (t.empty() || t[0].text[0] == '#') continue;
     const std::string word = text::UpperText(t[0].text);
     auto fail = [&](const std::string& why) {
       whyNot = "line " + std::to_string(n + 1) + ": " + why;

@@ -37,11 +37,36 @@ std::string Pad9(std::string_view call) {
 std::string Digits(long value, int width) {
   char buf[32];
   if (value < 0) {
-    std::snprintf(buf, sizeof buf, "-%0*ld", std::max(1, width - 1), -value);
+    // Negated unsigned, so even the most negative long has its digits.
+    const unsigned long magnitude = 0UL - static_cast<unsigned long>(value);
+    std::snprintf(buf, sizeof buf, "-%0*lu", std::max(1, width - 1), magnitude);
   } else {
     std::snprintf(buf, sizeof buf, "%0*ld", std::max(1, width), value);
   }
   return buf;
+}
+
+// The leading blank-separated numbers of a placeholder's arguments, at most
+// max; reading stops at the first word that is not a finite number.
+std::vector<double> LeadingNumbers(const std::string& args, size_t max) {
+  std::vector<double> out;
+  const char* at = args.c_str();
+  while (out.size() < max) {
+    char* end = nullptr;
+    const double v = std::strtod(at, &end);
+    if (end == at || !std::isfinite(v) ||
+        (*end != '\0' && !std::isspace(static_cast<unsigned char>(*end)))) {
+      break;
+    }
+    out.push_back(v);
+    at = end;
+  }
+  return out;
+}
+
+// Placeholder widths: a count of digits, 1..8.
+int Width(double v) {
+  return static_cast<int>(std::clamp(v, 1.0, 8.0));
 }
 
 // "3854.12N" + "07702.34W" read back into degrees; false unless both are well formed.
@@ -540,12 +565,14 @@ class SimTnc : public SerialBackend {
     const std::string args = blank == std::string::npos ? "" : name.substr(blank + 1);
     if (kind == "WAVE") {
       // {WAVE base amplitude periodSec digits}: a slow swing, e.g. temperature.
-      double base = 0, amp = 0, period = 3600;
-      int digits = 3;
-      std::sscanf(args.c_str(), "%lf %lf %lf %d", &base, &amp, &period, &digits);
-      if (!(period > 0)) period = 3600;
-      const long v = std::lround(base + amp * std::sin(2 * kPi * t / period));
-      return Digits(v, std::clamp(digits, 1, 8));
+      const std::vector<double> n = LeadingNumbers(args, 4);
+      const double base = n.size() > 0 ? n[0] : 0, amp = n.size() > 1 ? n[1] : 0;
+      double period = n.size() > 2 ? n[2] : 3600;
+      if (!(period >= 1e-3)) period = 3600;
+      // More than eight digits is no reading a station would send: left as written.
+      const double v = base + amp * std::sin(2 * kPi * t / period);
+      if (!(std::fabs(base) + std::fabs(amp) < 1e8)) return "{" + name + "}";
+      return Digits(std::lround(v), Width(n.size() > 3 ? n[3] : 3));
     }
     if (kind == "PICK") {
       // {PICK a|b|c}: one after the other, a send each.
@@ -560,7 +587,8 @@ class SimTnc : public SerialBackend {
       return choices[static_cast<size_t>(sent) % choices.size()];
     }
     if (kind == "SEQ") {
-      const int digits = std::clamp(std::atoi(args.c_str()), 1, 8);
+      const std::vector<double> n = LeadingNumbers(args, 1);
+      const int digits = n.empty() ? 1 : Width(n[0]);
       long mod = 1;
       for (int k = 0; k < digits; ++k) mod *= 10;
       return Digits(sent % mod, digits);
