@@ -80,10 +80,11 @@ std::string CleanFilter(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127) out += c;
   }
+  // Cut first, then trim: a cut may leave blanks that the file would not keep.
   const std::size_t first = out.find_first_not_of(' ');
   if (first == std::string::npos) return {};
-  out = out.substr(first, out.find_last_not_of(' ') - first + 1);
-  return out.substr(0, kMaxFilter);
+  out = out.substr(first, kMaxFilter);
+  return out.substr(0, out.find_last_not_of(' ') + 1);
 }
 
 void LoadNetCredentials(State& st, Platform& p) {

@@ -17,11 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (SaveNetCredentials(st, station.p()) == 0) {
     st.net.credentialsLoaded = false;
     LoadNetCredentials(st, station.p());
-    // What was written reads back the same, but for blanks at the end of a
-    // filter cut to its longest, which the next reading trims.
-    std::string again = LoginLine(st), first = login;
-    while (!first.empty() && first.back() == ' ') first.pop_back();
-    if (again != first) __builtin_trap();
+    // What was written reads back the same.
+    if (LoginLine(st) != login) __builtin_trap();
   }
   return 0;
 }
