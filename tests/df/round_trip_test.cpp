@@ -182,14 +182,14 @@ TEST_F(RoundTrip, DfPlotShowsDfReportsOfTheChosenKind) {
     st.map.dfPlotOn = -1;
     st.map.dfPlotKind = k.kind;
     other.screen.Clear();
-    for (int row = 1; row <= 4; ++row) EXPECT_TRUE(st.hooks.drawUnit(st, other.platform, row, 1));
+    for (int row = 1; row <= 4; ++row) EXPECT_TRUE(DrawStationRow(st, other.platform, row, 1));
     EXPECT_EQ(st.map.phgPlotMode, 0);
     EXPECT_TRUE(test::MatchesGolden(other.screen, k.golden));
   }
   // Off again: the usual drawing, symbols and no disks.
   st.map.dfPlotOn = 0;
   other.screen.Clear();
-  for (int row = 1; row <= 4; ++row) st.hooks.drawUnit(st, other.platform, row, 1);
+  for (int row = 1; row <= 4; ++row) DrawStationRow(st, other.platform, row, 1);
   EXPECT_TRUE(test::MatchesGolden(other.screen, "df/dfplot-off"));
 }
 

@@ -11,6 +11,7 @@
 #include "files/file_names.h"
 #include "files/files_fixture.h"
 #include "files/quit_save.h"
+#include "maps/map_index.h"
 
 namespace kivo {
 namespace {
@@ -410,11 +411,9 @@ TEST(BackupLoad, LeavesTheStatusPageOrTheMap) {
     ASSERT_EQ(a.state.error.errorCode, 0);
 
     TestStation b(a.home());
-    int maps = 0;
-    b.state.hooks.selectMap = [&](State& s, Platform&) {
-      ++maps;
-      s.screen.currentPage = "MAP";
-    };
+    b.state.map.useListCenter = true;
+    ReadMapIndex(b.state, b.platform);  // as start-up does: drawing the map needs its maps
+    b.state.map.mapDrawTime = -1;       // a drawing sets the clock's time
     b.state.settings.sharedBackupDir = c.sharedDir;
     b.state.screen.twoPages = true;
     b.state.screen.visiblePage = 1;
@@ -425,9 +424,10 @@ TEST(BackupLoad, LeavesTheStatusPageOrTheMap) {
     ASSERT_EQ(b.state.error.errorCode, 0);
     EXPECT_EQ(b.state.tables.stationCount, 3);
     EXPECT_TRUE(b.state.ui.mapStale);
-    EXPECT_EQ(b.state.screen.visiblePage, 0);
+    // Drawing the map shows its page again.
+    EXPECT_EQ(b.state.screen.visiblePage, std::string(c.page) == "MAP" ? 1 : 0);
     EXPECT_EQ(b.state.screen.currentPage, c.page);
-    EXPECT_EQ(maps, std::string(c.page) == "MAP" ? 1 : 0);
+    EXPECT_EQ(b.state.map.mapDrawTime, std::string(c.page) == "MAP" ? b.clock.Seconds() : -1);
   }
 }
 
