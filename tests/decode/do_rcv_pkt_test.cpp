@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "decode_fixture.h"
+#include "support/morse_heard.h"
 #include "text/text.h"
 
 namespace kivo::test {
@@ -127,18 +128,15 @@ TEST_F(DoRcvPktTest, InternetPacketsKeepTheirCount) {
 }
 
 TEST_F(DoRcvPktTest, PingIsAnsweredOnceInTenSeconds) {
-  std::vector<std::string> morse;
-  st().hooks.sendMorse = [&](State&, Platform&, std::string_view text) {
-    morse.emplace_back(text);
-  };
+  MorseEar ear(station);
   Receive("K1ABC>APRS:Ping! are you there");
   EXPECT_EQ(Status("K1ABC"), nullptr);
   station.clock.Advance(5);
   Receive("K1ABC>APRS:Ping! are you there");  // too soon: an ordinary beacon
-  EXPECT_EQ(morse, std::vector<std::string>{"V"});
+  EXPECT_EQ(ear.words, std::vector<std::string>{"V"});
   station.clock.Advance(6);
   Receive("K1ABC>APRS:Ping! are you there");
-  EXPECT_EQ(morse.size(), 2u);
+  EXPECT_EQ(ear.words, (std::vector<std::string>{"V", "V"}));
 }
 
 TEST_F(DoRcvPktTest, QueriesAndSystemPayloads) {

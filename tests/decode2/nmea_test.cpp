@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/morse.h"
 #include "decode/decode_fixture.h"
 #include "station/main_loop.h"
+#include "support/morse_heard.h"
 #include "text/text.h"
 
 namespace kivo::test {
@@ -267,26 +269,26 @@ TEST_F(NmeaTest, AltitudeSentencesWriteIntoTheRow) {
 }
 
 TEST_F(NmeaTest, ClockSyncTakesMinutesAndSecondsOnce) {
-  std::vector<std::string> morse;
-  st().hooks.sendMorse = [&](State&, Platform&, std::string_view text) {
-    morse.emplace_back(text);
-  };
+  MorseEar ear(station);
   st().decode.clockSyncRequest = true;
   const int hour = static_cast<int>(pf().clock.Seconds() / 3600);
   Receive(kGga);
   EXPECT_FALSE(st().decode.clockSyncRequest);
-  const double expected = hour * 3600 + 35 * 60 + 19;
-  EXPECT_NEAR(pf().clock.Seconds(), expected, 1.0);
-  EXPECT_EQ(morse, std::vector<std::string>{"OK"});
+  // The clock is set first, then runs on while the "OK" sounds.
+  double okTicks = 0;
+  for (const CwTone& tone : CwTones("OK", st().settings.cwSpeed)) okTicks += tone.ticks;
+  const double expected = hour * 3600 + 35 * 60 + 19 + okTicks / kTicksPerSecond;
+  EXPECT_NEAR(pf().clock.Seconds(), expected, 0.1);
+  EXPECT_EQ(ear.words, std::vector<std::string>{"OK"});
   Receive("$GPRMC,124000,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
-  EXPECT_NEAR(pf().clock.Seconds(), expected, 1.0);
-  EXPECT_EQ(morse.size(), 1u);
+  EXPECT_NEAR(pf().clock.Seconds(), expected, 0.1);
+  EXPECT_EQ(ear.words.size(), 1u);
 }
 
 TEST_F(NmeaTest, NewerFixPushesTheWaitingOneToTheDeferredSlot) {
   Receive(std::string("K1CAR>GPS:") + kGga);
   const int first = RowNumber("K1CAR");
-  st().hooks.clearGpsRelayWait(st());  // the pair was given up
+  st().decode.gpsPairOpen = false;  // the pair was given up
   Receive(std::string("K2CAR>GPS:") + kGga);
   EXPECT_EQ(st().loop.deferredGpsRow, first);
   EXPECT_NE(st().loop.deferredGpsText.find("K1CAR"), std::string::npos);

@@ -10,24 +10,23 @@
 #include "core/station_table.h"
 #include "decode/do_rcv_pkt.h"
 #include "decode/outgoing.h"
+#include "support/morse_heard.h"
 #include "support/test_station.h"
 #include "ui/stored_position.h"
 
 namespace kivo::test {
 
 // A station with an own call, a TNC on channel 1 and the message side
-// installed. Morse words are noted instead of played, so the clock moves
-// only when a test moves it.
+// installed. The Morse words it plays are read back off the speaker; each
+// one holds the clock while it sounds.
 struct MsgStation {
   TestStation t;
   State& st = t.state;
   Platform& p = t.platform;
-  std::vector<std::string> morse;
+  MorseEar ear{t};
+  std::vector<std::string>& morse = ear.words;
 
   explicit MsgStation(std::string_view call = "N0OWN") {
-    st.hooks.sendMorse = [this](State&, Platform&, std::string_view text) {
-      morse.emplace_back(text);
-    };
     std::string own(call);
     own.resize(10, ' ');
     st.tables.stationRecord[0].Set(own + "@241200z4900.00N/07200.00W-own station");

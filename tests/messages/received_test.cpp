@@ -234,7 +234,7 @@ TEST(TrafficFollowUps, MorseAnnounceOfANewMessage) {
   MsgStation s;
   s.st.settings.cwAlerts = -1;
   s.Receive("B0B>APRS::N0OWN    :Meet at 8 tonight{12");
-  EXPECT_THAT(s.morse, ElementsAre("de B0B      t 8 tonight", "K"));
+  EXPECT_THAT(s.morse, ElementsAre("DE B0B      T 8 TONIGHT", "K"));
 }
 
 }  // namespace

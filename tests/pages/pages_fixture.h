@@ -42,7 +42,6 @@ struct PageStation {
   Platform& p = t.platform;
 
   explicit PageStation(int rows = 25) {
-    st.hooks.sendMorse = [](State&, Platform&, std::string_view) {};
     st.tables.stationRecord[0].Set("N0OWN     @241200z4900.00N/07200.00W-own station");
     st.tables.statusTable[0].Set("N0OWN     241200 >KIVO station");
     st.tables.localStamp = "241200";
@@ -69,6 +68,7 @@ struct PageStation {
     tb.viewBuffer[static_cast<std::size_t>(tb.viewPos)] = copy;
     tb.viewPos = (tb.viewPos + 1) % kViewRing;
     DoRcvPkt(st, p, copy);
+    ShowNewStatusLine(st, p);
     if (st.handover.positReady && st.tables.currentStation >= 0) StorePosition(st, p);
   }
 
