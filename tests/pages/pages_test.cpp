@@ -339,17 +339,17 @@ TEST(ClearPage, DrawsOnPageZeroAndShowsIt) {
   EXPECT_EQ(s.t.screen.page(1)[0], 4);  // the map survives
 }
 
-TEST(Hooks, InstalledThroughTheCore) {
+TEST(ListRow, RowsOutsideTheTablesAreIgnored) {
   PageStation s;
-  EXPECT_TRUE(static_cast<bool>(s.st.hooks.showListLine));
-  EXPECT_TRUE(static_cast<bool>(s.st.hooks.clearPage));
-  // Rows outside the tables are ignored.
-  s.st.hooks.showListLine(s.st, s.p, 100000, " Pos");
-  s.st.hooks.showListLine(s.st, s.p, -5, " Bcn");
+  ShowListRow(s.st, s.p, 100000, " Pos");
+  ShowListRow(s.st, s.p, -5, " Bcn");
+  s.st.decode.newStatusRow = 100000;
+  ShowNewStatusLine(s.st, s.p);
+  EXPECT_EQ(s.st.decode.newStatusRow, -1);
   s.st.screen.currentPage = "POSITS";
   s.st.tables.currentStation = 0;
   s.st.pages.posFirst = 500;  // a row far above the page
-  s.st.hooks.showListLine(s.st, s.p, 0, "");
+  ShowListRow(s.st, s.p, 0, "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/projection.h"
 #include "core/station_table.h"
 #include "decode/do_rcv_pkt.h"
+#include "maps/map_index.h"
 #include "maps/navigation.h"
 #include "support/golden.h"
 #include "support/test_station.h"
@@ -90,6 +91,7 @@ TEST_F(CursorTest, AutoTrackMovesTheWindowAhead) {
 }
 
 TEST_F(CursorTest, GoToStationWithoutPositionRecentresOnTheCursor) {
+  ReadMapIndex(t.state, t.platform);  // as start-up does: the new view is drawn
   Row(1, "N0NONE    @241200z");
   t.state.map.cursorLat = 41.5f;
   t.state.map.cursorLon = 91.5f;

@@ -4,6 +4,7 @@
 
 #include "core/station_table.h"
 #include "decode/beacons.h"
+#include "maps/map_index.h"
 #include "station/periodic_pass.h"
 #include "tx_fixture.h"
 
@@ -92,6 +93,7 @@ TEST(PeriodicPass, HourTickOnTheFirstPassAndTickLines) {
 
 TEST(PeriodicPass, AlarmSoundsEveryPassCentresOnce) {
   test::TxStation s;
+  ReadMapIndex(s.st, s.p);  // as start-up does: centring on the alarm draws the new view
   s.st.settings.xmtEnabled = 0;
   s.st.settings.telnetPresent = 0;
   s.st.tables.stationCount = 7;
