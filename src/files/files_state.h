@@ -24,7 +24,6 @@ struct FilesState {
   // Lines of the last backup, history or log read that were not sound
   // (unknown key, no comma, control bytes, numbers out of range) and skipped.
   int skippedLines = 0;
-
 };
 
 }  // namespace kivo
