@@ -3,7 +3,6 @@
 #include "satellite/keps.h"
 #include "satellite/orbit.h"
 #include "satellite/uplink_send.h"
-#include "ui/stored_position.h"
 
 namespace kivo {
 

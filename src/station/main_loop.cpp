@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/error_trap.h"
+#include "core/port_line.h"
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"

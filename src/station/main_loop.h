@@ -4,13 +4,8 @@
 #include <string_view>
 #include <vector>
 
-// ReadPortLine, NextKey (core) and Quit (ui) come with this header for the
-// callers that still look for them here.
-#include "core/port_line.h"
-#include "core/prompt.h"
 #include "platform/platform.h"
 #include "station/state.h"
-#include "ui/quit.h"
 
 namespace kivo {
 

@@ -1,5 +1,5 @@
+#include "core/port_line.h"
 #include "core/prompt.h"
-#include "station/main_loop.h"
 #include "text/text.h"
 #include "transmit/num_text.h"
 #include "transmit/paths.h"

@@ -5,7 +5,6 @@
 #include "core/morse.h"
 #include "core/prompt.h"
 #include "pages/pages.h"
-#include "station/main_loop.h"
 #include "symbols/cursor.h"
 #include "text/text.h"
 #include "ui/ui_util.h"

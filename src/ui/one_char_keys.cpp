@@ -13,7 +13,6 @@
 #include "pages/pages.h"
 #include "setup/menus.h"
 #include "setup/status_rows.h"
-#include "station/main_loop.h"
 #include "symbols/cursor.h"
 #include "symbols/station_drawing.h"
 #include "transmit/paths.h"
@@ -21,6 +20,7 @@
 #include "ui/dispatch_key.h"
 #include "ui/help.h"
 #include "ui/menus.h"
+#include "ui/quit.h"
 #include "ui/ui_util.h"
 
 namespace kivo {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/port_line.h"
 #include "core/station_table.h"
 #include "maps/map_index.h"
 #include "setup/config_file.h"
