@@ -162,7 +162,7 @@ void OverlayMenu(State& st, Platform& p) {
       stem = "ZIPS";
       break;
     case 'O': {
-      ClearTextPageZero(st, p);
+      ClearForText(st, p);
       ListFiles(st, p, "POS\\*.*", 2);
       std::string prompt = "Enter Other filename (" + m.overlayOtherName + ")";
       std::string answer;
@@ -388,7 +388,7 @@ int MapsMenu(State& st, Platform& p) {
         p.screen.PrintAt(3, 1, "MAP DISTRO's LOADED:", s.foreColour);
         ListFiles(st, p, "MAPS\\*.TXT", 5);
       } else if (k == "L") {
-        ClearTextPageZero(st, p);
+        ClearForText(st, p);
         ListFiles(st, p, "MAPLISTS\\*.*", 2);
       } else if (k == "O") {
         std::string prompt =

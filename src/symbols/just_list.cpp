@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "core/prompt.h"
 #include "gfx/screen.h"
 #include "symbols/station_drawing.h"
 #include "symbols/symbol_pages.h"
@@ -9,7 +10,7 @@ namespace kivo {
 
 void JustListPage(State& st, Platform& p, std::string_view filter) {
   st.screen.lastCommand = "J";
-  ClearTextPageZero(st, p);
+  ClearForText(st, p);
   st.screen.currentPage = "POSITS-J";
   SymbolState& ss = st.symbols;
   const Tables& t = st.tables;

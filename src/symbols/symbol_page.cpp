@@ -13,25 +13,8 @@ constexpr std::string_view kShownWithOverlay = "#&>0Aacnsuv^_W";
 
 }  // namespace
 
-void ClearTextPageZero(State& st, Platform& p) {
-  ScreenState& sc = st.screen;
-  if (sc.textScreen) {
-    sc.textScreen = false;
-    p.screen.SetMode(sc.screenMode);
-    if (sc.screenMode == 9) p.screen.SetPalette(6, 6);
-    p.screen.SetTextRows(sc.textRows);
-  }
-  if (sc.twoPages) p.screen.SetPages(0, p.screen.visiblePage());
-  p.screen.Clear(st.settings.backColour);
-  if (sc.twoPages) {
-    p.screen.SetPages(0, 0);
-    sc.visiblePage = 0;
-  }
-  st.pages.listCursorShown = false;
-}
-
 void SymbolTablePage(State& st, Platform& p) {
-  ClearTextPageZero(st, p);
+  ClearForText(st, p);
   st.screen.currentPage = "SYMBOLS";
   SymbolState& ss = st.symbols;
   ss.tablePageOffset = ss.tablePageOffset == 0 ? 1 : 0;

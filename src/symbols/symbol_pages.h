@@ -14,9 +14,6 @@ int LoadSymbolNames(State& st, Platform& p);
 // Lets the operator pick a symbol by the first letter of its name; replaces
 // the two-character symbol on a choice, else leaves it.
 void ChooseSymbol(State& st, Platform& p, std::string& symbol);
-// Switches to the cleared text page 0 (out of the doze mode first), so that a
-// map kept on page 1 survives the listing printed there.
-void ClearTextPageZero(State& st, Platform& p);
 // Both symbol tables side by side on the text page.
 void SymbolTablePage(State& st, Platform& p);
 // The stations passing a JUST filter, a page at a time.

@@ -3,6 +3,7 @@
 #include "core/grid.h"
 #include "core/prompt.h"
 #include "core/station_table.h"
+#include "maps/menus.h"
 #include "text/text.h"
 #include "ui/dispatch_key.h"
 #include "ui/menus.h"
@@ -105,19 +106,7 @@ int Find(State& st, Platform& p) {
 }
 
 void MarkGridSquare(State& st, Platform& p) {
-  const MapState& m = st.map;
-  GridView v;
-  v.centerLat = st.settings.centerLat;
-  v.centerLon = st.settings.centerLon;
-  v.mapRange = st.settings.mapRange;
-  v.mapScaleK = m.mapScaleK;
-  v.aspectX = m.aspectX;
-  v.screenYCenter = st.screen.screenYCenter;
-  v.screenYScale = st.screen.screenYScale;
-  v.rowHeight = st.screen.rowHeight;
-  v.cursorLat = m.cursorLat;
-  v.cursorLon = m.cursorLon;
-  GridPlot(p.screen, v, 1);
+  GridSquarePlot(st, p, 1);
 }
 
 }  // namespace kivo
