@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/headless/replay_port.h"
 #include "platform/kiss/kiss_port.h"
+#include "platform/posix/gpsd_port.h"
 #include "platform/posix/printers.h"
 #include "platform/posix/serial_ports.h"
 #include "platform/sim/sim_tnc.h"
@@ -162,6 +163,13 @@ int OpenPortEntry(const std::vector<std::string>& words, std::string_view portNa
     if (rc != 0) whyNot = port + " " + whyNot;
     return rc;
   }
+  if (kind == "GPSD" && words.size() <= 3) {
+    const std::string host = words.size() >= 2 ? words[1] : "127.0.0.1";
+    const std::string gpsdPort = words.size() >= 3 ? words[2] : "2947";
+    const int rc = OpenGpsdPort(host, gpsdPort, out, whyNot);
+    if (rc != 0) whyNot = port + " " + whyNot;
+    return rc;
+  }
   if (kind == "KISS" && words.size() >= 2) {
     const int rc =
         OpenKissPort(std::vector<std::string>(words.begin() + 1, words.end()), out, whyNot);
@@ -186,7 +194,8 @@ int OpenPortEntry(const std::vector<std::string>& words, std::string_view portNa
   std::string entry;
   for (const std::string& w : words) entry += (entry.empty() ? "" : " ") + w;
   whyNot = port + " unknown port-map entry \"" + entry + "\" in " + kPortMapName +
-           " (SIM, NET, a device path, TCP HOST PORT, KISS ..., REPLAY FILE [LPS] [LOG])";
+           " (SIM, NET, a device path, TCP HOST PORT, GPSD [HOST [PORT]], KISS ...,"
+           " REPLAY FILE [LPS] [LOG])";
   return err::kDeviceUnavailable;
 }
 

@@ -47,7 +47,7 @@ std::vector<std::string> SplitWords(std::string_view line);
 // open, so an edited map takes effect when the station reopens its ports.
 PortOpener MakePortOpener(Files& files, const Clock& clock, double tcpTimeoutSec = 10);
 
-// Opens one port-map entry ("SIM", "NET", "/dev/ttyS0", "TCP h p", "KISS ...",
+// Opens one port-map entry ("SIM", "NET", "/dev/ttyS0", "TCP h p", "GPSD [h [p]]", "KISS ...",
 // "REPLAY f [lps] [log]"); 0 and the back end, or a failure code and a reason.
 int OpenPortEntry(const std::vector<std::string>& words, std::string_view portName, int baud,
                   Files& files, const Clock& clock, double tcpTimeoutSec,
