@@ -130,6 +130,16 @@ struct Settings {
   std::string tncText = "TNC";
   int qrtMode = 0;       // "| QRT " on the second status row
   double fadeSince = 0;  // clock second the fade-gray display was switched off
+  // SmartBeaconing of a station on its own GPS (kept in their own small file,
+  // not in the configuration file): speeds in MPH, rates and times in seconds.
+  int smartBeacon = 0;
+  float sbSlowSpeed = 5;
+  float sbSlowRate = 1800;
+  float sbFastSpeed = 60;
+  float sbFastRate = 180;
+  float sbMinTurnAngle = 28;
+  float sbTurnSlope = 255;
+  float sbMinTurnTime = 30;
 };
 
 }  // namespace kivo

@@ -167,6 +167,14 @@ void ForEachSetting(S& s, V&& v) {
   plain("PosFilter", s.posFilter);
   plain("CwAlerts", s.cwAlerts);
   plain("QrtMode", s.qrtMode);
+  plain("SmartBeacon", s.smartBeacon);
+  plain("SbSlowSpeed", s.sbSlowSpeed);
+  plain("SbSlowRate", s.sbSlowRate);
+  plain("SbFastSpeed", s.sbFastSpeed);
+  plain("SbFastRate", s.sbFastRate);
+  plain("SbMinTurnAngle", s.sbMinTurnAngle);
+  plain("SbTurnSlope", s.sbTurnSlope);
+  plain("SbMinTurnTime", s.sbMinTurnTime);
 }
 
 }  // namespace kivo

@@ -14,6 +14,7 @@
 #include "setup/status_rows.h"
 #include "symbols/draw_symbol.h"
 #include "text/text.h"
+#include "transmit/smart_beacon.h"
 
 namespace kivo {
 namespace {
@@ -211,6 +212,9 @@ int ReadConfig(State& st, Platform& p) {
   const RecordPosition pos = ReadRecordPosition(own.view());
   st.tables.ownLat = pos.lat;
   st.tables.ownLon = pos.lon;
+  st.error.fileName = kSmartBeaconFile;
+  if (const int rc = ReadSmartBeacon(st.settings, p.files)) ErrorTrap(st, p, rc);
+  st.error.fileName = name;
   return 0;
 }
 

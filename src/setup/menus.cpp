@@ -1,5 +1,6 @@
 #include "setup/menus.h"
 
+#include "core/error_trap.h"
 #include "core/morse.h"
 #include "core/prompt.h"
 #include "maps/plot.h"
@@ -7,7 +8,9 @@
 #include "satellite/orbit.h"
 #include "setup/config_file.h"
 #include "setup/status_rows.h"
+#include "transmit/num_text.h"
 #include "transmit/send_pkt.h"
+#include "transmit/smart_beacon.h"
 #include "transmit/tnc.h"
 
 namespace kivo {
@@ -67,10 +70,42 @@ void ModesMenu(State& st, Platform& p) {
   }
 }
 
+// SmartBeaconing on or off; switched on, each setting is asked with its
+// value shown (Enter keeps it). Kept at once in its own file.
+void SmartBeaconSetup(State& st, Platform& p) {
+  Settings& s = st.settings;
+  Toggle(s.smartBeacon);
+  if (s.smartBeacon != 0) {
+    const struct {
+      const char* text;
+      float& value;
+      float least;
+    } kAsk[] = {
+        {"Slow speed MPH", s.sbSlowSpeed, 0},         {"Slow rate secs", s.sbSlowRate, 10},
+        {"Fast speed MPH", s.sbFastSpeed, 1},         {"Fast rate secs", s.sbFastRate, 10},
+        {"Min turn angle degs", s.sbMinTurnAngle, 0}, {"Turn slope", s.sbTurnSlope, 0},
+        {"Min turn time secs", s.sbMinTurnTime, 0},
+    };
+    for (const auto& a : kAsk) {
+      const std::string text = std::string(a.text) + " (" +
+                               std::string(transmit::TrimRight(transmit::NumText(a.value))) + ")";
+      float typed = a.value;
+      if (AskNumber(st, p, text.c_str(), typed) && typed >= a.least) a.value = typed;
+    }
+    // A slow speed above the fast one would make every speed both.
+    if (s.sbSlowSpeed >= s.sbFastSpeed) s.sbSlowSpeed = s.sbFastSpeed / 2;
+  }
+  st.error.fileName = kSmartBeaconFile;
+  if (const int rc = WriteSmartBeacon(s, p.files)) ErrorTrap(st, p, rc);
+}
+
 void OtherMenu(State& st, Platform& p) {
   Settings& s = st.settings;
-  const std::string key = PromptKey(st, p, "OTHER:  Auto-Order, Beeps,  Lock, Redraw, Zone");
-  if (key == "L") {
+  const std::string key =
+      PromptKey(st, p, "OTHER:  Auto-Order, Beeps,  Lock, Redraw, Smartbcn, Zone");
+  if (key == "S") {
+    SmartBeaconSetup(st, p);
+  } else if (key == "L") {
     Toggle(s.locked);
   } else if (key == "A") {
     Toggle(s.autoOrder);

@@ -1,8 +1,11 @@
+#include <cmath>
+
 #include "core/text_value.h"
 #include "transmit/next_tx_time.h"
 #include "transmit/num_text.h"
 #include "transmit/own_reports.h"
 #include "transmit/send_pkt.h"
+#include "transmit/smart_beacon.h"
 
 namespace kivo {
 
@@ -10,6 +13,34 @@ namespace {
 // Weather-station type codes that the own record ends in: such a station
 // always sends its time stamp.
 constexpr std::string_view kWxSuffixes = "UII U2k Dvs Max";
+constexpr double kMphPerKnot = 1.151;
+constexpr double kSecondsPerDay = 86400;
+
+// The own course and speed (knots) when the own GPS has given them.
+bool GpsCourseSpeed(const State& st, const Record80& own, double& course, double& knots) {
+  if (st.decode.lastGpsTime == 0 || own.At(41) != '/' || own.At(38) == 'P') return false;
+  auto digits = [](std::string_view f) {
+    return f.size() == 3 && f.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(own.Get(38, 3)) || !digits(own.Get(42, 3))) return false;
+  course = Val(own.Get(38, 3));
+  knots = Val(own.Get(42, 3));
+  return true;
+}
+
+// SmartBeaconing's say on the own position: true to send now. Only for a
+// station on its own GPS with it switched on; else the back-off decides.
+bool SmartSays(const State& st, const Record80& own, double now, bool& decides, double& interval) {
+  double course = 0, knots = 0;
+  decides = st.settings.smartBeacon != 0 && st.transmit.lastPositTime >= 0 &&
+            GpsCourseSpeed(st, own, course, knots);
+  if (!decides) return false;
+  const double mph = knots * kMphPerKnot;
+  double since = now - st.transmit.lastPositTime;
+  if (since < 0) since += kSecondsPerDay;  // past midnight
+  interval = SmartInterval(st.settings, mph);
+  return SmartBeaconDue(st.settings, mph, course, st.transmit.lastPositCourse, since);
+}
 }  // namespace
 
 PositReport MakePositReport(Record80& own, std::string_view zuluStamp) {
@@ -53,9 +84,13 @@ void SendPosit(State& st, Platform& p) {
   const double now = p.clock.Seconds();
   const bool forced = st.screen.lastCommand == "X";
   TransmitState& tx = st.transmit;
-  if (st.settings.stationMode == -1 || !(now > tx.positDue || forced)) return;
-
+  if (st.settings.stationMode == -1) return;
   Record80& own = st.tables.stationRecord[0];
+  bool smart = false;
+  double smartInterval = 0;
+  const bool smartDue = SmartSays(st, own, now, smart, smartInterval);
+  if (!(smart ? smartDue : now > tx.positDue) && !forced) return;
+
   const PositReport r = MakePositReport(own, st.tables.zuluStamp);
   if (st.screen.currentPage == "MAP" && st.transmit.sentRows.size() < kStationRows)
     st.transmit.sentRows.push_back(0);
@@ -64,9 +99,16 @@ void SendPosit(State& st, Platform& p) {
     std::string payload = r.text;
     SendPkt(st, p, 1, payload);
   }
-  if (PositChanged(r.text, tx.lastPosit, r.latOffset)) st.settings.positInterval = 4;
-  if (!forced) NextTxTime(st, now, st.settings.positInterval, 1.9f, 1, 1, tx.positDue);
+  if (smart) {
+    tx.positDue = now + smartInterval;  // for the corner's timer
+  } else {
+    if (PositChanged(r.text, tx.lastPosit, r.latOffset)) st.settings.positInterval = 4;
+    if (!forced) NextTxTime(st, now, st.settings.positInterval, 1.9f, 1, 1, tx.positDue);
+  }
   tx.lastPosit = r.text;
+  tx.lastPositTime = now;
+  double course = 0, knots = 0;
+  if (GpsCourseSpeed(st, own, course, knots)) tx.lastPositCourse = static_cast<float>(course);
 }
 
 }  // namespace kivo

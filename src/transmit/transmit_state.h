@@ -12,6 +12,9 @@ struct TransmitState {
   double positDue = 0;
   double statusDue = 0;
   std::string lastPosit;
+  // When the last own position went out, and the own course then (SmartBeaconing).
+  double lastPositTime = -1;
+  float lastPositCourse = 0;
   double objectsDue = 0;
   int objectsActive = 0;
 
