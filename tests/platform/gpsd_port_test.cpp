@@ -166,10 +166,12 @@ class GpsFake {
     started_ = posix_spawnp(&pid_, "gpsfake", &fa, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&fa);
   }
-  ~GpsFake() {
+  ~GpsFake() { Stop(); }
+  void Stop() {
     if (!started_) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+    started_ = false;
   }
   bool started() const { return started_; }
   bool running() { return started_ && waitpid(pid_, nullptr, WNOHANG) == 0; }
@@ -223,6 +225,19 @@ TEST(GpsdPeer, OwnPositionFollowsTheReplayedLog) {
       },
       600);
   EXPECT_TRUE(moved) << s.t.state.tables.stationRecord[0].Trimmed();
+
+  // gpsd stops: the station's port reports the loss (the corner's I/O glitch) and keeps going.
+  fake.Stop();
+  const bool told = s.RunUntil(
+      [&] {
+        usleep(2000);
+        for (const std::string& n : s.notices) {
+          if (n.find("code 57") != std::string::npos) return true;
+        }
+        return false;
+      },
+      600);
+  EXPECT_TRUE(told);
 }
 
 }  // namespace

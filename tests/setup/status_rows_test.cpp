@@ -9,6 +9,7 @@
 #include "setup/menus.h"
 #include "support/golden.h"
 #include "support/test_station.h"
+#include "transmit/smart_beacon.h"
 
 namespace kivo {
 namespace {
@@ -245,6 +246,27 @@ TEST_F(StatusRowsTest, OtherMenuTogglesAndBoundedZone) {
   EXPECT_EQ(s.redraw, -1);
   EXPECT_EQ(s.redrawPeriod, 120);
   EXPECT_EQ(s.timeZone, -8);  // 30 is no time zone
+}
+
+TEST_F(StatusRowsTest, OtherMenuSmartBeaconingIsAskedAndKeptInItsFile) {
+  // Switched on, each setting is asked; Enter keeps the shown value, a bad one is refused.
+  t.keys.Type("OS{Enter}{Enter}50{Enter}{Enter}-3{Enter}200{Enter}{Enter}");
+  SetupMenu(t.state, t.platform);
+  Settings kept;
+  ASSERT_EQ(ReadSmartBeacon(kept, t.files), 0);
+  EXPECT_EQ(kept.smartBeacon, -1);
+  EXPECT_EQ(kept.sbSlowSpeed, 5);
+  EXPECT_EQ(kept.sbFastSpeed, 50);
+  EXPECT_EQ(kept.sbMinTurnAngle, 28);
+  EXPECT_EQ(kept.sbTurnSlope, 200);
+  EXPECT_EQ(t.state.settings.sbTurnSlope, 200);
+  // Off again at one key; the configuration file was not touched.
+  t.keys.Type("OS");
+  SetupMenu(t.state, t.platform);
+  ASSERT_EQ(ReadSmartBeacon(kept, t.files), 0);
+  EXPECT_EQ(kept.smartBeacon, 0);
+  std::vector<std::string> config;
+  EXPECT_NE(t.files.ReadLines(ConfigDiskName(t.state.settings.configName), config), 0);
 }
 
 TEST_F(StatusRowsTest, BandsMenuPathRule) {
