@@ -208,13 +208,14 @@ TEST(GpsdPeer, OwnPositionFollowsTheReplayedLog) {
   if (fd < 0) GTEST_SKIP() << "gpsd did not start under gpsfake: " << why;
   close(fd);
 
-  test::KissStation s([port](int, std::string_view name, int baud,
-                             std::unique_ptr<SerialBackend>& out, std::string& whyNot) {
-    FakeClock unused;
-    test::TempDir none;
-    PosixFiles files(none.path());
-    return OpenPortEntry({"GPSD", "127.0.0.1", port}, name, baud, files, unused, 1, out, whyNot);
+  // The port map in the station's home says what COM1 is.
+  test::KissStation* station = nullptr;
+  test::KissStation s([&station](int channel, std::string_view name, int baud,
+                                 std::unique_ptr<SerialBackend>& out, std::string& whyNot) {
+    return MakePortOpener(station->t.files, station->t.clock)(channel, name, baud, out, whyNot);
   });
+  station = &s;
+  s.t.files.WriteLines(kPortMapName, {"COM1: GPSD 127.0.0.1 " + port}, Files::Write::kReplace);
   s.Start();
   ASSERT_NE(s.t.state.tables.stationRecord[0].Get(19, 18).find("4903.50N"), std::string::npos);
   // The log's first receiver stands at 38 54.51 N, 77 26.45 W.

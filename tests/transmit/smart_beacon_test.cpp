@@ -124,7 +124,12 @@ struct Drive {
   }
 };
 
-TEST(SmartBeacon, ADriveBeaconsByTheRateOfSpeedAndAtTheCorner) {
+// Drive seconds of what the station sent on the drive: own positions, status lines.
+struct Sent {
+  std::vector<double> posits, statuses;
+};
+
+Sent RunDrive(bool smart, double seconds) {
   auto wire = std::make_shared<Wire>();
   test::KissStation s(
       [wire](int, std::string_view, int, std::unique_ptr<SerialBackend>& out, std::string&) {
@@ -132,15 +137,15 @@ TEST(SmartBeacon, ADriveBeaconsByTheRateOfSpeedAndAtTheCorner) {
         return 0;
       });
   // The own GPS drives the position; SmartBeaconing switched on in its file.
-  s.t.files.WriteLines(kSmartBeaconFile, {"SmartBeacon -1"}, Files::Write::kReplace);
+  if (smart) s.t.files.WriteLines(kSmartBeaconFile, {"SmartBeacon -1"}, Files::Write::kReplace);
   s.Start();
   s.t.state.settings.xmtEnabled = -1;
-  ASSERT_EQ(s.t.state.settings.smartBeacon, -1);
+  EXPECT_EQ(s.t.state.settings.smartBeacon, smart ? -1 : 0);
 
   Drive drive;
   const double start = s.t.clock.Elapsed();
   double fed = -1;
-  std::vector<double> beacons;  // drive seconds of each own position sent
+  Sent sent;
   size_t seen = 0;
   s.RunUntil(
       [&] {
@@ -155,12 +160,18 @@ TEST(SmartBeacon, ADriveBeaconsByTheRateOfSpeedAndAtTheCorner) {
         for (; seen < frames.size(); ++seen) {
           const size_t colon = frames[seen].find(':');
           const char type = colon + 1 < frames[seen].size() ? frames[seen][colon + 1] : ' ';
-          if (type == '@' || type == '=' || type == '!' || type == '/') beacons.push_back(t);
+          if (type == '@' || type == '=' || type == '!' || type == '/') sent.posits.push_back(t);
+          if (type == '>') sent.statuses.push_back(t);
         }
         return false;
       },
-      3000);
+      seconds);
+  return sent;
+}
 
+TEST(SmartBeacon, ADriveBeaconsByTheRateOfSpeedAndAtTheCorner) {
+  const Sent sent = RunDrive(true, 3000);
+  const std::vector<double>& beacons = sent.posits;
   // Each beacon after the first, by the time since the one before: the fast
   // rate, then the corner at once (600 s into the drive, 60 s after the last),
   // the rate of 30 MPH (180 * 60 / 30), the slow rate once parked. The station
@@ -181,6 +192,17 @@ TEST(SmartBeacon, ADriveBeaconsByTheRateOfSpeedAndAtTheCorner) {
       EXPECT_LE(beacons[i + 1], kWant[i].at + 6);
     }
   }
+}
+
+TEST(SmartBeacon, OffTheBackOffSendsAMovingPositionSoonAndStatusKeepsItsSchedule) {
+  const Sent off = RunDrive(false, 600);
+  const Sent on = RunDrive(true, 600);
+  // A position that changes is sent again within seconds without SmartBeaconing.
+  ASSERT_GT(off.posits.size(), 30u);
+  EXPECT_EQ(on.posits.size(), 4u);  // at the start, then every 180 s
+  // The status line goes by its own schedule either way.
+  EXPECT_FALSE(on.statuses.empty());
+  EXPECT_EQ(on.statuses, off.statuses);
 }
 
 }  // namespace
