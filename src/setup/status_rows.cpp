@@ -1,5 +1,6 @@
 #include "setup/status_rows.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/prompt.h"
@@ -126,6 +127,13 @@ CornerText CornerTimers(const State& st, double now) {
   CornerText c;
   if (st.settings.tncPresent == 0) return c;
   const TransmitState& t = st.transmit;
+  if (t.gpsdPort) {
+    // gpsd gone (the port calls it again) or its receiver without a fix.
+    const double last = std::max(st.decode.lastGpsTime, t.gpsdOpened);
+    double quiet = now - last;
+    if (quiet < 0) quiet += 86400;  // past midnight
+    if (quiet > kGpsdQuietSec) return {"No fix from gpsd", 12};
+  }
   if (st.settings.xmtEnabled != 0) {
     c.text = "ToGo:";
     c.colour = 12;

@@ -24,6 +24,8 @@ struct CornerText {
   std::string text;
   int colour = 0;
 };
+// While a gpsd port has given no fix for kGpsdQuietSec the corner says so instead.
+inline constexpr double kGpsdQuietSec = 30;
 CornerText CornerTimers(const State& st, double now);
 // The mode line's text ("" when no mode is set).
 std::string ModeLineText(const State& st);

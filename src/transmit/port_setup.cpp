@@ -3,6 +3,8 @@
 #include "core/error_trap.h"
 #include "core/prompt.h"
 #include "gfx/screen.h"
+#include "platform/port_map.h"
+#include "text/text.h"
 #include "transmit/tnc.h"
 
 namespace kivo {
@@ -35,6 +37,11 @@ void PortSetup(State& st, Platform& p, bool afterFirstSetup) {
   if (s.tncPresent != 0) {
     st.transmit.uartMcr = UartMcrFor(s.tncPortName);
     OpenChannel(st, p, kTncChannel, s.tncPortName, s.tncBaud);
+    PortMap map;
+    const std::vector<std::string> words =
+        map.Load(p.files) == 0 ? map.WordsFor(s.tncPortName) : std::vector<std::string>();
+    st.transmit.gpsdPort = !words.empty() && text::UpperText(words[0]) == "GPSD";
+    st.transmit.gpsdOpened = now;
     InitTnc(st, p, true);
   }
   if (s.telnetPresent != 0) OpenChannel(st, p, kNetChannel, s.telnetPortName, s.telnetBaud);

@@ -39,6 +39,10 @@ struct TransmitState {
   int uartMcr = 0;
   double hspSwitchTime = 0;
   bool hspToGps = false;
+  // The TNC port is a GPS shared by gpsd, opened at gpsdOpened: the corner
+  // tells when no fix has come from it for a while.
+  bool gpsdPort = false;
+  double gpsdOpened = 0;
 
   // Own rows (position, objects) sent since the map last showed them: the map
   // draws each as it goes out.

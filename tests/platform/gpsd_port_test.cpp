@@ -18,6 +18,7 @@
 #include "kiss/kiss_station.h"
 #include "platform/errors.h"
 #include "platform/port_map.h"
+#include "setup/status_rows.h"
 #include "support/corpus.h"
 
 extern char** environ;
@@ -92,7 +93,8 @@ TEST(GpsdPort, PassesTheSentencesOnAndCallsAgainWhenGpsdGoesAway) {
       "127.0.0.1", gpsd.port(), -1, [&] { return now; },
       [&](const std::string& text) { notices.push_back(text); });
   std::string in;
-  port.Pump(in);
+  EXPECT_EQ(port.Pump(in), err::kDeviceIo);  // not there: said once
+  EXPECT_EQ(port.Pump(in), 0);
   EXPECT_EQ(port.calls(), 0);  // not reached at the open: the first call waits a second
   now += 1;
   ASSERT_TRUE(PumpUntil(port, in, codes, [&] { return port.calls() == 1; }));
@@ -226,8 +228,10 @@ TEST(GpsdPeer, OwnPositionFollowsTheReplayedLog) {
       },
       600);
   EXPECT_TRUE(moved) << s.t.state.tables.stationRecord[0].Trimmed();
+  auto corner = [&] { return CornerTimers(s.t.state, s.t.clock.Seconds()).text; };
+  EXPECT_EQ(corner().rfind("OFF! S", 0), 0u) << corner();  // the timers while fixes come
 
-  // gpsd stops: the station's port reports the loss (the corner's I/O glitch) and keeps going.
+  // gpsd stops: the port reports the loss and keeps calling; the corner says so.
   fake.Stop();
   const bool told = s.RunUntil(
       [&] {
@@ -239,6 +243,8 @@ TEST(GpsdPeer, OwnPositionFollowsTheReplayedLog) {
       },
       600);
   EXPECT_TRUE(told);
+  s.RunUntil([] { return false; }, kGpsdQuietSec + 10);
+  EXPECT_EQ(corner(), "No fix from gpsd");
 }
 
 }  // namespace

@@ -250,8 +250,10 @@ TEST_F(StatusRowsTest, OtherMenuTogglesAndBoundedZone) {
 
 TEST_F(StatusRowsTest, OtherMenuSmartBeaconingIsAskedAndKeptInItsFile) {
   // Switched on, each setting is asked; Enter keeps the shown value, a bad one is refused.
+  const std::vector<std::string> configBefore = WriteConfig(t.state);
   t.keys.Type("OS{Enter}{Enter}50{Enter}{Enter}-3{Enter}200{Enter}{Enter}");
   SetupMenu(t.state, t.platform);
+  EXPECT_EQ(WriteConfig(t.state), configBefore);  // the configuration file holds none of it
   Settings kept;
   ASSERT_EQ(ReadSmartBeacon(kept, t.files), 0);
   EXPECT_EQ(kept.smartBeacon, -1);

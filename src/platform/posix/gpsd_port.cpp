@@ -31,6 +31,7 @@ GpsdPort::GpsdPort(std::string host, std::string port, int fd, Now now, Notice n
     Connected(fd);
   } else {
     failures_ = 1;
+    lossToReport_ = true;
     nextCall_ = now_() + kiss::RedialPause(0);
   }
 }

@@ -11,8 +11,8 @@ namespace kivo {
 
 // A GPS shared through gpsd: asks the daemon for its NMEA stream and passes
 // the sentences on as a serial GPS would send them, each ending CR LF. When
-// gpsd goes away it calls again with growing pauses; the first Pump after a
-// loss reports code 57 so the station shows the glitch.
+// gpsd goes away (or is not there at the open) it calls again with growing
+// pauses; the first Pump after a loss reports code 57, once.
 class GpsdPort : public SerialBackend {
  public:
   using Now = std::function<double()>;  // seconds, steadily rising
