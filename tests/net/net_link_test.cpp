@@ -17,14 +17,15 @@ std::string Row64(std::string text) {
   return text;
 }
 
-TEST(LoginLine, SixCharacterCallIsPaddedToNineColumns) {
+TEST(LoginLine, NameAndVersionAreTwoWordsAndNoCodeLogsInReceiveOnly) {
   NetStation t("K1ABCD");
   t.state.net.passCode = "12345";
-  EXPECT_EQ(LoginLine(t.state), "user K1ABCD    pass 12345 vers KIVOnetK01");
-  EXPECT_EQ(MaskedLoginLine(t.state), "user K1ABCD    pass ***** vers KIVOnetK01");
+  EXPECT_EQ(LoginLine(t.state), "user K1ABCD pass 12345 vers KIVOnet K01");
+  EXPECT_EQ(MaskedLoginLine(t.state), "user K1ABCD pass ***** vers KIVOnet K01");
   t.state.net.serverFilter = "r/39.0/-77.0/100";
-  EXPECT_EQ(LoginLine(t.state),
-            "user K1ABCD    pass 12345 vers KIVOnetK01 filter r/39.0/-77.0/100");
+  EXPECT_EQ(LoginLine(t.state), "user K1ABCD pass 12345 vers KIVOnet K01 filter r/39.0/-77.0/100");
+  t.state.net.passCode = "";
+  EXPECT_EQ(LoginLine(t.state), "user K1ABCD pass -1 vers KIVOnet K01 filter r/39.0/-77.0/100");
 }
 
 TEST(TerminalKeys, MacroKeysSendTheStoredRowsWholeAndTheLoginLine) {
@@ -42,7 +43,7 @@ TEST(TerminalKeys, MacroKeysSendTheStoredRowsWholeAndTheLoginLine) {
       {kAltD, Row64("ATDT5551234") + "\r", ""},
       {kAltL, Row64("Guest login") + "\r", ""},
       {kAltC, Row64("TELNET ROTATE.APRS2.NET 14580") + "\r", "\x1b"},
-      {kAltV, "user W9XYZ-7   pass -1 vers KIVOnetK01\r", ""},
+      {kAltV, "user W9XYZ-7 pass -1 vers KIVOnet K01\r", ""},
       {kAltX, "", NetStation::Ext(test::kAltX)},
       {59, "", NetStation::Ext(59)},  // F1 is not a macro key
   };
@@ -81,7 +82,7 @@ TEST(TerminalKeys, MainScreenHandlerTakesMacroKeysOnlyWithAnInternetLink) {
 TEST(NetLineRead, ConnectionReportAfterTheConnectStringLogsInOnce) {
   NetStation t("K1ABC");
   t.state.net.passCode = "23456";
-  const std::string login = "user K1ABC     pass 23456 vers KIVOnetK01\r";
+  const std::string login = "user K1ABC pass 23456 vers KIVOnet K01\r";
   // No connect string sent: a report is only a line.
   NetLineRead(t.state, t.platform, "CONNECTED to 127.0.0.1");
   EXPECT_EQ(t.serial.Sent(2), "");
