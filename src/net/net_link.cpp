@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-
 #include <cmath>
 
 #include "core/error_trap.h"
@@ -156,7 +155,8 @@ struct Heard {
   std::string_view header, payload;
 };
 
-// "SRC>DST,PATH:payload" with no blank in the header; nullopt-like empty header otherwise.
+// "SRC>DST,PATH:payload" with no blank in the header; anything else gives an
+// empty header.
 Heard SplitHeard(std::string_view line) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return {};
@@ -319,14 +319,16 @@ bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view
     }
     return false;
   }
+  const bool packet = !SplitHeard(text).header.empty();
   for (const char* down : kDownReports) {
-    if (StartsWith(text, down)) {
+    if (!packet && StartsWith(text, down)) {
       LinkWentDown(st, p);
       return false;
     }
   }
-  // Packets only flow once a login went out, whoever typed it.
-  if (n.link == NetLink::kConnected && !SplitHeard(text).header.empty()) {
+  // Packets only flow once a login went out, whoever typed it (or, after a
+  // redial into a link that was still open, on the old connection).
+  if ((n.link == NetLink::kConnected || n.link == NetLink::kDialling) && packet) {
     n.link = NetLink::kLoggedIn;
     ReleaseInternet(st, p);
   }

@@ -102,12 +102,49 @@ TEST(NetLineRead, ConnectionReportAfterTheConnectStringLogsInOnce) {
   NetLineRead(t.state, t.platform, "", "\nCONNECTED to 127.0.0.1\r\n");
   EXPECT_EQ(t.serial.Sent(2), login);
 
+  // A station named like a modem's report is only a packet.
+  NetLineRead(t.state, t.platform, "BUSY>APRS:>on the air");
+  EXPECT_EQ(t.state.net.link, NetLink::kLoggedIn);
+  EXPECT_FALSE(t.state.net.redialDue);
+
   // A failed attempt ends the wait.
   ReconnectInternet(t.state, t.platform);
   t.serial.ClearSent(2);
   NetLineRead(t.state, t.platform, "NO CONNECT: refused");
   NetLineRead(t.state, t.platform, "CONNECTED to 127.0.0.1");
   EXPECT_EQ(t.serial.Sent(2), "");
+}
+
+// A refused or dropped connection is called again by itself, the pause
+// doubling up to four minutes; a login answered resets it.
+TEST(NetLinkPass, RedialsAfterGrowingPauses) {
+  NetStation t("K1ABC");
+  t.state.settings.savedPaths[3] = "TELNET 127.0.0.1 14580";
+  const std::string dial = Row64("TELNET 127.0.0.1 14580") + "\r";
+  auto pauseUntilDial = [&] {
+    t.serial.ClearSent(2);
+    double waited = 0;
+    while (t.serial.Sent(2).empty() && waited < 600) {
+      t.clock.Advance(0.5);
+      waited += 0.5;
+      NetLinkPass(t.state, t.platform);
+    }
+    EXPECT_EQ(t.serial.Sent(2), dial);
+    return waited;
+  };
+  ReconnectInternet(t.state, t.platform);
+  const double kPauses[] = {5, 10, 20, 40, 80, 160, 240, 240};
+  for (double pause : kPauses) {
+    SCOPED_TRACE(pause);
+    NetLineRead(t.state, t.platform, "NO CONNECT: Connection refused");
+    EXPECT_EQ(t.state.net.link, NetLink::kDown);
+    EXPECT_NEAR(pauseUntilDial(), pause, 0.6);
+  }
+  NetLineRead(t.state, t.platform, "CONNECTED to 127.0.0.1");
+  NetLineRead(t.state, t.platform, "# logresp K1ABC verified, server T2TEST");
+  EXPECT_EQ(t.state.net.link, NetLink::kVerified);
+  NetLineRead(t.state, t.platform, "DISCONNECTED");
+  EXPECT_NEAR(pauseUntilDial(), 5, 0.6);
 }
 
 TEST(NetCredentials, KeptInAnOwnerOnlyFileAndNeverDumped) {
