@@ -123,7 +123,10 @@ void ServerComment(State& st, Platform& p, std::string_view line) {
   }
   if (now == n.link) return;
   n.link = now;
-  if (now == NetLink::kVerified || now == NetLink::kUnverified) n.redialPause = 0;
+  if (now == NetLink::kVerified || now == NetLink::kUnverified) {
+    n.redialPause = 0;
+    ReleaseInternet(st, p);  // a login the operator typed by hand
+  }
   if (now == NetLink::kVerified) ShowCorner(st, p, "Net VERIFIED", 10);
   if (now == NetLink::kUnverified) ShowCorner(st, p, "Net unverified", 14);
   if (now == NetLink::kRefused) ShowCorner(st, p, "Net login REFUSED", 12);

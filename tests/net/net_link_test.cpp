@@ -6,6 +6,7 @@
 #include "net_fixture.h"
 #include "setup/config_file.h"
 #include "station/dump_state.h"
+#include "transmit/send_pkt.h"
 
 namespace kivo {
 namespace {
@@ -140,8 +141,16 @@ TEST(NetLinkPass, RedialsAfterGrowingPauses) {
     EXPECT_EQ(t.state.net.link, NetLink::kDown);
     EXPECT_NEAR(pauseUntilDial(), pause, 0.6);
   }
+  // Dialled and logged in by hand in the terminal: an own line waits for the answer.
+  t.state.net.redialDue = false;
+  t.state.net.loginPending = false;
   NetLineRead(t.state, t.platform, "CONNECTED to 127.0.0.1");
+  t.serial.ClearSent(2);
+  std::string payload = ">Back";
+  SendPkt(t.state, t.platform, 0, payload);
+  EXPECT_EQ(t.serial.Sent(2), "");
   NetLineRead(t.state, t.platform, "# logresp K1ABC verified, server T2TEST");
+  EXPECT_EQ(t.serial.Sent(2), "K1ABC>APRS,TCPIP*:>Back\r");
   EXPECT_EQ(t.state.net.link, NetLink::kVerified);
   NetLineRead(t.state, t.platform, "DISCONNECTED");
   EXPECT_NEAR(pauseUntilDial(), 5, 0.6);
