@@ -200,7 +200,7 @@ TEST(AprsIs, RejoinsARestartedServerSoonLoginFirstNothingLost) {
     ASSERT_TRUE(server.Listen(port));
     ASSERT_TRUE(st.RunUntil(
         [&] { return server.logins.size() == static_cast<std::size_t>(restart + 1); }, 60));
-    EXPECT_LT(st.Now() - back, 30);
+    EXPECT_LT(st.Now() - back, 15);
     ASSERT_TRUE(st.RunUntil(
         [&] { return server.Forwarded("K1NET>APRS,TCPIP*,qAC,KIVOTEST::W3RF     :ack" + id); },
         30));
