@@ -11,6 +11,7 @@
 #include "setup/config_file.h"
 #include "setup/status_rows.h"
 #include "station/main_loop.h"
+#include "support/golden.h"
 #include "support/main_loop_run.h"
 #include "support/test_station.h"
 
@@ -146,6 +147,11 @@ TEST(AprsIs, LogsInVerifiedDecodesAndOwnPacketsReachTheNetworkWithQac) {
   ASSERT_EQ(server.logins.size(), 1u);
   EXPECT_TRUE(server.verified);
   EXPECT_EQ(FirstStatusRow(st.t.state).substr(0, 6), "|VERIF");
+  // The status rows as the operator sees them.
+  const int rowHeight = static_cast<int>(st.t.state.screen.rowHeight);
+  const int top = (st.t.state.screen.textRows - 3) * rowHeight;
+  EXPECT_TRUE(test::MatchesGolden(st.t.screen, "net/status_verified", 0, top, gfx::kWidth,
+                                  2 * rowHeight));
   ASSERT_TRUE(st.RunUntil([&] { return st.Row("W1AW") > 0; }, 60));
 
   // Own packets (the beacon scheduler sends them) reach the other clients.
