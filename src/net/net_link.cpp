@@ -21,6 +21,7 @@ constexpr char kConnectedReport[] = "CONNECTED to";
 // What access devices and modems say when the connection ends or never came.
 constexpr const char* kDownReports[] = {"NO CONNECT", "DISCONNECTED", "NO CARRIER", "BUSY",
                                         "NO ANSWER"};
+constexpr char kHangUp[] = "+++";  // the modem escape, written on its own
 constexpr double kFirstRedialSec = 5;
 constexpr double kLongestRedialSec = 240;
 constexpr double kDuplicateSec = 30;
@@ -90,6 +91,7 @@ bool ConnectStringSet(const Settings& s) {
 // again by itself, a little later each time the call fails.
 void LinkWentDown(State& st, Platform& p) {
   NetState& n = st.net;
+  if (n.link == NetLink::kDown && n.redialDue) return;  // the device confirms a hang-up
   n.loginPending = false;
   n.link = NetLink::kDown;
   if (!ConnectStringSet(st.settings)) return;
@@ -183,6 +185,11 @@ bool Duplicate(State& st, std::string_view key, double now) {
   slot.at = now;
   n.gatedNext = (std::clamp(n.gatedNext, 0, kGatedMemory - 1) + 1) % kGatedMemory;
   return false;
+}
+
+void Dial(State& st, Platform& p) {
+  std::string key{'\0', static_cast<char>(kAltC)};
+  TerminalKeys(st, p, key, kNetChannel);
 }
 
 }  // namespace
@@ -299,8 +306,19 @@ bool NetExtendedKey(State& st, Platform& p, std::string_view key) {
 }
 
 void ReconnectInternet(State& st, Platform& p) {
-  std::string key{'\0', static_cast<char>(kAltC)};
-  TerminalKeys(st, p, key, kNetChannel);
+  NetState& n = st.net;
+  const bool open = n.link == NetLink::kConnected || n.link == NetLink::kLoggedIn ||
+                    n.link == NetLink::kVerified || n.link == NetLink::kUnverified ||
+                    n.link == NetLink::kRefused;
+  if (!open) {
+    Dial(st, p);
+    return;
+  }
+  // The connect string would go to the server down a link the device still
+  // holds: the modem escape hangs up first, and the redial follows as after
+  // any dropped link.
+  WriteChannel(st, p, kNetChannel, kHangUp);
+  LinkWentDown(st, p);
 }
 
 bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view pending) {
@@ -343,7 +361,7 @@ void NetLinkPass(State& st, Platform& p) {
   if (!n.redialDue || st.settings.telnetPresent == 0) return;
   if (!(std::fabs(p.clock.Seconds() - n.redialFrom) >= n.redialPause)) return;
   n.redialDue = false;
-  ReconnectInternet(st, p);
+  Dial(st, p);
 }
 
 void NetGate(State& st, Platform& p, std::string_view line) {

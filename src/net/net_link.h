@@ -21,7 +21,9 @@ void TerminalKeys(State& st, Platform& p, std::string& key, int channel);
 // The dispatcher's first step for an extended key while an internet link is
 // configured: true when the key was a macro key (it has been sent).
 bool NetExtendedKey(State& st, Platform& p, std::string_view key);
-// The watchdog's reconnect: the connect string, as Alt-C sends it.
+// The watchdog's reconnect: the connect string, as Alt-C sends it; on a link
+// thought open the device is first told to hang up ("+++") and the redial
+// follows a few seconds later.
 void ReconnectInternet(State& st, Platform& p);
 // A line read from the internet channel: after a connect string, the access
 // device's "CONNECTED to ..." is answered with the login line; a report of

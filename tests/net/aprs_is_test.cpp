@@ -150,8 +150,8 @@ TEST(AprsIs, LogsInVerifiedDecodesAndOwnPacketsReachTheNetworkWithQac) {
   // The status rows as the operator sees them.
   const int rowHeight = static_cast<int>(st.t.state.screen.rowHeight);
   const int top = (st.t.state.screen.textRows - 3) * rowHeight;
-  EXPECT_TRUE(test::MatchesGolden(st.t.screen, "net/status_verified", 0, top, gfx::kWidth,
-                                  2 * rowHeight));
+  EXPECT_TRUE(
+      test::MatchesGolden(st.t.screen, "net/status_verified", 0, top, gfx::kWidth, 2 * rowHeight));
   ASSERT_TRUE(st.RunUntil([&] { return st.Row("W1AW") > 0; }, 60));
 
   // Own packets (the beacon scheduler sends them) reach the other clients.
@@ -301,7 +301,8 @@ TEST(AprsIs, RefusedThenSilentServerLeavesTheStationRunning) {
   st.ExpectTablesIntact();
 
   // A silent server appears on that port: a redial reaches it, and with
-  // nothing ever heard the watchdog redials into the open link again.
+  // nothing ever heard the watchdog hangs up and calls again, logging in
+  // first once more; the connect string never reaches the server.
   test::AprsIsServer silent(port);
   ASSERT_TRUE(silent.ok());
   silent.answerLogin = false;
@@ -309,7 +310,10 @@ TEST(AprsIs, RefusedThenSilentServerLeavesTheStationRunning) {
   st.t.host.SetTickHook([&] { live->Poll(); });
   ASSERT_TRUE(st.RunUntil([&] { return !silent.firstLines.empty(); }, 400));
   EXPECT_EQ(silent.firstLines.front(), kLogin);
-  ASSERT_TRUE(st.RunUntil([&] { return silent.ReceivedStarting("TELNET 127.0.0.1 "); }, 400));
+  ASSERT_TRUE(st.RunUntil([&] { return silent.connections == 2; }, 400));
+  ASSERT_TRUE(st.RunUntil([&] { return silent.firstLines.size() == 2; }, 30));
+  EXPECT_EQ(silent.firstLines.back(), kLogin);
+  EXPECT_FALSE(silent.ReceivedStarting("TELNET"));
   st.ExpectTablesIntact();
 }
 

@@ -84,11 +84,15 @@ TEST(NetLineRead, ConnectionReportAfterTheConnectStringLogsInOnce) {
   NetStation t("K1ABC");
   t.state.net.passCode = "23456";
   const std::string login = "user K1ABC pass 23456 vers KIVOnet K01\r";
+  auto altC = [&t] {
+    std::string key = NetStation::Ext(kAltC);
+    TerminalKeys(t.state, t.platform, key, 2);
+  };
   // No connect string sent: a report is only a line.
   NetLineRead(t.state, t.platform, "CONNECTED to 127.0.0.1");
   EXPECT_EQ(t.serial.Sent(2), "");
 
-  ReconnectInternet(t.state, t.platform);
+  altC();
   t.serial.ClearSent(2);
   NetLineRead(t.state, t.platform, "# aprsc 2.1.14");
   EXPECT_EQ(t.serial.Sent(2), "");
@@ -98,7 +102,7 @@ TEST(NetLineRead, ConnectionReportAfterTheConnectStringLogsInOnce) {
   EXPECT_EQ(t.serial.Sent(2), login);
 
   // The report still waiting behind an empty line counts too.
-  ReconnectInternet(t.state, t.platform);
+  altC();
   t.serial.ClearSent(2);
   NetLineRead(t.state, t.platform, "", "\nCONNECTED to 127.0.0.1\r\n");
   EXPECT_EQ(t.serial.Sent(2), login);
@@ -109,7 +113,7 @@ TEST(NetLineRead, ConnectionReportAfterTheConnectStringLogsInOnce) {
   EXPECT_FALSE(t.state.net.redialDue);
 
   // A failed attempt ends the wait.
-  ReconnectInternet(t.state, t.platform);
+  altC();
   t.serial.ClearSent(2);
   NetLineRead(t.state, t.platform, "NO CONNECT: refused");
   NetLineRead(t.state, t.platform, "CONNECTED to 127.0.0.1");
@@ -154,6 +158,22 @@ TEST(NetLinkPass, RedialsAfterGrowingPauses) {
   EXPECT_EQ(t.state.net.link, NetLink::kVerified);
   NetLineRead(t.state, t.platform, "DISCONNECTED");
   EXPECT_NEAR(pauseUntilDial(), 5, 0.6);
+}
+
+// The watchdog on a link still thought open hangs up first; the connect
+// string follows as a redial.
+TEST(ReconnectInternet, HangsUpAnOpenLinkBeforeCallingAgain) {
+  NetStation t("K1ABC");
+  t.state.settings.savedPaths[3] = "TELNET 127.0.0.1 14580";
+  t.state.net.link = NetLink::kVerified;
+  ReconnectInternet(t.state, t.platform);
+  EXPECT_EQ(t.serial.Sent(2), "+++");
+  EXPECT_EQ(t.state.net.link, NetLink::kDown);
+  NetLineRead(t.state, t.platform, "NO CARRIER");  // the device confirms it
+  t.serial.ClearSent(2);
+  t.clock.Advance(5.5);
+  NetLinkPass(t.state, t.platform);
+  EXPECT_EQ(t.serial.Sent(2), Row64("TELNET 127.0.0.1 14580") + "\r");
 }
 
 TEST(NetCredentials, KeptInAnOwnerOnlyFileAndNeverDumped) {
