@@ -347,8 +347,8 @@ bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view
       return false;
     }
   }
-  // Packets only flow once a login went out, whoever typed it (or, after a
-  // redial into a link that was still open, on the old connection).
+  // Packets only flow once a login went out, whoever typed it (or on an old
+  // connection that a device deaf to the hang-up kept open).
   if ((n.link == NetLink::kConnected || n.link == NetLink::kDialling) && packet) {
     n.link = NetLink::kLoggedIn;
     ReleaseInternet(st, p);
