@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "core/error_trap.h"
+#include "core/prompt.h"
 #include "platform/key_codes.h"
+#include "transmit/send_pkt.h"
 #include "transmit/tnc.h"
 
 namespace kivo {
@@ -15,7 +18,15 @@ constexpr char kEscape[] = "\x1b";
 constexpr std::size_t kRowWidth = 64;
 constexpr std::size_t kMaxFilter = 200;
 constexpr char kConnectedReport[] = "CONNECTED to";
-constexpr char kFailedReport[] = "NO CONNECT";
+// What access devices and modems say when the connection ends or never came.
+constexpr const char* kDownReports[] = {"NO CONNECT", "DISCONNECTED", "NO CARRIER", "BUSY",
+                                        "NO ANSWER"};
+constexpr char kHangUp[] = "+++";  // the modem escape, written on its own
+constexpr double kFirstRedialSec = 5;
+constexpr double kLongestRedialSec = 240;
+constexpr double kDuplicateSec = 30;
+// Path words that keep a heard packet off the internet.
+constexpr const char* kNoGateWords[] = {"TCPIP", "TCPXX", "NOGATE", "RFONLY"};
 
 // Scan codes of the macro keys.
 constexpr uint8_t kAltD = scan::Alt('D');
@@ -61,9 +72,124 @@ bool AnyLineStartsWith(std::string_view text, std::string_view head) {
   return false;
 }
 
+// The login line opens the connection for everything that waited on it.
 void SendLogin(State& st, Platform& p) {
   st.net.loginPending = false;
   WriteChannel(st, p, kNetChannel, LoginLine(st) + "\r");
+  st.net.link = NetLink::kLoggedIn;
+  ReleaseInternet(st, p);
+}
+
+bool ConnectStringSet(const Settings& s) {
+  const std::string& row = s.savedPaths[3];
+  const std::size_t first = row.find_first_not_of(' ');
+  return first != std::string::npos &&
+         row.substr(first, row.find_last_not_of(' ') + 1 - first) != "*";
+}
+
+// The device's report of a closed or refused connection: the station calls
+// again by itself, a little later each time the call fails.
+void LinkWentDown(State& st, Platform& p) {
+  NetState& n = st.net;
+  if (n.link == NetLink::kDown && n.redialDue) return;  // the device confirms a hang-up
+  n.loginPending = false;
+  n.link = NetLink::kDown;
+  if (!ConnectStringSet(st.settings)) return;
+  n.redialPause = std::clamp(n.redialPause * 2, kFirstRedialSec, kLongestRedialSec);
+  n.redialFrom = p.clock.Seconds();
+  n.redialDue = true;
+}
+
+std::string UpperCopy(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A server comment: the login answer sets the link's standing.
+void ServerComment(State& st, Platform& p, std::string_view line) {
+  NetState& n = st.net;
+  const std::string upper = UpperCopy(line);
+  NetLink now = n.link;
+  if (upper.find("LOGRESP") != std::string::npos) {
+    if (upper.find(" UNVERIFIED") != std::string::npos) {
+      now = NetLink::kUnverified;
+    } else if (upper.find(" VERIFIED") != std::string::npos) {
+      now = NetLink::kVerified;
+    } else {
+      now = NetLink::kRefused;
+    }
+  } else if (upper.find("INVALID LOGIN") != std::string::npos ||
+             upper.find("NOT ALLOWED") != std::string::npos) {
+    now = NetLink::kRefused;
+  }
+  if (now == n.link) return;
+  n.link = now;
+  if (now == NetLink::kVerified || now == NetLink::kUnverified) {
+    n.redialPause = 0;
+    ReleaseInternet(st, p);  // a login the operator typed by hand
+  }
+  if (now == NetLink::kVerified) ShowCorner(st, p, "Net VERIFIED", 10);
+  if (now == NetLink::kUnverified) ShowCorner(st, p, "Net unverified", 14);
+  if (now == NetLink::kRefused) ShowCorner(st, p, "Net login REFUSED", 12);
+}
+
+// The words of a header's path after the destination, "*" marks dropped.
+bool PathHolds(std::string_view header, const char* const* words, std::size_t count) {
+  const std::size_t arrow = header.find('>');
+  if (arrow == std::string_view::npos) return false;
+  std::string_view rest = header.substr(arrow + 1);
+  bool first = true;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    std::string_view word = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    if (first) {
+      first = false;
+      continue;
+    }
+    while (!word.empty() && word.back() == '*') word.remove_suffix(1);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (UpperCopy(word) == words[i]) return true;
+    }
+  }
+  return false;
+}
+
+struct Heard {
+  std::string_view header, payload;
+};
+
+// "SRC>DST,PATH:payload" with no blank in the header; anything else gives an
+// empty header.
+Heard SplitHeard(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return {};
+  const std::string_view header = line.substr(0, colon);
+  const std::size_t arrow = header.find('>');
+  if (arrow == 0 || arrow == std::string_view::npos || arrow + 1 == header.size() ||
+      header.find(' ') != std::string_view::npos) {
+    return {};
+  }
+  return {header, line.substr(colon + 1)};
+}
+
+bool Duplicate(State& st, std::string_view key, double now) {
+  NetState& n = st.net;
+  for (const GatedPacket& g : n.gated) {
+    if (!g.key.empty() && g.key == key && std::fabs(now - g.at) < kDuplicateSec) return true;
+  }
+  GatedPacket& slot =
+      n.gated[static_cast<std::size_t>(std::clamp(n.gatedNext, 0, kGatedMemory - 1))];
+  slot.key = std::string(key);
+  slot.at = now;
+  n.gatedNext = (std::clamp(n.gatedNext, 0, kGatedMemory - 1) + 1) % kGatedMemory;
+  return false;
+}
+
+void Dial(State& st, Platform& p) {
+  std::string key{'\0', static_cast<char>(kAltC)};
+  TerminalKeys(st, p, key, kNetChannel);
 }
 
 }  // namespace
@@ -114,8 +240,9 @@ int SaveNetCredentials(State& st, Platform& p) {
 }
 
 std::string LoginLine(const State& st) {
-  std::string line = "user " + std::string(st.tables.stationRecord[0].Get(rec::kCall)) + " pass " +
-                     st.net.passCode + " vers KIVOnet" + st.loop.versionCode;
+  const std::string code = st.net.passCode.empty() ? "-1" : st.net.passCode;
+  std::string line =
+      "user " + OwnCall(st) + " pass " + code + " vers KIVOnet " + st.loop.versionCode;
   if (!st.net.serverFilter.empty()) line += " filter " + st.net.serverFilter;
   return line;
 }
@@ -151,6 +278,11 @@ void TerminalKeys(State& st, Platform& p, std::string& key, int channel) {
       break;
     case kAltV:
       LoadNetCredentials(st, p);
+      if (channel == kNetChannel) {
+        SendLogin(st, p);
+        key = "";
+        return;
+      }
       text = LoginLine(st);
       break;
     default:
@@ -158,9 +290,10 @@ void TerminalKeys(State& st, Platform& p, std::string& key, int channel) {
   }
   const bool connect = static_cast<unsigned char>(key[1]) == kAltC;
   WriteChannel(st, p, channel, text + "\r");
-  if (channel == kNetChannel && connect) st.net.loginPending = true;
-  if (channel == kNetChannel && !connect && static_cast<unsigned char>(key[1]) == kAltV) {
-    st.net.loginPending = false;
+  if (channel == kNetChannel && connect) {
+    st.net.loginPending = true;
+    st.net.link = NetLink::kDialling;
+    st.net.redialDue = false;
   }
   key = connect ? kEscape : "";
 }
@@ -173,20 +306,94 @@ bool NetExtendedKey(State& st, Platform& p, std::string_view key) {
 }
 
 void ReconnectInternet(State& st, Platform& p) {
-  std::string key{'\0', static_cast<char>(kAltC)};
-  TerminalKeys(st, p, key, kNetChannel);
+  NetState& n = st.net;
+  const bool open = n.link == NetLink::kConnected || n.link == NetLink::kLoggedIn ||
+                    n.link == NetLink::kVerified || n.link == NetLink::kUnverified ||
+                    n.link == NetLink::kRefused;
+  if (!open) {
+    Dial(st, p);
+    return;
+  }
+  // The connect string would go to the server down a link the device still
+  // holds: the modem escape hangs up first, and the redial follows as after
+  // any dropped link.
+  WriteChannel(st, p, kNetChannel, kHangUp);
+  LinkWentDown(st, p);
 }
 
-void NetLineRead(State& st, Platform& p, std::string_view line, std::string_view pending) {
-  if (!st.net.loginPending) return;
-  // The report can sit behind an empty line in what is still pending.
-  if (StartsWith(TrimLeftControls(line), kConnectedReport) ||
-      AnyLineStartsWith(pending, kConnectedReport)) {
-    LoadNetCredentials(st, p);
-    SendLogin(st, p);
-  } else if (StartsWith(TrimLeftControls(line), kFailedReport)) {
-    st.net.loginPending = false;
+bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view pending) {
+  NetState& n = st.net;
+  const std::string_view text = TrimLeftControls(line);
+  if (StartsWith(text, "#")) {
+    ServerComment(st, p, text);
+    return true;
   }
+  const bool report = StartsWith(text, kConnectedReport);
+  // The report can sit behind an empty line in what is still pending.
+  if (report || (n.loginPending && AnyLineStartsWith(pending, kConnectedReport))) {
+    if (n.loginPending) {
+      LoadNetCredentials(st, p);
+      SendLogin(st, p);
+    } else if (n.link == NetLink::kUnknown || n.link == NetLink::kDown ||
+               n.link == NetLink::kDialling) {
+      n.link = NetLink::kConnected;  // dialled by hand: the login is the operator's
+    }
+    return false;
+  }
+  const bool packet = !SplitHeard(text).header.empty();
+  for (const char* down : kDownReports) {
+    if (!packet && StartsWith(text, down)) {
+      LinkWentDown(st, p);
+      return false;
+    }
+  }
+  // Packets only flow once a login went out, whoever typed it (or on an old
+  // connection that a device deaf to the hang-up kept open).
+  if ((n.link == NetLink::kConnected || n.link == NetLink::kDialling) && packet) {
+    n.link = NetLink::kLoggedIn;
+    ReleaseInternet(st, p);
+  }
+  return false;
+}
+
+void NetLinkPass(State& st, Platform& p) {
+  NetState& n = st.net;
+  if (!n.redialDue || st.settings.telnetPresent == 0) return;
+  if (!(std::fabs(p.clock.Seconds() - n.redialFrom) >= n.redialPause)) return;
+  n.redialDue = false;
+  Dial(st, p);
+}
+
+void NetGate(State& st, Platform& p, std::string_view line) {
+  if (st.net.link != NetLink::kVerified) return;
+  std::string clean(line);
+  clean.erase(
+      std::remove_if(clean.begin(), clean.end(), [](char c) { return c == '\n' || c == '\r'; }),
+      clean.end());
+  const Heard heard = SplitHeard(TrimLeftControls(clean));
+  if (heard.header.empty()) return;
+  constexpr std::size_t kWords = sizeof kNoGateWords / sizeof kNoGateWords[0];
+  if (PathHolds(heard.header, kNoGateWords, kWords)) return;
+  if (StartsWith(heard.payload, "?")) return;
+  const std::string own = UpperCopy(OwnCall(st));
+  const std::string_view source = heard.header.substr(0, heard.header.find('>'));
+  if (UpperCopy(source) == own) return;
+  if (StartsWith(heard.payload, "}")) {
+    const std::string_view inner = heard.payload.substr(1);
+    const std::size_t colon = inner.find(':');
+    const std::string_view innerHeader = inner.substr(0, colon);
+    if (PathHolds(innerHeader, kNoGateWords, kWords)) return;
+    if (UpperCopy(innerHeader.substr(0, innerHeader.find('>'))) == own) return;
+  }
+  // A digipeated copy is the same packet: the path is not part of the key.
+  const std::string_view destination =
+      heard.header.substr(0, heard.header.find(',')).substr(source.size());
+  const std::string key =
+      std::string(source) + std::string(destination) + ":" + std::string(heard.payload);
+  if (Duplicate(st, key, p.clock.Seconds())) return;
+  WriteInternet(
+      st, p,
+      std::string(heard.header) + ",qAR," + OwnCall(st) + ":" + std::string(heard.payload) + "\r");
 }
 
 }  // namespace kivo

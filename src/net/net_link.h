@@ -21,12 +21,25 @@ void TerminalKeys(State& st, Platform& p, std::string& key, int channel);
 // The dispatcher's first step for an extended key while an internet link is
 // configured: true when the key was a macro key (it has been sent).
 bool NetExtendedKey(State& st, Platform& p, std::string_view key);
-// The watchdog's reconnect: the connect string, as Alt-C sends it.
+// The watchdog's reconnect: the connect string, as Alt-C sends it; on a link
+// thought open the device is first told to hang up ("+++") and the redial
+// follows a few seconds later.
 void ReconnectInternet(State& st, Platform& p);
 // A line read from the internet channel: after a connect string, the access
-// device's "CONNECTED to ..." is answered with the login line. pending is
-// what the channel holds beyond the line (the report may wait there).
-void NetLineRead(State& st, Platform& p, std::string_view line, std::string_view pending = {});
+// device's "CONNECTED to ..." is answered with the login line; a report of
+// the connection closed or refused brings a redial a few seconds later; the
+// server's "# logresp" sets the link's standing. pending is what the channel
+// holds beyond the line (the report may wait there). True for a server
+// comment ("#"), which is no packet.
+bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view pending = {});
+// Every loop pass: the redial, when its pause is over.
+void NetLinkPass(State& st, Platform& p);
+// A line heard on the TNC, gated to the internet as the igate rules allow:
+// only while logged in verified, never a packet already from or bound for
+// the internet (TCPIP, TCPXX, NOGATE, RFONLY, also inside a third-party
+// packet), a generic query or our own; the path as heard plus ",qAR,"
+// and the own call; the same packet again within 30 s is dropped.
+void NetGate(State& st, Platform& p, std::string_view line);
 
 // The line-mode talk screen on the internet channel.
 void NetTalk(State& st, Platform& p);
@@ -34,8 +47,9 @@ void NetTalk(State& st, Platform& p);
 // period, pass code and server filter.
 void NetMenu(State& st, Platform& p);
 
-// "user " + own call (9 columns) + " pass " + pass code + " vers KIVOnet" +
-// version, then " filter " + the filter when one is set.
+// "user " + own call + " pass " + pass code (-1, receive only, when none is
+// stored) + " vers KIVOnet " + version, then " filter " + the filter when one
+// is set. Servers want the program's name and version as two words.
 std::string LoginLine(const State& st);
 // The same with the pass code masked, for the screen.
 std::string MaskedLoginLine(const State& st);

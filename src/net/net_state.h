@@ -1,8 +1,30 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace kivo {
+
+// The internet link as the access device and the server report it.
+enum class NetLink {
+  kUnknown,     // nothing heard yet: writes go straight out
+  kDown,        // the device reported the connection closed or refused
+  kDialling,    // the connect string went out
+  kConnected,   // the device reported the connection open; no login yet
+  kLoggedIn,    // the login line went out; no answer yet
+  kVerified,    // "# logresp CALL verified"
+  kUnverified,  // "# logresp CALL unverified" (own packets are dropped by the server)
+  kRefused,     // the server refused the login
+};
+
+inline constexpr int kNetHoldCapacity = 32;  // own lines waiting for the login
+inline constexpr int kGatedMemory = 32;      // gated packets remembered against duplicates
+
+// A packet the igate passed on: source, destination and payload, and when.
+struct GatedPacket {
+  std::string key;
+  double at = 0;
+};
 
 // What the internet link keeps between calls. The pass code and the server
 // filter live in a file of their own (never in the configuration file) and
@@ -15,6 +37,18 @@ struct NetState {
   // is answered with the login line, once.
   bool loginPending = false;
   std::string terminalLine;  // the terminal's current received line, for that report
+
+  NetLink link = NetLink::kUnknown;
+  // Lines due on the link while no login has gone out on this connection.
+  std::array<std::string, kNetHoldCapacity> held;
+  int heldCount = 0;
+  // The redial after a dropped link: due redialPause seconds after redialFrom.
+  bool redialDue = false;
+  double redialFrom = 0;
+  double redialPause = 0;
+
+  std::array<GatedPacket, kGatedMemory> gated;
+  int gatedNext = 0;
 };
 
 }  // namespace kivo

@@ -37,6 +37,26 @@ int TextColour(const State& st) {
   return st.settings.foreColour;
 }
 
+// The internet link's standing; lower case while it is down.
+std::string LinkText(const State& st) {
+  const bool receiveOnly = st.net.passCode.empty() || st.net.passCode == "-1";
+  switch (st.net.link) {
+    case NetLink::kDown:
+    case NetLink::kDialling:
+      return "|tlnet";
+    case NetLink::kLoggedIn:
+      return receiveOnly ? "|UNVER" : "|TLNET";
+    case NetLink::kVerified:
+      return "|VERIF";
+    case NetLink::kUnverified:
+      return "|UNVER";
+    case NetLink::kRefused:
+      return "|REFUS";
+    default:
+      return "|TLNET";
+  }
+}
+
 }  // namespace
 
 std::string FirstStatusRow(const State& st) {
@@ -48,7 +68,7 @@ std::string FirstStatusRow(const State& st) {
   if (s.hspMode != 0) port = "| hsp ";
   if (s.tncType == 9 && s.hspMode != 0) port = "| PCO ";
   if (s.userPortFlag != 0) port = "| USR ";
-  if (s.telnetPresent != 0) port = "|TLNET";
+  if (s.telnetPresent != 0) port = LinkText(st);
 
   std::string setting =
       s.autoOrder != 0 ? "| AUTORDR " : "| " + s.tncBaud + Right("  " + StrNumber(s.timeZone), 4);

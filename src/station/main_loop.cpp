@@ -155,10 +155,13 @@ void PollPorts(State& st, Platform& p) {
     if (port == 1) {
       line = ReadPortLine(st, p, 1, kLineTimeoutSec);
       st.handover.dispositionTag = "Hrd:";
-      if (On(s.telnetPresent) && On(s.netFeed)) WriteChannel(st, p, 2, line + "\r");
+      if (On(s.telnetPresent) && On(s.netFeed)) NetGate(st, p, line);
     } else {
       line = ReadPortLine(st, p, 2, kLineTimeoutSec);
-      NetLineRead(st, p, line, l.netPartial);
+      const NetLink before = st.net.link;
+      const bool comment = NetLineRead(st, p, line, l.netPartial);
+      if (st.net.link != before) StatusRows(st, p);
+      if (comment) continue;  // server comments and keep-alives are no stations
       st.handover.dispositionTag = "Net:";
       if (l.downloadCount != 0) {
         l.downloadCount += 1;
@@ -303,6 +306,7 @@ void MainLoopPass(State& st, Platform& p) {
     DrawSentRows(st, p);
   }
   ServerFeed(st, p);
+  NetLinkPass(st, p);
   StoreWaitingGps(st, p);
   PollPorts(st, p);
   st.loop.lineBuffer.clear();

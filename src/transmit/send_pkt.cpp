@@ -1,5 +1,7 @@
 #include "transmit/send_pkt.h"
 
+#include <algorithm>
+
 #include "core/error_trap.h"
 #include "core/prompt.h"
 #include "gfx/screen.h"
@@ -15,7 +17,37 @@ void Write(State& st, Platform& p, int channel, const std::string& line) {
   const int code = p.serial.Write(channel, line);
   if (code != 0) ErrorTrap(st, p, code);
 }
+
+// Servers take the first line of a connection as the login: until it has
+// gone out, anything else would be refused, so it waits.
+bool Holding(const NetState& n) {
+  return n.link == NetLink::kDown || n.link == NetLink::kDialling || n.link == NetLink::kConnected;
+}
 }  // namespace
+
+void WriteInternet(State& st, Platform& p, const std::string& line) {
+  NetState& n = st.net;
+  if (!Holding(n)) {
+    Write(st, p, kNetChannel, line);
+    return;
+  }
+  // Full: the oldest goes, a newer report of the same kind follows anyway.
+  if (n.heldCount >= kNetHoldCapacity) {
+    std::move(n.held.begin() + 1, n.held.end(), n.held.begin());
+    n.heldCount = kNetHoldCapacity - 1;
+  }
+  n.held[static_cast<std::size_t>(n.heldCount++)] = line;
+}
+
+void ReleaseInternet(State& st, Platform& p) {
+  NetState& n = st.net;
+  const int count = std::clamp(n.heldCount, 0, kNetHoldCapacity);
+  n.heldCount = 0;
+  for (int i = 0; i < count; ++i) {
+    std::string line = std::move(n.held[static_cast<std::size_t>(i)]);
+    Write(st, p, kNetChannel, line);
+  }
+}
 
 std::string OwnCall(const State& st) {
   return std::string(transmit::TrimRight(st.tables.stationRecord[0].Get(rec::kCall)));
@@ -33,7 +65,7 @@ void SendPkt(State& st, Platform& p, int selector, std::string& payload) {
   const Settings& s = st.settings;
   if (s.telnetPresent != 0) {
     if (show) p.screen.PrintAt(1, 69, "TELNET", 14);
-    Write(st, p, kNetChannel, OwnCall(st) + ">APRS,TCPIP*:" + payload + "\r");
+    WriteInternet(st, p, OwnCall(st) + ">APRS,TCPIP*:" + payload + "\r");
   }
   // The flags are -1/0, so a selector of 2 still passes the AND.
   if ((selector & s.xmtEnabled & s.tncPresent & ~s.serverMode) != 0) {

@@ -13,6 +13,12 @@ namespace kivo {
 // nonzero selector asks for the radio copy (1 for everything, 2 for status).
 void SendPkt(State& st, Platform& p, int selector, std::string& payload);
 
+// A line for the internet link (carriage return included). While the link is
+// down or a new connection has no login yet, it waits (the oldest of a full
+// store goes first) and ReleaseInternet sends it after the login line.
+void WriteInternet(State& st, Platform& p, const std::string& line);
+void ReleaseInternet(State& st, Platform& p);
+
 // The own call: row 0 columns 1-9 without trailing blanks.
 std::string OwnCall(const State& st);
 

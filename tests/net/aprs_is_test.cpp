@@ -9,7 +9,9 @@
 #include "net/net_link.h"
 #include "platform/port_map.h"
 #include "setup/config_file.h"
+#include "setup/status_rows.h"
 #include "station/main_loop.h"
+#include "support/golden.h"
 #include "support/main_loop_run.h"
 #include "support/test_station.h"
 
@@ -39,10 +41,12 @@ class TncBackend : public SerialBackend {
 
 // A whole station, configured from its file: a memory TNC on COM1 and the
 // internet link on COM2 through the port map's NET access device. The test
-// server is polled at every tick of the simulated clock.
+// server is polled at every tick of the simulated clock. passCode "" stores
+// none.
 class LinkStation {
  public:
-  LinkStation(test::AprsIsServer& server, int connectPort)
+  LinkStation(test::AprsIsServer& server, int connectPort,
+              const std::string& passCode = std::to_string(test::AprsIsServer::PassCode("K1NET")))
       : server_(server),
         driver_([this](int channel, std::string_view name, int baud,
                        std::unique_ptr<SerialBackend>& out, std::string& why) {
@@ -71,7 +75,7 @@ class LinkStation {
     std::vector<std::string> lines = WriteConfig(st);
     for (const std::string& l : PresetLines(st)) lines.push_back(l);
     t.files.WriteLines("\\CFIGkeps.KIV", lines, Files::Write::kReplace);
-    st.net.passCode = "12345";
+    st.net.passCode = passCode;
     st.net.serverFilter = "r/39.0/-77.0/100";
     SaveNetCredentials(st, p_);
     t.state = State{};
@@ -91,7 +95,10 @@ class LinkStation {
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
     return test::RunPassesUntil(t.state, p_, t.clock, done, maxSeconds);
   }
+  double Now() const { return t.clock.Seconds(); }
   int Row(const std::string& call) const { return test::StationRow(t.state, call); }
+  NetLink Link() const { return t.state.net.link; }
+  void Hear(const std::string& line) { tnc->pending += line + "\r"; }
   void ExpectTablesIntact() const {
     const Tables& tb = t.state.tables;
     EXPECT_GE(tb.stationCount, 0);
@@ -100,6 +107,10 @@ class LinkStation {
     EXPECT_LE(tb.statusCount, kStatusCapacity);
     EXPECT_EQ(tb.stationRecord[0].Get(rec::kCall), "K1NET    ");
     EXPECT_FALSE(t.state.loop.quitRequested);
+    // Server comments and keep-alives are no stations.
+    for (int row = 1; row <= std::min(tb.stationCount, kStationCapacity - 1); ++row) {
+      EXPECT_NE(tb.stationRecord[row].At(1), '#') << tb.stationRecord[row].Get(rec::kCall);
+    }
   }
 
   test::TestStation t;
@@ -112,36 +123,166 @@ class LinkStation {
   Platform p_;
 };
 
-constexpr char kLogin[] = "user K1NET     pass 12345 vers KIVOnetK01 filter r/39.0/-77.0/100";
+const std::string kCode = std::to_string(test::AprsIsServer::PassCode("K1NET"));
+const std::string kLogin = "user K1NET pass " + kCode + " vers KIVOnet K01 filter r/39.0/-77.0/100";
 
-TEST(AprsIs, LogsInDecodesSendsFeedsAndComesBackAfterADrop) {
+// Every connection's first line is the login, the server never had to refuse one.
+void ExpectLoginFirst(const test::AprsIsServer& server, const std::string& login) {
+  EXPECT_EQ(server.refusals, 0);
+  EXPECT_EQ(server.firstLines.size(), static_cast<std::size_t>(server.connections));
+  for (const std::string& first : server.firstLines) EXPECT_EQ(first, login);
+}
+
+TEST(AprsIs, LogsInVerifiedDecodesAndOwnPacketsReachTheNetworkWithQac) {
   test::AprsIsServer server;
   ASSERT_TRUE(server.ok());
+  server.keepAlivePolls = 50;
   server.onLogin = [](test::AprsIsServer& s) {
     s.Send("W1AW>APRS,TCPIP*,qAC,T2TEST:!4903.50N/07201.75W-Hello from the server\r\n");
   };
   LinkStation st(server, server.port());
   st.Start();
 
-  // Alt-C at the start-up terminal dialled; the connection report brings the login.
-  ASSERT_TRUE(st.RunUntil([&] { return !server.logins.empty(); }, 60));
-  EXPECT_EQ(server.logins.front(), kLogin);
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  ASSERT_EQ(server.logins.size(), 1u);
+  EXPECT_TRUE(server.verified);
+  EXPECT_EQ(FirstStatusRow(st.t.state).substr(0, 6), "|VERIF");
+  // The status rows as the operator sees them.
+  const int rowHeight = static_cast<int>(st.t.state.screen.rowHeight);
+  const int top = (st.t.state.screen.textRows - 3) * rowHeight;
+  EXPECT_TRUE(
+      test::MatchesGolden(st.t.screen, "net/status_verified", 0, top, gfx::kWidth, 2 * rowHeight));
   ASSERT_TRUE(st.RunUntil([&] { return st.Row("W1AW") > 0; }, 60));
 
-  // Own packets go out in the internet form (the beacon scheduler sends them).
-  ASSERT_TRUE(st.RunUntil([&] { return server.ReceivedStarting("K1NET>APRS,TCPIP*:"); }, 900));
-
-  // Feeding: a line heard on the TNC is copied to the server as it is.
-  const std::string heard = "N0CALL>APRS,WIDE2-1:!4903.50N/07201.75W-Heard on RF";
-  st.tnc->pending += heard + "\r";
-  ASSERT_TRUE(st.RunUntil([&] { return server.Received(heard); }, 60));
-
-  // The server drops the link; the watchdog reconnects and logs in again.
-  server.CloseClient();
-  ASSERT_TRUE(st.RunUntil([&] { return server.logins.size() == 2; }, 400));
-  EXPECT_EQ(server.connections, 2);
-  EXPECT_EQ(server.logins.back(), kLogin);
+  // Own packets (the beacon scheduler sends them) reach the other clients.
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        for (const std::string& l : server.toNetwork) {
+          if (l.rfind("K1NET>APRS,TCPIP*,qAC,KIVOTEST:", 0) == 0) return true;
+        }
+        return false;
+      },
+      900));
+  ExpectLoginFirst(server, kLogin);
   st.ExpectTablesIntact();
+}
+
+// A message from the network is acknowledged through the server, and the
+// ack reaches the sender's side with the server's mark.
+TEST(AprsIs, MessageAndItsAckGoThroughTheServer) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  server.onLogin = [](test::AprsIsServer& s) {
+    s.Send("W2ABC>APRS,TCPIP*,qAC,T2TEST::K1NET    :Are you on the air?{42\r\n");
+  };
+  LinkStation st(server, server.port());
+  st.Start();
+  ASSERT_TRUE(st.RunUntil(
+      [&] { return server.Forwarded("K1NET>APRS,TCPIP*,qAC,KIVOTEST::W2ABC    :ack42"); }, 120));
+  ExpectLoginFirst(server, kLogin);
+}
+
+// The server drops the link, and refuses calls for a while as it restarts:
+// the station calls again by itself within seconds, every connection begins
+// with the login, and what fell due meanwhile goes after it, none lost.
+TEST(AprsIs, RejoinsARestartedServerSoonLoginFirstNothingLost) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  const int port = server.port();
+  LinkStation st(server, port);
+  st.Start();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+
+  for (int restart = 1; restart <= 3; ++restart) {
+    SCOPED_TRACE(restart);
+    server.CloseClient();
+    server.StopListening();
+    ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kDown; }, 10));
+    // A message heard on the radio while the link is down: its ack is due now.
+    const std::string id = std::to_string(60 + restart);
+    st.Hear("W3RF>APRS,WIDE1-1::K1NET    :radio call{" + id);
+    ASSERT_TRUE(st.RunUntil([] { return false; }, 2.0 * restart + 4) == false);
+    const double back = st.Now();
+    ASSERT_TRUE(server.Listen(port));
+    ASSERT_TRUE(st.RunUntil(
+        [&] { return server.logins.size() == static_cast<std::size_t>(restart + 1); }, 60));
+    EXPECT_LT(st.Now() - back, 15);
+    ASSERT_TRUE(st.RunUntil(
+        [&] { return server.Forwarded("K1NET>APRS,TCPIP*,qAC,KIVOTEST::W3RF     :ack" + id); },
+        30));
+  }
+  ExpectLoginFirst(server, kLogin);
+  st.ExpectTablesIntact();
+}
+
+TEST(AprsIs, NoPassCodeLogsInReceiveOnlyAndSaysUnverified) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  LinkStation st(server, server.port(), "");
+  st.Start();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kUnverified; }, 60));
+  ExpectLoginFirst(server, "user K1NET pass -1 vers KIVOnet K01 filter r/39.0/-77.0/100");
+  EXPECT_EQ(FirstStatusRow(st.t.state).substr(0, 6), "|UNVER");
+  // Not verified: nothing heard is gated, and the server drops own packets.
+  st.Hear("N0CALL>APRS,WIDE1-1:>heard while unverified");
+  ASSERT_TRUE(st.RunUntil([&] { return server.dropped > 0; }, 900));
+  EXPECT_FALSE(server.ReceivedStarting("N0CALL>"));
+  EXPECT_TRUE(server.toNetwork.empty());
+}
+
+// What the igate passes to the internet, heard on the radio in this order.
+TEST(AprsIs, IgateForwardsExactlyWhatTheRulesAllow) {
+  const struct {
+    const char* heard;
+    const char* gated;  // "" when the packet stays off the internet
+  } kCases[] = {
+      {"N0CALL>APRS,WIDE1-1,WIDE2-1:!4903.50N/07201.75W-Direct",
+       "N0CALL>APRS,WIDE1-1,WIDE2-1,qAR,K1NET:!4903.50N/07201.75W-Direct"},
+      {"N0CALL-9>T2SP0W,W1DIG*,WIDE2-1:`c51l -/]\"4(}=",
+       "N0CALL-9>T2SP0W,W1DIG*,WIDE2-1,qAR,K1NET:`c51l -/]\"4(}="},
+      {"W1WX>APRS:_12251800c220s004g005t077", "W1WX>APRS,qAR,K1NET:_12251800c220s004g005t077"},
+      {"W1DIG>APRS,WIDE2-1:}W1ABC>APRS,WIDE1-1:>Third party from the radio",
+       "W1DIG>APRS,WIDE2-1,qAR,K1NET:}W1ABC>APRS,WIDE1-1:>Third party from the radio"},
+      // The same packet again, now digipeated: a duplicate.
+      {"N0CALL>APRS,W1DIG*,WIDE2-1:!4903.50N/07201.75W-Direct", ""},
+      {"W1ABC>APRS,TCPIP*:>From the internet", ""},
+      {"W1ABC>APRS,TCPXX*:>From the internet too", ""},
+      {"W1ABC>APRS,NOGATE:>Keep off", ""},
+      {"W1ABC>APRS,RFONLY,WIDE1-1:>Radio only", ""},
+      {"W1DIG>APRS,WIDE2-1:}W1ABC>APRS,TCPIP,W1DIG*:>Third party from the internet", ""},
+      {"W1ABC>APRS,WIDE1-1:?APRS?", ""},
+      {"K1NET>APRS,W1DIG*:>My own echo", ""},
+  };
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  LinkStation st(server, server.port());
+  st.Start();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  for (const auto& c : kCases) st.Hear(c.heard);
+  st.Hear("N9END>APRS:>Last");
+  ASSERT_TRUE(st.RunUntil([&] { return server.Received("N9END>APRS,qAR,K1NET:>Last"); }, 60));
+  std::vector<std::string> gated;
+  for (const std::string& l : server.received) {
+    if (l.find(",qAR,") != std::string::npos) gated.push_back(l);
+  }
+  std::vector<std::string> expected;
+  for (const auto& c : kCases) {
+    if (*c.gated != '\0') expected.push_back(c.gated);
+  }
+  expected.push_back("N9END>APRS,qAR,K1NET:>Last");
+  EXPECT_EQ(gated, expected);
+  // Half a minute on, the same packet is news again.
+  const double since = st.Now();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Now() - since > 31; }, 40));
+  st.Hear(kCases[0].heard);
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        int n = 0;
+        for (const std::string& l : server.received) n += l == kCases[0].gated;
+        return n == 2;
+      },
+      30));
+  ExpectLoginFirst(server, kLogin);
 }
 
 TEST(AprsIs, RefusedThenSilentServerLeavesTheStationRunning) {
@@ -156,18 +297,23 @@ TEST(AprsIs, RefusedThenSilentServerLeavesTheStationRunning) {
   st.Start();
   // Refused: nothing to talk to for a while; the station keeps running.
   ASSERT_FALSE(st.RunUntil([] { return false; }, 30));
+  EXPECT_EQ(st.Link(), NetLink::kDown);
   st.ExpectTablesIntact();
 
-  // A silent server appears on that port: the watchdog's redial reaches it,
-  // and with nothing ever heard it redials into the open link again.
+  // A silent server appears on that port: a redial reaches it, and with
+  // nothing ever heard the watchdog hangs up and calls again, logging in
+  // first once more; the connect string never reaches the server.
   test::AprsIsServer silent(port);
   ASSERT_TRUE(silent.ok());
   silent.answerLogin = false;
   live = &silent;
   st.t.host.SetTickHook([&] { live->Poll(); });
-  ASSERT_TRUE(st.RunUntil([&] { return !silent.logins.empty(); }, 400));
-  EXPECT_EQ(silent.logins.front(), kLogin);
-  ASSERT_TRUE(st.RunUntil([&] { return silent.ReceivedStarting("TELNET 127.0.0.1 "); }, 400));
+  ASSERT_TRUE(st.RunUntil([&] { return !silent.firstLines.empty(); }, 400));
+  EXPECT_EQ(silent.firstLines.front(), kLogin);
+  ASSERT_TRUE(st.RunUntil([&] { return silent.connections == 2; }, 400));
+  ASSERT_TRUE(st.RunUntil([&] { return silent.firstLines.size() == 2; }, 30));
+  EXPECT_EQ(silent.firstLines.back(), kLogin);
+  EXPECT_FALSE(silent.ReceivedStarting("TELNET"));
   st.ExpectTablesIntact();
 }
 
@@ -207,6 +353,7 @@ TEST(AprsIs, FloodAndGarbageLeaveTheTablesIntact) {
     st.Start();
     ASSERT_TRUE(st.RunUntil([&] { return !server.logins.empty(); }, 60));
     ASSERT_TRUE(st.RunUntil([&] { return !server.Sending(); }, 300));
+    ExpectLoginFirst(server, kLogin);
     // Then a good line, repeated until it is taken (the burst may cut the first).
     int ticks = 0;
     st.t.host.SetTickHook([&] {

@@ -6,6 +6,7 @@
 #include "net_fixture.h"
 #include "setup/config_file.h"
 #include "station/dump_state.h"
+#include "transmit/send_pkt.h"
 
 namespace kivo {
 namespace {
@@ -17,14 +18,15 @@ std::string Row64(std::string text) {
   return text;
 }
 
-TEST(LoginLine, SixCharacterCallIsPaddedToNineColumns) {
+TEST(LoginLine, NameAndVersionAreTwoWordsAndNoCodeLogsInReceiveOnly) {
   NetStation t("K1ABCD");
   t.state.net.passCode = "12345";
-  EXPECT_EQ(LoginLine(t.state), "user K1ABCD    pass 12345 vers KIVOnetK01");
-  EXPECT_EQ(MaskedLoginLine(t.state), "user K1ABCD    pass ***** vers KIVOnetK01");
+  EXPECT_EQ(LoginLine(t.state), "user K1ABCD pass 12345 vers KIVOnet K01");
+  EXPECT_EQ(MaskedLoginLine(t.state), "user K1ABCD pass ***** vers KIVOnet K01");
   t.state.net.serverFilter = "r/39.0/-77.0/100";
-  EXPECT_EQ(LoginLine(t.state),
-            "user K1ABCD    pass 12345 vers KIVOnetK01 filter r/39.0/-77.0/100");
+  EXPECT_EQ(LoginLine(t.state), "user K1ABCD pass 12345 vers KIVOnet K01 filter r/39.0/-77.0/100");
+  t.state.net.passCode = "";
+  EXPECT_EQ(LoginLine(t.state), "user K1ABCD pass -1 vers KIVOnet K01 filter r/39.0/-77.0/100");
 }
 
 TEST(TerminalKeys, MacroKeysSendTheStoredRowsWholeAndTheLoginLine) {
@@ -42,7 +44,7 @@ TEST(TerminalKeys, MacroKeysSendTheStoredRowsWholeAndTheLoginLine) {
       {kAltD, Row64("ATDT5551234") + "\r", ""},
       {kAltL, Row64("Guest login") + "\r", ""},
       {kAltC, Row64("TELNET ROTATE.APRS2.NET 14580") + "\r", "\x1b"},
-      {kAltV, "user W9XYZ-7   pass -1 vers KIVOnetK01\r", ""},
+      {kAltV, "user W9XYZ-7 pass -1 vers KIVOnet K01\r", ""},
       {kAltX, "", NetStation::Ext(test::kAltX)},
       {59, "", NetStation::Ext(59)},  // F1 is not a macro key
   };
@@ -81,12 +83,16 @@ TEST(TerminalKeys, MainScreenHandlerTakesMacroKeysOnlyWithAnInternetLink) {
 TEST(NetLineRead, ConnectionReportAfterTheConnectStringLogsInOnce) {
   NetStation t("K1ABC");
   t.state.net.passCode = "23456";
-  const std::string login = "user K1ABC     pass 23456 vers KIVOnetK01\r";
+  const std::string login = "user K1ABC pass 23456 vers KIVOnet K01\r";
+  auto altC = [&t] {
+    std::string key = NetStation::Ext(kAltC);
+    TerminalKeys(t.state, t.platform, key, 2);
+  };
   // No connect string sent: a report is only a line.
   NetLineRead(t.state, t.platform, "CONNECTED to 127.0.0.1");
   EXPECT_EQ(t.serial.Sent(2), "");
 
-  ReconnectInternet(t.state, t.platform);
+  altC();
   t.serial.ClearSent(2);
   NetLineRead(t.state, t.platform, "# aprsc 2.1.14");
   EXPECT_EQ(t.serial.Sent(2), "");
@@ -96,17 +102,78 @@ TEST(NetLineRead, ConnectionReportAfterTheConnectStringLogsInOnce) {
   EXPECT_EQ(t.serial.Sent(2), login);
 
   // The report still waiting behind an empty line counts too.
-  ReconnectInternet(t.state, t.platform);
+  altC();
   t.serial.ClearSent(2);
   NetLineRead(t.state, t.platform, "", "\nCONNECTED to 127.0.0.1\r\n");
   EXPECT_EQ(t.serial.Sent(2), login);
 
+  // A station named like a modem's report is only a packet.
+  NetLineRead(t.state, t.platform, "BUSY>APRS:>on the air");
+  EXPECT_EQ(t.state.net.link, NetLink::kLoggedIn);
+  EXPECT_FALSE(t.state.net.redialDue);
+
   // A failed attempt ends the wait.
-  ReconnectInternet(t.state, t.platform);
+  altC();
   t.serial.ClearSent(2);
   NetLineRead(t.state, t.platform, "NO CONNECT: refused");
   NetLineRead(t.state, t.platform, "CONNECTED to 127.0.0.1");
   EXPECT_EQ(t.serial.Sent(2), "");
+}
+
+// A refused or dropped connection is called again by itself, the pause
+// doubling up to four minutes; a login answered resets it.
+TEST(NetLinkPass, RedialsAfterGrowingPauses) {
+  NetStation t("K1ABC");
+  t.state.settings.savedPaths[3] = "TELNET 127.0.0.1 14580";
+  const std::string dial = Row64("TELNET 127.0.0.1 14580") + "\r";
+  auto pauseUntilDial = [&] {
+    t.serial.ClearSent(2);
+    double waited = 0;
+    while (t.serial.Sent(2).empty() && waited < 600) {
+      t.clock.Advance(0.5);
+      waited += 0.5;
+      NetLinkPass(t.state, t.platform);
+    }
+    EXPECT_EQ(t.serial.Sent(2), dial);
+    return waited;
+  };
+  ReconnectInternet(t.state, t.platform);
+  const double kPauses[] = {5, 10, 20, 40, 80, 160, 240, 240};
+  for (double pause : kPauses) {
+    SCOPED_TRACE(pause);
+    NetLineRead(t.state, t.platform, "NO CONNECT: Connection refused");
+    EXPECT_EQ(t.state.net.link, NetLink::kDown);
+    EXPECT_NEAR(pauseUntilDial(), pause, 0.6);
+  }
+  // Dialled and logged in by hand in the terminal: an own line waits for the answer.
+  t.state.net.redialDue = false;
+  t.state.net.loginPending = false;
+  NetLineRead(t.state, t.platform, "CONNECTED to 127.0.0.1");
+  t.serial.ClearSent(2);
+  std::string payload = ">Back";
+  SendPkt(t.state, t.platform, 0, payload);
+  EXPECT_EQ(t.serial.Sent(2), "");
+  NetLineRead(t.state, t.platform, "# logresp K1ABC verified, server T2TEST");
+  EXPECT_EQ(t.serial.Sent(2), "K1ABC>APRS,TCPIP*:>Back\r");
+  EXPECT_EQ(t.state.net.link, NetLink::kVerified);
+  NetLineRead(t.state, t.platform, "DISCONNECTED");
+  EXPECT_NEAR(pauseUntilDial(), 5, 0.6);
+}
+
+// The watchdog on a link still thought open hangs up first; the connect
+// string follows as a redial.
+TEST(ReconnectInternet, HangsUpAnOpenLinkBeforeCallingAgain) {
+  NetStation t("K1ABC");
+  t.state.settings.savedPaths[3] = "TELNET 127.0.0.1 14580";
+  t.state.net.link = NetLink::kVerified;
+  ReconnectInternet(t.state, t.platform);
+  EXPECT_EQ(t.serial.Sent(2), "+++");
+  EXPECT_EQ(t.state.net.link, NetLink::kDown);
+  NetLineRead(t.state, t.platform, "NO CARRIER");  // the device confirms it
+  t.serial.ClearSent(2);
+  t.clock.Advance(5.5);
+  NetLinkPass(t.state, t.platform);
+  EXPECT_EQ(t.serial.Sent(2), Row64("TELNET 127.0.0.1 14580") + "\r");
 }
 
 TEST(NetCredentials, KeptInAnOwnerOnlyFileAndNeverDumped) {

@@ -81,7 +81,7 @@ TEST(NetMenu, PassCodeAndFilterAreEnteredAndKeptOwnerOnly) {
   EXPECT_EQ(t.state.net.passCode, "24680");
   Menu(t, "PF-{Enter}");
   EXPECT_EQ(t.state.net.serverFilter, "");
-  EXPECT_EQ(LoginLine(t.state), "user K1ABCD    pass 24680 vers KIVOnetK01");
+  EXPECT_EQ(LoginLine(t.state), "user K1ABCD pass 24680 vers KIVOnet K01");
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ class NetDevice : public SerialBackend {
   }
 
   int Write(std::string_view bytes) override {
+    if (stream_.open() && bytes == "+++") {  // the modem escape: hang up
+      stream_.Close();
+      reply_ += "\r\nNO CARRIER\r\n";
+      return 0;
+    }
     if (stream_.open()) {
       std::string out;
       for (char c : bytes) {
