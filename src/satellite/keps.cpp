@@ -251,9 +251,9 @@ int SetUpSatTable(State& st, Files& files) {
   std::vector<std::string> refused;
   sat.satCount = ReadKeps(sat, lines, &refused);
   if (!refused.empty()) {
-    std::string notice = "Bad checksum, element set skipped:";
+    std::string notice = "Bad checksum, skipped:";
     for (const std::string& name : refused) notice += " " + name;
-    sat.kepsNotice = notice.substr(0, 78);
+    sat.kepsNotice = notice.substr(0, 43);  // what the top line holds
   }
   return 0;
 }

@@ -102,7 +102,7 @@ TEST(TleReader, TheTleFileFollowsTheElementFile) {
   EXPECT_EQ(st.satellite.satCount, 2);
   EXPECT_EQ(st.satellite.satTable[1].name, "AO-7");
   EXPECT_EQ(st.satellite.satTable[2].name, "ISS (ZARYA)");
-  EXPECT_EQ(st.satellite.kepsNotice, "Bad checksum, element set skipped: BAD ONE");
+  EXPECT_EQ(st.satellite.kepsNotice, "Bad checksum, skipped: BAD ONE");
 
   // Downloaded sets alone: the element file may be gone.
   files.files.erase(std::string(kKepsFileName));
