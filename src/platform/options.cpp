@@ -67,16 +67,17 @@ std::string HelpText() {
 int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& whyNot) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
-    if (!arg.empty() && arg[0] == '/') {
-      o.stationArgs.push_back(arg);
-      continue;
-    }
+    // A track file, even with an absolute path that starts like a station switch.
     if (arg.rfind("--", 0) != 0 && (EndsWithNoCase(arg, ".HST") || EndsWithNoCase(arg, ".BK"))) {
       if (!o.exportSource.empty()) {
         whyNot = "one track file at a time, not \"" + arg + "\" too";
         return err::kSyntax;
       }
       o.exportSource = arg;
+      continue;
+    }
+    if (!arg.empty() && arg[0] == '/') {
+      o.stationArgs.push_back(arg);
       continue;
     }
     if (arg.rfind("--", 0) != 0) {

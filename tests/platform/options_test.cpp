@@ -97,6 +97,10 @@ TEST(Options, ExportTakesAFormatAFileAndOneTrackFile) {
   EXPECT_EQ(plain.exportFile, "t.gpx");
   EXPECT_TRUE(plain.exportSource.empty());
   EXPECT_FALSE(plain.clockGiven);
+  Options absolute;
+  ASSERT_EQ(ParseOptions({"--export", "gpx", "t.gpx", "/var/tmp/OLD.BK", "/B"}, absolute, why), 0);
+  EXPECT_EQ(absolute.exportSource, "/var/tmp/OLD.BK");
+  EXPECT_EQ(absolute.stationArgs, std::vector<std::string>{"/B"});
 }
 
 TEST(Options, HelpNamesEveryOption) {
