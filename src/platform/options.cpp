@@ -11,6 +11,16 @@
 namespace kivo {
 namespace {
 
+bool EndsWithNoCase(const std::string& text, const std::string& end) {
+  if (text.size() < end.size()) return false;
+  for (size_t i = 0; i < end.size(); ++i) {
+    char c = text[text.size() - end.size() + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != end[i]) return false;
+  }
+  return true;
+}
+
 bool ToNumber(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
@@ -21,6 +31,7 @@ bool ToNumber(const std::string& text, double& value) {
 
 std::string HelpText() {
   return "Usage: kivo [OPTIONS] [/XXX] [/B]\n"
+         "       kivo --export gpx|kml FILE [TRACK.HST|BACKUP.BK] [--home DIR] [--clock ...]\n"
          "An APRS station. /XXX picks the configuration file's extension, /B reloads the\n"
          "last backup.\n"
          "\n"
@@ -42,6 +53,12 @@ std::string HelpText() {
          "  --dump-state FILE       write every table and setting as text at exit\n"
          "  --scale N               window size: N times 640 x 480\n"
          "  --realtime              headless, but on the real clock (for network peers)\n"
+         "  --export gpx|kml FILE   write the track histories (HSTS/*.HST) and the\n"
+         "                          backup's stations (BAKS/BACKUP.BK) to FILE as GPX or\n"
+         "                          KML, times in UTC, and stop; a .HST or .BK file\n"
+         "                          named after it is written alone. The records carry\n"
+         "                          day, hour and minute: the month is the latest before\n"
+         "                          the file was written (or before --clock)\n"
          "  --help                  this text\n"
          "\n"
          "SYSTEM/PORTS.SYS in the home says what COM1: to COM4: and PRN: are.\n";
@@ -50,6 +67,15 @@ std::string HelpText() {
 int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& whyNot) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
+    // A track file, even with an absolute path that starts like a station switch.
+    if (arg.rfind("--", 0) != 0 && (EndsWithNoCase(arg, ".HST") || EndsWithNoCase(arg, ".BK"))) {
+      if (!o.exportSource.empty()) {
+        whyNot = "one track file at a time, not \"" + arg + "\" too";
+        return err::kSyntax;
+      }
+      o.exportSource = arg;
+      continue;
+    }
     if (!arg.empty() && arg[0] == '/') {
       o.stationArgs.push_back(arg);
       continue;
@@ -120,6 +146,19 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
         return err::kSyntax;
       }
       o.clock = value;
+      o.clockGiven = true;
+    } else if (arg == "--export") {
+      if (!need()) return err::kSyntax;
+      if (value != "gpx" && value != "kml") {
+        whyNot = "--export writes gpx or kml, not \"" + value + "\"";
+        return err::kSyntax;
+      }
+      o.exportFormat = value;
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        whyNot = "--export " + value + " needs the file to write";
+        return err::kSyntax;
+      }
+      o.exportFile = args[++i];
     } else if (arg == "--run-seconds") {
       if (!need()) return err::kSyntax;
       if (!ToNumber(value, number) || number < 0 || number > 1e9) {
@@ -154,6 +193,10 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
       whyNot = "unknown option " + arg + " (see --help)";
       return err::kSyntax;
     }
+  }
+  if (!o.exportSource.empty() && o.exportFormat.empty()) {
+    whyNot = "a track file is read only by --export (see --help)";
+    return err::kSyntax;
   }
   return err::kNone;
 }

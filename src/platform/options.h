@@ -17,6 +17,7 @@ struct Options {
   bool headless = false;
   std::string keys;  // in the key notation; @FILE already read
   std::string clock = "2026-01-01T12:00:00";
+  bool clockGiven = false;
   double runSeconds = -1;
   std::string screenshot;
   std::vector<ScreenshotAt> screenshotsAt;
@@ -24,6 +25,11 @@ struct Options {
   int scale = 0;  // 0: the largest that fits, at most 2
   bool realtime = false;
   bool help = false;
+  // --export: "gpx" or "kml", the file written, and the one track file to
+  // read (empty: every history and the backup).
+  std::string exportFormat;
+  std::string exportFile;
+  std::string exportSource;
   std::vector<std::string> stationArgs;
 };
 

@@ -8,6 +8,8 @@
 namespace kivo {
 namespace {
 
+constexpr std::size_t kTleWidth = 69;
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -74,6 +76,61 @@ void StoreRecord(SatRow& row, const std::array<std::string_view, 12>& value) {
   row.epochRevolution = Single(value[11]);
 }
 
+// e.g. "1 07780U 75036A   15268.44024861  .00000357  00000-0 -30994-3 0  9998":
+// 69 columns, the line's number, a blank and the catalog number first.
+bool IsTleLine(std::string_view line, char number) {
+  return line.size() >= kTleWidth && line[0] == number && line[1] == ' ';
+}
+
+// Columns, 1-based, of a two-line element set.
+std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
+  if (first > line.size()) return {};
+  return line.substr(first - 1, std::min(last, line.size()) - (first - 1));
+}
+
+// Lines 1 and 2 of one set: the same catalog number in columns 3-7.
+bool IsTlePair(std::string_view one, std::string_view two) {
+  return IsTleLine(one, '1') && IsTleLine(two, '2') && Columns(one, 3, 7) == Columns(two, 3, 7);
+}
+
+// The last column is the sum of the digits before it, a "-" counting one, modulo 10.
+bool TleChecksumGood(std::string_view line) {
+  int sum = 0;
+  for (std::size_t i = 0; i + 1 < kTleWidth; ++i) {
+    if (IsDigit(line[i])) sum += line[i] - '0';
+    if (line[i] == '-') ++sum;
+  }
+  return IsDigit(line[kTleWidth - 1]) && line[kTleWidth - 1] - '0' == sum % 10;
+}
+
+// A name line may carry the "0 " some catalogs put before it.
+std::string TleName(std::string_view line, std::string_view catalog) {
+  std::string_view name = Trim(line);
+  if (name.size() > 2 && name[0] == '0' && name[1] == ' ') name = Trim(name.substr(2));
+  if (name.empty()) name = Trim(catalog);
+  return std::string(Trim(Left(name, 16)));
+}
+
+void StoreTle(SatRow& row, std::string name, std::string_view one, std::string_view two) {
+  row = SatRow{};
+  row.name = std::move(name);
+  row.catalog = std::string(TrimLeft(Columns(one, 3, 7)));
+  row.epochYear =
+      static_cast<float>(EpochFullYear(static_cast<int>(KepsNumber(Columns(one, 19, 20)))));
+  row.epochDay = KepsNumber(Columns(one, 21, 32));
+  row.elementSet = std::string(TrimLeft(Columns(one, 65, 68)));
+  row.inclination = Single(Columns(two, 9, 16));
+  row.ascendingNode = Single(Columns(two, 18, 25));
+  // The eccentricity's decimal point is understood before its seven digits.
+  row.eccentricity = Single("0." + std::string(Trim(Columns(two, 27, 33))));
+  row.perigee = Single(Columns(two, 35, 42));
+  row.meanAnomaly = Single(Columns(two, 44, 51));
+  row.meanMotion = KepsNumber(Columns(two, 53, 63));
+  // Half the first derivative of the mean motion: what element bulletins call the decay rate.
+  row.decayRate = KepsNumber(Columns(one, 34, 43));
+  row.epochRevolution = Single(Columns(two, 64, 68));
+}
+
 }  // namespace
 
 double KepsNumber(std::string_view text) {
@@ -127,10 +184,27 @@ SatRow BuiltInSatellite() {
   return mir;
 }
 
-int ReadKeps(SatelliteState& sat, const std::vector<std::string>& lines) {
+int ReadKeps(SatelliteState& sat, const std::vector<std::string>& lines,
+             std::vector<std::string>* refused) {
   int n = 0;
   std::size_t i = 0;
+  std::size_t taken = 0;  // lines before this belong to sets already read
   while (n < kSatCapacity && i < lines.size()) {
+    if (i + 1 < lines.size() && IsTlePair(lines[i], lines[i + 1])) {
+      // The name is the line just before, unless that line belonged to the set before.
+      const std::string_view catalog = Columns(lines[i], 3, 7);
+      const std::string name =
+          TleName(i > taken ? std::string_view(lines[i - 1]) : std::string_view{}, catalog);
+      if (TleChecksumGood(lines[i]) && TleChecksumGood(lines[i + 1])) {
+        StoreTle(sat.satTable[static_cast<std::size_t>(n + 1)], name, lines[i], lines[i + 1]);
+        ++n;
+      } else if (refused) {
+        refused->push_back(name);
+      }
+      i += 2;
+      taken = i;
+      continue;
+    }
     if (!StartsRecord(lines[i])) {
       ++i;
       continue;
@@ -146,6 +220,7 @@ int ReadKeps(SatelliteState& sat, const std::vector<std::string>& lines) {
     if (i < lines.size() && !StartsRecord(lines[i])) ++i;
     StoreRecord(sat.satTable[static_cast<std::size_t>(n + 1)], value);
     ++n;
+    taken = i;
   }
   return n;
 }
@@ -165,8 +240,21 @@ int SetUpSatTable(State& st, Files& files) {
   sat.satCount = 0;
   std::vector<std::string> lines;
   const int code = files.ReadLines(kKepsFileName, lines);
-  if (code != 0) return code;
-  sat.satCount = ReadKeps(sat, lines);
+  // Two-line sets downloaded beside the file follow its own records; with
+  // them there, the element file itself may be missing.
+  std::vector<std::string> tle;
+  const bool haveTle = files.Exists(kTleFileName) && files.ReadLines(kTleFileName, tle) == 0;
+  if (code != 0 && !haveTle) return code;
+  if (code != 0) lines.clear();
+  lines.emplace_back();  // the file's last line names no set of the other file
+  lines.insert(lines.end(), tle.begin(), tle.end());
+  std::vector<std::string> refused;
+  sat.satCount = ReadKeps(sat, lines, &refused);
+  if (!refused.empty()) {
+    std::string notice = "Bad checksum, skipped:";
+    for (const std::string& name : refused) notice += " " + name;
+    sat.kepsNotice = notice.substr(0, 43);  // what the top line holds
+  }
   return 0;
 }
 

@@ -33,7 +33,8 @@ struct SatelliteState {
   std::array<SatRow, kSatCapacity + 1> satTable{};  // row 0 unused
   int satCount = 0;                                 // rows filled from the file
   int satCursor = 1;                                // the row the next display step computes
-  int satLoadState = 0;  // 0 not set up, 99 built-in entry only, -1 file read
+  int satLoadState = 0;    // 0 not set up, 99 built-in entry only, -1 file read
+  std::string kepsNotice;  // element sets the read refused, shown once
 };
 
 }  // namespace kivo

@@ -5,10 +5,20 @@
 #include "satellite/uplink_send.h"
 
 namespace kivo {
+namespace {
+
+void ShowKepsNotice(State& st, Platform& p) {
+  if (st.satellite.kepsNotice.empty()) return;
+  ShowTopLine(st, p, st.satellite.kepsNotice, 12);
+  st.satellite.kepsNotice.clear();
+}
+
+}  // namespace
 
 void SetUpSatTable(State& st, Platform& p) {
   const int code = SetUpSatTable(st, p.files);
   if (code != 0) ErrorTrap(st, p, code);
+  ShowKepsNotice(st, p);
 }
 
 void SatSendLine(State& st, Platform& p, int satPort, std::string_view line) {
@@ -21,6 +31,7 @@ void SatSendLine(State& st, Platform& p, int satPort, std::string_view line) {
 void Orbit(State& st, Platform& p, int mode, std::string& line) {
   OrbitOutcome out = OrbitLine(st, p.files, p.clock, mode);
   if (out.fileCode != 0) ErrorTrap(st, p, out.fileCode);
+  ShowKepsNotice(st, p);
   line = out.line;
   if (out.uplinkRow == 0 || line.empty()) return;
   if (!st.screen.textScreen) AlertSound(st, p, 13);

@@ -1,11 +1,17 @@
 #include "station/launcher.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "files/export.h"
+#include "files/file_names.h"
 #include "gfx/png.h"
 #include "gfx/screen.h"
+#include "platform/clock_text.h"
 #include "platform/errors.h"
 #include "platform/headless/fake_clock.h"
 #include "platform/headless/headless_devices.h"
@@ -64,7 +70,89 @@ int Fail(const std::string& why, int code) {
   return code;
 }
 
+// The UTC moment a host file was last written; now when that cannot be read.
+CivilTime WrittenAt(const std::string& hostPath) {
+  std::error_code ec;
+  const auto when = std::filesystem::last_write_time(hostPath, ec);
+  const std::time_t t =
+      ec ? std::time(nullptr)
+         : std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(when));
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+// A host file's lines without their CR LF or LF; false when it cannot be read.
+bool ReadHostLines(const std::string& path, std::vector<std::string>& lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return true;
+}
+
 }  // namespace
+
+int RunExport(const Options& o) {
+  PosixFiles files(ChooseHome(o.home));
+  CivilTime clock;
+  if (o.clockGiven) ParseClockText(o.clock, clock);
+
+  std::vector<TrackSource> sources;
+  auto add = [&](const std::string& name, const std::string& hostPath,
+                 std::vector<std::string> lines) {
+    TrackSource src;
+    src.lines = std::move(lines);
+    src.backup = IsBackupName(name);
+    src.written = o.clockGiven ? clock : WrittenAt(hostPath);
+    sources.push_back(std::move(src));
+  };
+  std::vector<std::string> names;
+  if (!o.exportSource.empty()) {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(o.exportSource, ec)) {
+      // A file named outside the home, or inside it by its host path.
+      if (!ReadHostLines(o.exportSource, lines))
+        return Fail("cannot read " + o.exportSource, err::kFileNotFound);
+      add(o.exportSource, o.exportSource, std::move(lines));
+    } else {
+      // A bare name is looked for in its folder of the home.
+      const std::string& name = o.exportSource;
+      const bool inFolder = name.find_first_of("/\\") != std::string::npos;
+      names.push_back(inFolder             ? name
+                      : IsBackupName(name) ? BuildPath(name, "BAKS", "BK")
+                                           : BuildPath(name, "HSTS", "HST"));
+    }
+  } else {
+    names = TrackFileNames(files);
+  }
+  for (const std::string& name : names) {
+    std::vector<std::string> lines;
+    if (const int rc = files.ReadLines(name, lines)) {
+      if (!o.exportSource.empty()) return Fail("cannot read " + o.exportSource, rc);
+      continue;  // a history that went away meanwhile
+    }
+    std::string hostPath;
+    files.HostPath(name, hostPath);
+    add(name, hostPath, std::move(lines));
+  }
+
+  const TrackSet tracks = GatherTracks(sources);
+  std::ofstream out(o.exportFile, std::ios::binary | std::ios::trunc);
+  out << (o.exportFormat == "kml" ? KmlDocument(tracks) : GpxDocument(tracks));
+  if (!out.flush()) return Fail("cannot write " + o.exportFile, err::kDeviceIo);
+  std::size_t points = 0;
+  for (const StationTrack& s : tracks.stations) points += s.points.size();
+  std::printf("kivo: %zu positions of %zu stations from %zu files written to %s", points,
+              tracks.stations.size(), sources.size(), o.exportFile.c_str());
+  if (tracks.skipped > 0)
+    std::printf(" (%d lines without a position or time skipped)", tracks.skipped);
+  std::printf("\n");
+  return 0;
+}
 
 int ParseCommandLine(int argc, char** argv, Options& options) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -77,6 +165,7 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     std::fputs(HelpText().c_str(), stdout);
     return 0;
   }
+  if (!options.exportFormat.empty()) return RunExport(options);
   return -1;
 }
 

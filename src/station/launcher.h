@@ -38,8 +38,12 @@ int RunProgram(const Options& options, FrontEnd& frontEnd);
 // The whole headless program: simulated clock (or --realtime), scripted keys.
 int RunHeadless(const Options& options);
 
-// Parses the command line; prints help or the reason for a bad line.
-// Returns -1 to go on, else the exit status.
+// --export: the track histories and the backup's stations of the home (or
+// the one track file named) written as GPX or KML. Returns the exit status.
+int RunExport(const Options& options);
+
+// Parses the command line; prints help or the reason for a bad line, or runs
+// an export. Returns -1 to go on, else the exit status.
 int ParseCommandLine(int argc, char** argv, Options& options);
 
 }  // namespace kivo

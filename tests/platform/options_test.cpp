@@ -65,6 +65,11 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
       {"--screenshot-at", "x.png"},
       {"--headless=yes"},
       {"stray"},
+      {"--export", "gpx"},
+      {"--export", "csv", "out.csv"},
+      {"--export", "kml", "--home", "h"},
+      {"HSTS/TK211633.HST"},
+      {"--export", "gpx", "o.gpx", "A.HST", "B.BK"},
   };
   for (const auto& args : kCases) {
     SCOPED_TRACE(args[0]);
@@ -75,11 +80,34 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
   }
 }
 
+TEST(Options, ExportTakesAFormatAFileAndOneTrackFile) {
+  Options o;
+  std::string why;
+  ASSERT_EQ(ParseOptions({"hsts/tk211633.hst", "--export", "kml", "out.kml", "--clock",
+                          "2026-03-04T05:06:07"},
+                         o, why),
+            0)
+      << why;
+  EXPECT_EQ(o.exportFormat, "kml");
+  EXPECT_EQ(o.exportFile, "out.kml");
+  EXPECT_EQ(o.exportSource, "hsts/tk211633.hst");
+  EXPECT_TRUE(o.clockGiven);
+  Options plain;
+  ASSERT_EQ(ParseOptions({"--export=gpx", "t.gpx"}, plain, why), 0) << why;
+  EXPECT_EQ(plain.exportFile, "t.gpx");
+  EXPECT_TRUE(plain.exportSource.empty());
+  EXPECT_FALSE(plain.clockGiven);
+  Options absolute;
+  ASSERT_EQ(ParseOptions({"--export", "gpx", "t.gpx", "/var/tmp/OLD.BK", "/B"}, absolute, why), 0);
+  EXPECT_EQ(absolute.exportSource, "/var/tmp/OLD.BK");
+  EXPECT_EQ(absolute.stationArgs, std::vector<std::string>{"/B"});
+}
+
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = HelpText();
   for (const char* opt :
        {"--home", "--headless", "--keys", "--clock", "--run-seconds", "--screenshot",
-        "--screenshot-at", "--dump-state", "--scale", "--realtime", "--help", "/B"}) {
+        "--screenshot-at", "--dump-state", "--scale", "--realtime", "--export", "--help", "/B"}) {
     SCOPED_TRACE(opt);
     EXPECT_NE(help.find(opt), std::string::npos);
   }
