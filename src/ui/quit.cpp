@@ -8,6 +8,7 @@
 #include "core/prompt.h"
 #include "files/quit_save.h"
 #include "gfx/screen.h"
+#include "transmit/send_pkt.h"
 
 namespace kivo {
 namespace {
@@ -21,10 +22,6 @@ bool On(int flag) {
 std::string Trimmed(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return std::string(s);
-}
-
-void WriteChannel(State& st, Platform& p, int channel, const std::string& bytes) {
-  Trapped(st, p, [&] { return p.serial.Write(channel, bytes); });
 }
 
 }  // namespace
@@ -52,9 +49,10 @@ void Quit(State& st, Platform& p) {
   int row = 1;
   for (const char* text : kClosing) p.screen.PrintAt(row++, 1, text, colour);
   if (On(st.settings.telnetPresent)) {
-    WriteChannel(st, p, 2,
-                 Trimmed(st.tables.stationRecord[0].Get(rec::kCall)) +
-                     ">APRS,TCPIP*:>Logging OFF KIVOnet\r");
+    // Through the login gate: a server that has no login yet must not see it.
+    WriteInternet(st, p,
+                  Trimmed(st.tables.stationRecord[0].Get(rec::kCall)) +
+                      ">APRS,TCPIP*:>Logging OFF KIVOnet\r");
   }
   p.screen.PrintAt(std::max(1, st.screen.textRows - 1), 1,
                    "Wait while using RESTORE.TNC to restore TNC parameters...", colour);
