@@ -38,6 +38,7 @@ int ToPixel(double v) {
 
 Screen::Screen() : fonts_(InstalledFonts()) {
   for (auto& p : pages_) p.assign(size_t(kWidth) * kMaxHeight, 0);
+  for (auto& c : cells_) c.assign(size_t(kColumns) * 43, Cell{});
   fillSeen_.assign(size_t(kWidth) * kMaxHeight, 0);
   SetMode(9);
 }
@@ -53,6 +54,7 @@ int Screen::SetMode(int mode) {
   palette_ = kDefaultPalette;
   if (mode == 2) palette_ = {0, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
   for (auto& p : pages_) std::fill(p.begin(), p.end(), 0);
+  for (int n = 0; n < kPages; ++n) ForgetCells(n);
   cursorRow_ = cursorCol_ = 1;
   SetPen(kWidth / 2, height_ / 2);
   drawAngle_ = 0;
@@ -68,6 +70,8 @@ int Screen::SetTextRows(int rows) {
   } else {
     return err::kIllegalFunction;
   }
+  // The cells of the other grid no longer say where the glyphs lie.
+  for (int n = 0; n < kPages; ++n) ForgetCells(n);
   cursorRow_ = std::min(cursorRow_, textRows_);
   return 0;
 }
@@ -143,6 +147,7 @@ void Screen::MovePen(int x, int y) {
 void Screen::Clear(int colour) {
   auto& p = pages_[size_t(active_)];
   std::memset(p.data(), Colour(colour), size_t(kWidth) * size_t(height_));
+  ForgetCells(active_);
   cursorRow_ = cursorCol_ = 1;
   SetPen(kWidth / 2, height_ / 2);
 }
@@ -185,6 +190,31 @@ void Screen::VSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c) {
   y2 = std::min<int64_t>(y2, height_ - 1);
   uint8_t* p = pages_[size_t(active_)].data() + size_t(x);
   for (int64_t y = y1; y <= y2; ++y) p[size_t(y) * kWidth] = c;
+}
+
+void Screen::FrameHSpan(int64_t x1, int64_t x2, int64_t y, uint8_t c) {
+  if (y < 0 || y >= int64_t(textRows_) * cellHeight()) return HSpan(x1, x2, y, c);
+  if (x1 > x2) std::swap(x1, x2);
+  x1 = std::max<int64_t>(x1, 0);
+  x2 = std::min<int64_t>(x2, kWidth - 1);
+  for (int64_t x = x1; x <= x2; ++x) {
+    if (!GlyphInk(int(x), int(y))) Plot(int(x), int(y), c);
+  }
+}
+
+void Screen::FrameVSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c) {
+  if (x < 0 || x >= kWidth) return;
+  if (y1 > y2) std::swap(y1, y2);
+  y1 = std::max<int64_t>(y1, 0);
+  y2 = std::min<int64_t>(y2, height_ - 1);
+  for (int64_t y = y1; y <= y2; ++y) {
+    if (!GlyphInk(int(x), int(y))) Plot(int(x), int(y), c);
+  }
+}
+
+void Screen::ForgetCells(int page) {
+  auto& cells = cells_[size_t(page)];
+  std::fill(cells.begin(), cells.end(), Cell{});
 }
 
 // Pixel i of a line (i = 0..n, n the longer side) lies i steps along the
@@ -273,10 +303,10 @@ void Screen::Box(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
     Line(x2, y1, x2, y2, colour, style);
   } else {
     uint8_t c = uint8_t(Colour(colour));
-    HSpan(x1, x2, y1, c);
-    HSpan(x1, x2, y2, c);
-    VSpan(x1, y1, y2, c);
-    VSpan(x2, y1, y2, c);
+    FrameHSpan(x1, x2, y1, c);
+    FrameHSpan(x1, x2, y2, c);
+    FrameVSpan(x1, y1, y2, c);
+    FrameVSpan(x2, y1, y2, c);
   }
   SetPen(x2, y2);
 }

@@ -70,6 +70,8 @@ class Screen {
   void Preset(int x, int y);
   // Colour at a pixel of the active page, -1 off screen.
   int Point(int x, int y) const;
+  // True when the pixel is still the ink of a glyph printed there.
+  bool GlyphInk(int x, int y) const;
   int penX() const { return penX_; }
   int penY() const { return penY_; }
   void MovePen(int x, int y);
@@ -78,6 +80,8 @@ class Screen {
   void Line(int x1, int y1, int x2, int y2, int colour, uint16_t style = 0xFFFF);
   // A line from the pen.
   void LineTo(int x, int y, int colour, uint16_t style = 0xFFFF);
+  // A solid box never covers the ink of a glyph printed beneath it: a frame
+  // around a text row leaves every letter whole. A styled box covers all.
   void Box(int x1, int y1, int x2, int y2, int colour, uint16_t style = 0xFFFF);
   void FillBox(int x1, int y1, int x2, int y2, int colour);
   // Circle or arc of a radius in x pixels, drawn with defaultAspect(). Angles
@@ -150,6 +154,10 @@ class Screen {
   void Plot(int x, int y, uint8_t c);
   void HSpan(int64_t x1, int64_t x2, int64_t y, uint8_t c);
   void VSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c);
+  // The spans of a frame: every pixel but the glyph ink.
+  void FrameHSpan(int64_t x1, int64_t x2, int64_t y, uint8_t c);
+  void FrameVSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c);
+  void ForgetCells(int page);
   // Cells of one text row from a 1-based column on, cut at column 80.
   void DrawCells(int row, int col, std::string_view text, uint8_t fg);
   void NewLine();
@@ -167,6 +175,13 @@ class Screen {
   bool refuseMode9_ = false, refuseMode8_ = false, refuseRows43_ = false, refusePage_ = false;
   std::array<int, 16> palette_{};
   std::array<std::vector<uint8_t>, kPages> pages_;
+  // The glyph and ink colour last printed in each text cell (code 0: none),
+  // so that frames can spare the ink; kept per page.
+  struct Cell {
+    uint8_t code = 0;
+    uint8_t ink = 0;
+  };
+  std::array<std::vector<Cell>, kPages> cells_;
   const Fonts* fonts_ = nullptr;
   std::vector<uint8_t> fillSeen_;  // scratch of Paint, kept to avoid reallocating
   // Glyph language state that persists between Draw calls.

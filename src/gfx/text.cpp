@@ -37,6 +37,20 @@ bool BlankGlyph(const uint8_t* rows, int h) {
 
 }  // namespace
 
+bool Screen::GlyphInk(int x, int y) const {
+  if (!fonts_ || unsigned(x) >= unsigned(kWidth) || y < 0) return false;
+  const int h = cellHeight();
+  const int row = y / h;
+  if (row >= textRows_ || y >= height_) return false;
+  const Cell& cell = cells_[size_t(active_)][size_t(row * kColumns + x / 8)];
+  if (cell.code == 0) return false;
+  const uint8_t bits =
+      h == 14 ? fonts_->tall[cell.code][size_t(y % h)] : fonts_->short8[cell.code][size_t(y % h)];
+  // A pixel drawn over since, in another colour, is no longer ink.
+  return (bits & (0x80 >> (x % 8))) != 0 &&
+         pages_[size_t(active_)][size_t(y) * kWidth + size_t(x)] == cell.ink;
+}
+
 bool Screen::FontsLoaded(std::string* whyNot) {
   return InstalledFonts(whyNot) != nullptr;
 }
@@ -62,6 +76,8 @@ void Screen::DrawCells(int row, int col, std::string_view text, uint8_t fg) {
   const uint64_t fg8 = uint64_t(fg) * 0x0101010101010101ULL;
   const uint64_t bg8 = uint64_t(bg) * 0x0101010101010101ULL;
   uint8_t* const base = activePixels() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
+  Cell* const cells = cells_[size_t(active_)].data() + size_t((row - 1) * kColumns + (col - 1));
+  for (size_t k = 0; k < n; ++k) cells[k] = Cell{uint8_t(text[k]), fg};
   for (size_t k = 0; k < n;) {
     const uint8_t* rows = glyph(k);
     if (BlankGlyph(rows, h)) {
@@ -105,6 +121,9 @@ void Screen::NewLine() {
   const size_t area = rowBytes * size_t(textRows_);
   std::memmove(px, px + rowBytes, area - rowBytes);
   std::memset(px + area - rowBytes, Colour(textBackground_), rowBytes);
+  Cell* const cells = cells_[size_t(active_)].data();
+  std::copy(cells + kColumns, cells + kColumns * textRows_, cells);
+  std::fill(cells + kColumns * (textRows_ - 1), cells + kColumns * textRows_, Cell{});
 }
 
 void Screen::Print(std::string_view text, int colour) {

@@ -196,5 +196,47 @@ TEST_F(Text, GoldenCp437On200Lines) {
   EXPECT_TRUE(test::MatchesGolden(s, "gfx/text-mode8-last-row", 592, 192, 48, 8));
 }
 
+TEST_F(Text, ASolidBoxSparesTheInkOfTheGlyphsBeneath) {
+  const struct {
+    int rows, row, cellHeight;
+  } kCases[] = {{25, 25, 14}, {25, 1, 14}, {43, 43, 8}, {43, 20, 8}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.rows);
+    Screen s;
+    s.SetTextRows(c.rows);
+    s.PrintAt(c.row, 1, "OFF FO-29 COM gjpqy_", 15);
+    Screen bare;
+    bare.SetTextRows(c.rows);
+    bare.PrintAt(c.row, 1, "OFF FO-29 COM gjpqy_", 15);
+    const int top = (c.row - 1) * c.cellHeight, bottom = c.row * c.cellHeight - 1;
+    s.Box(0, top, kWidth - 1, bottom, 12);
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (bare.Point(x, y) == 15) {
+          ASSERT_EQ(s.Point(x, y), 15) << x << "," << y;
+        } else if (y == top || y == bottom || x == 0 || x == kWidth - 1) {
+          ASSERT_EQ(s.Point(x, y), 12) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_TRUE(s.GlyphInk(8 * 0 + 1, top + (c.cellHeight == 14 ? 2 : 0)));  // the O's top
+  }
+}
+
+TEST_F(Text, InkDrawnOverOrClearedIsFramedLikeAnyPixel) {
+  Screen s;
+  s.PrintAt(1, 1, "O", 15);
+  s.Line(0, 2, 7, 2, 4);  // across the O's top, in another colour
+  EXPECT_FALSE(s.GlyphInk(1, 2));
+  s.Box(0, 2, 7, 2, 12);
+  EXPECT_EQ(s.Point(1, 2), 12);
+  s.PrintAt(2, 1, "O", 15);
+  s.Clear();
+  EXPECT_FALSE(s.GlyphInk(1, 16));
+  s.PrintAt(3, 1, "O", 15);
+  s.Box(0, 30, 7, 30, 12, 0xFFFE);  // a styled box is a drawing, not a frame
+  EXPECT_EQ(s.Point(1, 30), 12);
+}
+
 }  // namespace
 }  // namespace kivo::gfx

@@ -96,8 +96,9 @@ TEST(MapViews, PlotsGridSquaresAndTheCompressedPosition) {
   EXPECT_LT(Count(before, 100, y42 - 1, 540, y42 + 1, 1), 100);
   // Longitude 72 (an even degree) is 0.94 degree west: x = 320 - 0.94 x 156.25 x aspect.
   EXPECT_GT(Count(grid, 0, 100, 200, 100, 1), 0);
-  // The readout of row 4 framed in colour 10, "GS" and the locator in it.
-  EXPECT_GT(Count(grid, 0, 20, 83, 60, 10), 160);
+  // The readout of row 4 framed in colour 10 (the frame spares the letters'
+  // ink), "GS" and the locator in it.
+  EXPECT_GT(Count(grid, 0, 20, 83, 60, 10), 140);
   EXPECT_EQ(Count(before, 0, 20, 83, 60, 10), 0);
 
   ASSERT_EQ(home.Run({"--run-seconds", "8", "--keys", "{Wait 2}MPF{Wait 1}", "--screenshot",

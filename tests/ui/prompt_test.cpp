@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/screen.h"
@@ -186,6 +187,62 @@ TEST(ShowLines, FrameTheirRows) {
   EXPECT_FALSE(RowHasColour(t.screen, 23 * 14, 9));
   ShowBottomLine(t.state, t.platform, "bottom", 9);
   EXPECT_TRUE(RowHasColour(t.screen, 24 * 14, 9));
+}
+
+// Every pixel of the text's own ink, printed alone on a bare screen.
+std::vector<std::pair<int, int>> InkOf(int rows, int row, int col, const std::string& text,
+                                       int colour) {
+  gfx::Screen bare;
+  bare.SetTextRows(rows);
+  bare.PrintAt(row, col, text, colour);
+  std::vector<std::pair<int, int>> ink;
+  for (int y = 0; y < bare.height(); ++y) {
+    for (int x = 0; x < gfx::kWidth; ++x) {
+      if (bare.Point(x, y) == colour) ink.emplace_back(x, y);
+    }
+  }
+  return ink;
+}
+
+TEST(ShowLines, FramesNeverCoverTheLetters) {
+  if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "no fonts";
+  using Show = void (*)(State&, Platform&, std::string_view, int);
+  const std::string text = "OFF FO-29 COM gjpqy_ [|] Wx";
+  const struct {
+    const char* name;
+    Show show;
+    int rowFromBottom;  // 0: a top row given below
+    int topRow, col, width, frameColour;
+  } kCases[] = {
+      {"bottom row", ShowBottomLine, 1, 0, 1, 80, 13},
+      {"prompt row", ShowPromptLine, 2, 0, 1, 80, 11},
+      {"corner", ShowCorner, 0, 1, 61, 20, 10},
+      {"top line", ShowTopLine, 0, 1, 12, 43, 14},
+      {"info line", ShowInfoLine, 0, 2, 54, 26, 12},
+  };
+  for (int rows : {25, 43}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(rows) + " rows");
+      test::TestStation t;
+      t.state.screen.textRows = rows;
+      t.state.screen.rowHeight = rows == 43 ? 8 : 14;
+      t.screen.SetTextRows(rows);
+      const int row = c.rowFromBottom > 0 ? rows + 1 - c.rowFromBottom : c.topRow;
+      const int fg = t.state.settings.foreColour;
+      const std::string shown = text.substr(0, static_cast<std::size_t>(c.width));
+      c.show(t.state, t.platform, shown, c.frameColour);
+      int covered = 0;
+      for (const auto& [x, y] : InkOf(rows, row, c.col, shown, fg)) {
+        covered += t.screen.Point(x, y) != fg;
+      }
+      EXPECT_EQ(covered, 0) << "ink pixels under the frame";
+      // The frame itself is still there around the row.
+      const int h = rows == 43 ? 8 : 14;
+      EXPECT_TRUE(RowHasColour(t.screen, (row - 1) * h, c.frameColour));
+      EXPECT_TRUE(RowHasColour(t.screen, row * h - 1, c.frameColour) ||
+                  RowHasColour(t.screen, row * h, c.frameColour));
+    }
+  }
 }
 
 }  // namespace
