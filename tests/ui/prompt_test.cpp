@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/screen.h"
+#include "setup/status_rows.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -242,6 +243,32 @@ TEST(ShowLines, FramesNeverCoverTheLetters) {
       EXPECT_TRUE(RowHasColour(t.screen, row * h - 1, c.frameColour) ||
                   RowHasColour(t.screen, row * h, c.frameColour));
     }
+  }
+}
+
+TEST(StatusRows, TheirFramesNeverCoverTheLetters) {
+  if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "no fonts";
+  for (int rows : {25, 43}) {
+    SCOPED_TRACE(rows);
+    test::TestStation t;
+    t.state.screen.textRows = rows;
+    t.state.screen.rowHeight = rows == 43 ? 8 : 14;
+    t.screen.SetTextRows(rows);
+    t.state.settings.xmtEnabled = 0;  // "OFF" in the rows
+    StatusRows(t.state, t.platform);
+    const int fg = t.state.settings.foreColour;
+    const std::string first = FirstStatusRow(t.state), second = SecondStatusRow(t.state);
+    int covered = 0;
+    for (const auto& [x, y] : InkOf(rows, rows - 2, 1, first.substr(0, 80), fg)) {
+      covered += t.screen.Point(x, y) != fg;
+    }
+    for (const auto& [x, y] : InkOf(rows, rows - 1, 1, second.substr(0, 80), fg)) {
+      covered += t.screen.Point(x, y) != fg;
+    }
+    EXPECT_EQ(covered, 0) << "ink pixels under the status frames";
+    const int h = rows == 43 ? 8 : 14;
+    EXPECT_TRUE(RowHasColour(t.screen, (rows - 3) * h, 12));
+    EXPECT_TRUE(RowHasColour(t.screen, (rows - 1) * h - 1, 12));
   }
 }
 
