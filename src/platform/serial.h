@@ -28,6 +28,9 @@ class Serial {
   virtual int SetModemLines(int channel, bool dtr, bool rts) = 0;
   // The failure code the channel raised since the last call (69 after an overflow), else 0.
   virtual int TakeError(int channel) = 0;
+  // Why the last Open failed, naming the device or address and the system's
+  // reason; empty when the driver cannot tell.
+  virtual std::string WhyNotOpen() const { return {}; }
 };
 
 }  // namespace kivo

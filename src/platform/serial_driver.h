@@ -35,6 +35,7 @@ class SerialDriver : public Serial {
   void SetOpener(PortOpener opener) { opener_ = std::move(opener); }
   // The reason the last Open failed, for the operator.
   const std::string& lastWhyNot() const { return lastWhyNot_; }
+  std::string WhyNotOpen() const override { return lastWhyNot_; }
   // Where one-line notices go (a failed open, a device that went away); default stderr.
   void SetNotice(std::function<void(const std::string&)> notice) { notice_ = std::move(notice); }
   // The back end of an open channel, for tests; null when closed.

@@ -198,7 +198,9 @@ void SetupMenu(State& st, Platform& p) {
   } else if (key == "N") {
     NetMenu(st, p);
   } else if (key == "T") {
-    InitTnc(st, p, true);
+    // A TNC that was off or unplugged at start-up is found by opening its port
+    // again, not only by sending it the start-up commands.
+    if (st.settings.tncPresent != 0) PortSetup(st, p);
   } else if (key == "S") {
     st.screen.lastCommand = "SAVE";
     SaveConfig(st, p);

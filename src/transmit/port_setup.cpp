@@ -19,12 +19,44 @@ int UartMcrFor(std::string_view portName) {
 
 namespace {
 
+constexpr int kPortFailureColour = 15;  // the trap's bright white
+
+// "cannot open /dev/ttyUSB9: No such file or directory" reads on screen as
+// "/dev/ttyUSB9: no such file or directory"; "cannot connect to H:P (Why)" as "H:P: why".
+std::string ShortReason(std::string why) {
+  for (const std::string_view lead : {"cannot open ", "cannot connect to "}) {
+    if (why.rfind(lead, 0) == 0) why.erase(0, lead.size());
+  }
+  const size_t paren = why.rfind(" (");
+  if (paren != std::string::npos && !why.empty() && why.back() == ')') {
+    why = why.substr(0, paren) + ": " + why.substr(paren + 2, why.size() - paren - 3);
+  }
+  const size_t colon = why.rfind(": ");
+  if (colon != std::string::npos && colon + 2 < why.size()) {
+    char& c = why[colon + 2];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return why;
+}
+
 // Every port, the third and fourth included, is opened by its own name: the
 // port map says what it is, so no base-address table needs patching.
 void OpenChannel(State& st, Platform& p, int channel, const std::string& name,
                  const std::string& baud) {
   const int code = p.serial.Open(channel, name, std::atoi(baud.c_str()));
-  if (code != 0) ErrorTrap(st, p, code);
+  if (code == 0) return;
+  std::string why = ShortReason(p.serial.WhyNotOpen());
+  if (why.empty()) {
+    ErrorTrap(st, p, code);
+    return;
+  }
+  // The operator needs the port, the device and the reason, not the name of
+  // whichever file the trap last touched.
+  std::string port = name;
+  if (!port.empty() && port.back() == ':') port.pop_back();
+  if (why.rfind(port, 0) != 0) why = port + " " + why;
+  p.screen.Locate(1, 1);
+  p.screen.Print(why.substr(0, 79), kPortFailureColour);
 }
 
 }  // namespace
@@ -44,7 +76,10 @@ void PortSetup(State& st, Platform& p, bool afterFirstSetup) {
     st.transmit.gpsdOpened = now;
     InitTnc(st, p, true);
   }
-  if (s.telnetPresent != 0) OpenChannel(st, p, kNetChannel, s.telnetPortName, s.telnetBaud);
+  // SETUP's TNC choice comes here too: a live internet link is kept.
+  if (s.telnetPresent != 0 && !p.serial.IsOpen(kNetChannel)) {
+    OpenChannel(st, p, kNetChannel, s.telnetPortName, s.telnetBaud);
+  }
 
   if (afterFirstSetup) {
     const int row = st.screen.textRows - 1;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
+#include "platform/port_map.h"
+#include "platform/serial_driver.h"
 #include "tx_fixture.h"
 
 namespace kivo {
@@ -201,4 +206,52 @@ TEST(HspSwitch, DtrHandsTheLineToTheGpsAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first and last columns of row 1 that carry ink of a colour; -1 when none.
+std::pair<int, int> InkColumns(const gfx::Screen& screen, int colour) {
+  int first = -1, last = -1;
+  for (int y = 0; y < screen.cellHeight(); ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (screen.Point(x, y) != colour) continue;
+      if (first < 0 || x / 8 < first) first = x / 8;
+      last = std::max(last, x / 8);
+    }
+  }
+  return {first, last};
+}
+
+}  // namespace
+
+TEST(PortSetup, APortThatWillNotOpenIsNamedWithItsDeviceAndReason) {
+  const struct {
+    const char* map;
+    const char* reason;
+  } kCases[] = {
+      {"COM1: /dev/no-such-kivo-device\n", "/dev/no-such-kivo-device: No such file"},
+      {"COM1: TCP 127.0.0.1 1\n", "127.0.0.1:1"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.map);
+    test::TxStation s;
+    std::ofstream(s.t.home() + "/SYSTEM/PORTS.SYS", std::ios::binary) << c.map;
+    SerialDriver driver(MakePortOpener(s.t.files, s.t.clock, 2));
+    driver.SetNotice(nullptr);
+    Platform p{s.t.screen, s.t.display, s.t.keys,    s.t.mouse, driver,  s.t.speaker,
+               s.t.clock,  s.t.files,   s.t.printer, s.t.shell, s.t.host};
+    s.st.settings.tncPortName = "COM1:";
+    s.st.settings.telnetPresent = 0;
+    s.t.screen.Clear();
+    PortSetup(s.st, p);
+    EXPECT_FALSE(driver.IsOpen(1));
+    EXPECT_NE(driver.WhyNotOpen().find(c.reason), std::string::npos) << driver.WhyNotOpen();
+    // The whole line "COM1 /dev/no-such-kivo-device: no such file or directory"
+    // stands from the left edge, not a file name squeezed into the corner.
+    const auto [first, last] = InkColumns(s.t.screen, 15);
+    EXPECT_GE(first, 0);
+    EXPECT_LE(first, 1);
+    EXPECT_GT(last, 20);
+  }
+}
 }  // namespace kivo
