@@ -31,7 +31,8 @@ void AskSaveName(State& st, Platform& p);
 // Writes the tables to state.error.fileName (in BAKS unless it names its own
 // folder), then the track history and the traffic log. "BAKS\NONE.BK"
 // writes nothing. The write replaces the old file atomically.
-void SaveBackup(State& st, Platform& p, NamePrompt prompt);
+// 0, or the failure already shown on the prompt row with the file and its reason.
+int SaveBackup(State& st, Platform& p, NamePrompt prompt);
 // The same without a prompt for a given name (the master's periodic save).
 void SaveBackupAs(State& st, Platform& p, std::string_view name);
 

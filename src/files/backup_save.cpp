@@ -74,7 +74,7 @@ void AskSaveName(State& st, Platform& p) {
   name = BuildPath(name, "BAKS", "BK");
 }
 
-void SaveBackup(State& st, Platform& p, NamePrompt prompt) {
+int SaveBackup(State& st, Platform& p, NamePrompt prompt) {
   std::string& name = st.error.fileName;
   if (prompt == NamePrompt::kDated) name = DatedName("BK", st.tables.localStamp) + ".BK";
   if (prompt != NamePrompt::kNone) {
@@ -89,8 +89,11 @@ void SaveBackup(State& st, Platform& p, NamePrompt prompt) {
     // The platform writes a temporary and renames it over the old backup, so
     // a failure here (no folder, full disk) leaves the old file as it was.
     const std::string target = name;
-    if (Trapped(st, p, [&] { return p.files.WriteLines(target, lines, Files::Write::kReplace); }))
-      return;
+    if (const int rc = Trapped(
+            st, p, [&] { return p.files.WriteLines(target, lines, Files::Write::kReplace); })) {
+      ShowPromptLine(st, p, WriteFailureText(p.files, target, rc), 12);
+      return rc;
+    }
     AlertSound(st, p, 2);
     StatusFrame(st, p);
 
@@ -104,6 +107,7 @@ void SaveBackup(State& st, Platform& p, NamePrompt prompt) {
     name = target;
   }
   st.decode.nmeaLog = false;  // the GPS log closes with every save
+  return 0;
 }
 
 void SaveBackupAs(State& st, Platform& p, std::string_view name) {

@@ -22,7 +22,10 @@ int WriteRows(State& st, Platform& p, const Rows& rows, int count) {
   std::vector<std::string> lines;
   for (int r = 1; r <= count; ++r) lines.emplace_back(rows[static_cast<std::size_t>(r)].Trimmed());
   const std::string name = st.error.fileName;
-  return Trapped(st, p, [&] { return p.files.WriteLines(name, lines, Files::Write::kReplace); });
+  const int rc =
+      Trapped(st, p, [&] { return p.files.WriteLines(name, lines, Files::Write::kReplace); });
+  if (rc != 0) ShowPromptLine(st, p, WriteFailureText(p.files, name, rc), 12);
+  return rc;
 }
 
 }  // namespace

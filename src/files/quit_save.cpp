@@ -6,14 +6,15 @@
 
 namespace kivo {
 
-void QuitSave(State& st, Platform& p, char answer) {
+int QuitSave(State& st, Platform& p, char answer) {
   if (answer == 'Q') {
     st.error.fileName = "BACKUP.BK";
-    SaveBackup(st, p, NamePrompt::kAsk);
+    return SaveBackup(st, p, NamePrompt::kAsk);
   } else if (answer == 'X') {
     st.error.fileName = "BAKS\\BACKUP.BK";
-    SaveBackup(st, p, NamePrompt::kNone);
+    return SaveBackup(st, p, NamePrompt::kNone);
   }
+  return 0;
 }
 
 }  // namespace kivo

@@ -7,6 +7,7 @@ namespace kivo {
 
 // Quit "Q" asks for the backup name with "BACKUP.BK" proposed; "X" saves
 // straight to "BAKS\BACKUP.BK". Both also write the history and the log.
-void QuitSave(State& st, Platform& p, char answer);
+// 0, or the code of a backup that could not be written (already shown).
+int QuitSave(State& st, Platform& p, char answer);
 
 }  // namespace kivo

@@ -234,9 +234,11 @@ int SaveNetCredentials(State& st, Platform& p) {
   const NetState& n = st.net;
   std::vector<std::string> lines = {"pass " + n.passCode};
   if (!n.serverFilter.empty()) lines.push_back("filter " + n.serverFilter);
-  return Trapped(st, p, [&] {
+  const int rc = Trapped(st, p, [&] {
     return p.files.WriteLines(kNetLoginFile, lines, Files::Write::kReplacePrivate);
   });
+  if (rc != 0) ShowPromptLine(st, p, WriteFailureText(p.files, kNetLoginFile, rc), 12);
+  return rc;
 }
 
 std::string LoginLine(const State& st) {

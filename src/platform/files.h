@@ -30,6 +30,19 @@ class Files {
   virtual int Remove(std::string_view name) = 0;
   // Absolute host path of a name, for back ends that must open it themselves; 0 or a code.
   virtual int HostPath(std::string_view name, std::string& path) = 0;
+  // The system's words for the last failed write ("Permission denied"); empty when unknown.
+  virtual std::string LastFailure() const { return {}; }
 };
+
+// Why the last write failed, in the system's words when it gave any.
+inline std::string WriteFailureReason(const Files& files, int code) {
+  std::string why = files.LastFailure();
+  return why.empty() ? "error " + std::to_string(code) : why;
+}
+
+// The line that tells the operator a write failed: the file and the reason.
+inline std::string WriteFailureText(const Files& files, std::string_view name, int code) {
+  return "Cannot write " + std::string(name) + ": " + WriteFailureReason(files, code);
+}
 
 }  // namespace kivo

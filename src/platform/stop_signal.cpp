@@ -5,20 +5,31 @@
 namespace kivo {
 namespace {
 volatile std::sig_atomic_t gStop = 0;
+volatile std::sig_atomic_t gBackup = 0;
 void OnStop(int) {
+  gStop = 1;
+}
+// Being killed or losing the terminal ends the run as the operator's X would.
+void OnEnd(int) {
+  gBackup = 1;
   gStop = 1;
 }
 }  // namespace
 
 void InstallStopSignals() {
   std::signal(SIGINT, OnStop);
-  std::signal(SIGTERM, OnStop);
+  std::signal(SIGTERM, OnEnd);
+  std::signal(SIGHUP, OnEnd);
   // A printer command or a peer that goes away must not kill the station.
   std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool StopSignalled() {
   return gStop != 0;
+}
+
+bool StopWantsBackup() {
+  return gBackup != 0;
 }
 
 }  // namespace kivo

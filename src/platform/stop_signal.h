@@ -2,8 +2,10 @@
 
 namespace kivo {
 
-// SIGINT and SIGTERM ask the station to stop as the run-time limit would.
+// SIGINT, SIGTERM and SIGHUP ask the station to stop as the run-time limit
+// would; SIGTERM and SIGHUP also want the quit's backup written first.
 void InstallStopSignals();
 bool StopSignalled();
+bool StopWantsBackup();
 
 }  // namespace kivo

@@ -262,9 +262,13 @@ void SaveConfig(State& st, Platform& p) {
   for (std::string& line : PresetLines(st)) lines.push_back(std::move(line));
   TakeHomeView(st);
   st.error.fileName = name;
-  Trapped(st, p,
-          [&] { return p.files.WriteLines(ConfigDiskName(name), lines, Files::Write::kReplace); });
+  const int rc = Trapped(st, p, [&] {
+    return p.files.WriteLines(ConfigDiskName(name), lines, Files::Write::kReplace);
+  });
   StatusRows(st, p);
+  // The old file is still whole; the operator must know this one was not
+  // kept. The top line stays until the next message; the rows below are the status.
+  if (rc != 0) ShowTopLine(st, p, " " + name + ": " + WriteFailureReason(p.files, rc), 12);
 }
 
 bool LoadConfigAtStartup(State& st, Platform& p, const std::vector<std::string>& args) {

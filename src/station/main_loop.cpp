@@ -12,12 +12,14 @@
 #include "core/text_value.h"
 #include "decode/do_rcv_pkt.h"
 #include "files/backup.h"
+#include "files/quit_save.h"
 #include "gfx/screen.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
 #include "net/net_link.h"
 #include "pages/pages.h"
 #include "platform/errors.h"
+#include "platform/stop_signal.h"
 #include "setup/config_file.h"
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
@@ -331,6 +333,15 @@ void MainLoop(State& st, Platform& p) {
       p.display.Present(p.screen);
       lastPresent = now;
     }
+  }
+  if (StopWantsBackup() && !st.loop.quitRequested) {
+    // Killed or hung up: keep the run in the backup /B restores, without asking.
+    st.error.errorCode = 0;
+    try {
+      QuitSave(st, p, 'X');
+    } catch (const RestartLoop&) {
+    }
+    p.display.Present(p.screen);
   }
 }
 

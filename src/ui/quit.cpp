@@ -8,6 +8,7 @@
 #include "core/prompt.h"
 #include "files/quit_save.h"
 #include "gfx/screen.h"
+#include "maps/plot.h"
 #include "transmit/send_pkt.h"
 
 namespace kivo {
@@ -58,7 +59,16 @@ void Quit(State& st, Platform& p) {
                    "Wait while using RESTORE.TNC to restore TNC parameters...", colour);
   // The serial base-address table the classic program patched has no
   // counterpart here: ports are reached by name.
-  QuitSave(st, p, answer[0]);
+  if (QuitSave(st, p, answer[0]) != 0) {
+    // The run is not kept anywhere yet: the operator decides whether to go.
+    p.display.Present(p.screen);
+    const std::string sure =
+        PromptKey(st, p, "The backup was NOT saved.  Y to quit anyway, any other key to resume");
+    if (sure != "Y") {
+      RedrawMap(st, p);
+      return;
+    }
+  }
   p.display.Present(p.screen);
   st.loop.quitRequested = true;
 }

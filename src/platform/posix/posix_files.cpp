@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/errors.h"
 
@@ -189,6 +190,11 @@ int PosixFiles::ReadLines(std::string_view name, std::vector<std::string>& lines
   return err::kNone;
 }
 
+int PosixFiles::Failed(int error) {
+  lastFailure_ = std::strerror(error);
+  return err::kDeviceIo;
+}
+
 int PosixFiles::WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -201,17 +207,18 @@ int PosixFiles::WriteAll(int fd, const std::string& bytes) {
     if (chunk > 0) {
       const ssize_t put = write(fd, bytes.data() + done, chunk);
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return err::kDeviceIo;
+      if (put <= 0) return Failed(put < 0 ? errno : ENOSPC);
       done += static_cast<size_t>(put);
       if (failAfter_ >= 0) failAfter_ -= put;
     }
-    if (fail) return err::kDeviceIo;
+    if (fail) return Failed(ENOSPC);  // the injected fault stands for a full disk
   }
   return err::kNone;
 }
 
 int PosixFiles::WriteLines(std::string_view name, const std::vector<std::string>& lines,
                            Write mode) {
+  lastFailure_.clear();
   Resolved r;
   if (const int rc = ResolveDosName(home_, name, r)) return rc;
   if (r.isDirectory) return err::kBadFileName;
@@ -222,9 +229,9 @@ int PosixFiles::WriteLines(std::string_view name, const std::vector<std::string>
   }
   if (mode == Write::kAppend) {
     const int fd = open(r.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return err::kDeviceIo;
+    if (fd < 0) return Failed(errno);
     int rc = WriteAll(fd, bytes);
-    if (close(fd) != 0 && rc == 0) rc = err::kDeviceIo;
+    if (close(fd) != 0 && rc == 0) rc = Failed(errno);
     return rc;
   }
   // Replace: a temporary beside the file, flushed to disk, renamed over it.
@@ -232,7 +239,7 @@ int PosixFiles::WriteLines(std::string_view name, const std::vector<std::string>
   const std::string dir = r.path.substr(0, slash);
   std::string temp = r.path + ".kivo-XXXXXX";
   const int fd = mkstemp(temp.data());
-  if (fd < 0) return err::kDeviceIo;
+  if (fd < 0) return Failed(errno);
   struct stat old {};
   if (mode == Write::kReplacePrivate) {
     fchmod(fd, 0600);
@@ -240,9 +247,9 @@ int PosixFiles::WriteLines(std::string_view name, const std::vector<std::string>
     fchmod(fd, stat(r.path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
   }
   int rc = WriteAll(fd, bytes);
-  if (rc == 0 && fsync(fd) != 0) rc = err::kDeviceIo;
-  if (close(fd) != 0 && rc == 0) rc = err::kDeviceIo;
-  if (rc == 0 && rename(temp.c_str(), r.path.c_str()) != 0) rc = err::kDeviceIo;
+  if (rc == 0 && fsync(fd) != 0) rc = Failed(errno);
+  if (close(fd) != 0 && rc == 0) rc = Failed(errno);
+  if (rc == 0 && rename(temp.c_str(), r.path.c_str()) != 0) rc = Failed(errno);
   if (rc != 0) {
     unlink(temp.c_str());
     return rc;

@@ -37,6 +37,7 @@ class PosixFiles : public Files {
   bool Exists(std::string_view name) override;
   int Remove(std::string_view name) override;
   int HostPath(std::string_view name, std::string& path) override;
+  std::string LastFailure() const override { return lastFailure_; }
 
   const std::string& home() const { return home_; }
   // Fault injection for tests: writing fails (as on a full disk) once this
@@ -46,9 +47,12 @@ class PosixFiles : public Files {
  private:
   // Writes all bytes or reports 57, honouring the injected fault.
   int WriteAll(int fd, const std::string& bytes);
+  // Keeps the system's reason for errno and returns 57.
+  int Failed(int error);
 
   std::string home_;
   long failAfter_ = -1;
+  std::string lastFailure_;
 };
 
 }  // namespace kivo
