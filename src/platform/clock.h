@@ -18,6 +18,9 @@ class Clock {
   // Seconds since the program started, never jumping at midnight or with
   // SetTimeOfDay (simulated when headless); for pacing and scripted waits.
   virtual double Elapsed() const = 0;
+  // The computer's zone: seconds east of UTC (0 on a UTC machine), so a new
+  // station's clock question can default to what the system already knows.
+  virtual int UtcOffsetSeconds() const { return 0; }
 };
 
 }  // namespace kivo

@@ -59,7 +59,7 @@ std::string HelpText() {
          "                          named after it is written alone. The records carry\n"
          "                          day, hour and minute: the month is the latest before\n"
          "                          the file was written (or before --clock)\n"
-         "  --help                  this text\n"
+         "  -h, --help              this text\n"
          "\n"
          "SYSTEM/PORTS.SYS in the home says what COM1: to COM4: and PRN: are.\n";
 }
@@ -67,6 +67,7 @@ std::string HelpText() {
 int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& whyNot) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
+    if (arg == "-h") arg = "--help";  // the short form people try first
     // A track file, even with an absolute path that starts like a station switch.
     if (arg.rfind("--", 0) != 0 && (EndsWithNoCase(arg, ".HST") || EndsWithNoCase(arg, ".BK"))) {
       if (!o.exportSource.empty()) {
@@ -95,6 +96,11 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
       if (hasValue) return true;
       if (i + 1 >= args.size()) {
         whyNot = arg + " needs a value (see --help)";
+        return false;
+      }
+      // "--home --headless" forgot the folder; it does not name one "--headless".
+      if (args[i + 1].rfind("--", 0) == 0 || args[i + 1] == "-h") {
+        whyNot = arg + " needs a value, not the option " + args[i + 1] + " (see --help)";
         return false;
       }
       value = args[++i];

@@ -89,25 +89,33 @@ std::vector<std::string> FormatConfig(const ConfigImage& image) {
   return lines;
 }
 
-int ParseConfig(const std::vector<std::string>& lines, ConfigImage& image) {
+int ParseConfig(const std::vector<std::string>& lines, ConfigImage& image, int* damagedLine) {
   constexpr int kShort = 62;  // input past end of file
-  if (static_cast<int>(lines.size()) < kConfigLines) return kShort;
-  image.ownRecord = lines[0].substr(0, std::min<std::size_t>(80, lines[0].size()));
-  image.ownStatus = lines[1].substr(0, std::min<std::size_t>(80, lines[1].size()));
+  const int present = std::min(static_cast<int>(lines.size()), kConfigLines);
+  // The lowest damaged line; a cut file is damaged at its first missing line.
+  int damaged = present < kConfigLines ? present + 1 : 0;
+  auto mark = [&damaged](int line) {
+    if (damaged == 0 || line < damaged) damaged = line;
+  };
+  if (present >= 1)
+    image.ownRecord = lines[0].substr(0, std::min<std::size_t>(80, lines[0].size()));
+  if (present >= 2)
+    image.ownStatus = lines[1].substr(0, std::min<std::size_t>(80, lines[1].size()));
   // One reader per line (index 0 unused), so each line's items are taken in turn.
   std::vector<ItemReader> items;
   items.reserve(kConfigLines + 1);
   items.emplace_back(std::string_view());
-  for (const std::string& line : lines) {
-    if (items.size() > static_cast<std::size_t>(kConfigLines)) break;
-    items.emplace_back(line);
-  }
-  bool whole = true;
+  for (int line = 0; line < present; ++line)
+    items.emplace_back(lines[static_cast<std::size_t>(line)]);
+  // Once a line fails, the rest of its items would be read out of place: they keep their values.
+  std::vector<bool> lineBad(kConfigLines + 1, false);
   ForEachSetting(image.settings, [&](const SettingInfo& f, auto& value) {
-    if (!whole || f.line < 1 || f.line > kConfigLines) return;
+    if (f.line < 1 || f.line > present || lineBad[static_cast<std::size_t>(f.line)]) return;
     const std::string& text = lines[static_cast<std::size_t>(f.line - 1)];
     ItemReader& r = items[static_cast<std::size_t>(f.line)];
     using T = std::decay_t<decltype(value)>;
+    const T before = value;
+    bool whole = true;
     if constexpr (std::is_same_v<T, std::string>) {
       if (f.form == SettingForm::kText) {
         whole = r.Text(value);
@@ -129,13 +137,18 @@ int ParseConfig(const std::vector<std::string>& lines, ConfigImage& image) {
         whole = whole && r.Rest(rest);
       }
     }
+    if (!whole) {
+      value = before;
+      lineBad[static_cast<std::size_t>(f.line)] = true;
+      mark(f.line);
+    }
   });
-  if (!whole) return kShort;
+  if (damagedLine != nullptr) *damagedLine = damaged;
   Settings& s = image.settings;
   // The map nudges are small corrections; anything larger is a damaged value.
   if (std::fabs(s.mapOffsetNorth) > 2000) s.mapOffsetNorth = 0;
   if (std::fabs(s.mapOffsetWest) > 2000) s.mapOffsetWest = 0;
-  return 0;
+  return damaged != 0 ? kShort : 0;
 }
 
 ConfigSwitches ReadSwitches(const std::vector<std::string>& args) {
@@ -182,19 +195,38 @@ void ConfigDefaults(State& st, Platform& p, const std::vector<std::string>& args
   ShowBottomLine(st, p, kSuspendedText, 14);
 }
 
-int ReadConfig(State& st, Platform& p) {
+std::string DamagedCopyName(const std::string& configName) {
+  return ConfigDiskName(configName) + ".BAD";
+}
+
+int ReadConfig(State& st, Platform& p, int* damagedLine) {
   const std::string name = st.settings.configName;
   st.error.fileName = name;
+  if (damagedLine != nullptr) *damagedLine = 0;
   std::vector<std::string> lines;
   int code = p.files.ReadLines(ConfigDiskName(name), lines);
   if (code == 53) return code;
-  ConfigImage image{st.settings, std::string(st.tables.stationRecord[0].Trimmed()),
-                    std::string(st.tables.statusTable[0].Trimmed())};
-  if (code == 0) code = ParseConfig(lines, image);
   if (code != 0) {
-    // The running settings stay whole: nothing of a bad file is taken.
+    // The running settings stay whole: nothing of an unreadable file is taken.
     ErrorTrap(st, p, code);
     return code;
+  }
+  ConfigImage image{st.settings, std::string(st.tables.stationRecord[0].Trimmed()),
+                    std::string(st.tables.statusTable[0].Trimmed())};
+  int damaged = 0;
+  code = ParseConfig(lines, image, &damaged);
+  if (code != 0) {
+    // The damaged file is copied before a save can replace it, and what could be read is
+    // taken, so the operator keeps the call and every good setting.
+    st.error.fileName = DamagedCopyName(name);
+    Trapped(st, p, [&] {
+      return p.files.WriteLines(DamagedCopyName(name), lines, Files::Write::kReplace);
+    });
+    st.error.fileName = name;
+    ErrorTrap(st, p, code);
+    if (damagedLine != nullptr) *damagedLine = damaged;
+    if (image.ownRecord.empty())
+      image.ownRecord = std::string(st.tables.stationRecord[0].Trimmed());
   }
 
   st.settings = image.settings;
@@ -215,7 +247,7 @@ int ReadConfig(State& st, Platform& p) {
   st.error.fileName = kSmartBeaconFile;
   if (const int rc = ReadSmartBeacon(st.settings, p.files)) ErrorTrap(st, p, rc);
   st.error.fileName = name;
-  return 0;
+  return code;
 }
 
 std::vector<std::string> WriteConfig(const State& st) {

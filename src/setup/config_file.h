@@ -22,9 +22,11 @@ inline constexpr int kConfigLines = 53;
 // The 53 lines of the file, as SAVE writes them.
 std::vector<std::string> FormatConfig(const ConfigImage& image);
 // Reads the 53 lines into image (whose settings outside the file stay as
-// they are). 0, or 62 for a short or damaged file; image is then partly
-// filled and must be thrown away.
-int ParseConfig(const std::vector<std::string>& lines, ConfigImage& image);
+// they are). 0, or 62 for a short or damaged file: image then holds every
+// item that could be read, the others as they were, and damagedLine (when
+// given) the lowest damaged line (1-53).
+int ParseConfig(const std::vector<std::string>& lines, ConfigImage& image,
+                int* damagedLine = nullptr);
 
 // The command line's choice: "/XXX" picks the file's extension, "/B" asks
 // for the backup reload.
@@ -41,9 +43,13 @@ std::string ConfigDiskName(const std::string& configName);
 // the command line; flushes typed-ahead keys and the hour counters.
 void ConfigDefaults(State& st, Platform& p, const std::vector<std::string>& args);
 // Reads settings.configName. 0; 53 when there is no file (no trap: first-time
-// setup follows); any other failure goes through the error trap and leaves
-// every running setting as it was.
-int ReadConfig(State& st, Platform& p);
+// setup follows); 62 for a damaged file, whose readable items are taken, whose
+// copy is written as DamagedCopyName and whose lowest damaged line goes to
+// damagedLine; any other failure goes through the error trap and leaves every
+// running setting as it was.
+int ReadConfig(State& st, Platform& p, int* damagedLine = nullptr);
+// "CFIGkeps.KIV.BAD": where a damaged configuration is kept.
+std::string DamagedCopyName(const std::string& configName);
 // Configuration lines 1-49 and 50-53 (the map presets) of the running station.
 std::vector<std::string> WriteConfig(const State& st);
 std::vector<std::string> PresetLines(const State& st);

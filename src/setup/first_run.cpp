@@ -14,6 +14,9 @@
 namespace kivo {
 namespace {
 
+// The digipeater path a new station beacons on.
+constexpr std::string_view kNewStationPath = " VIA WIDE1-1,WIDE2-1";
+
 std::string Pad(std::string_view s, std::size_t n) {
   std::string out(s.substr(0, std::min(n, s.size())));
   out.resize(n, ' ');
@@ -196,6 +199,9 @@ void StationSetup(State& st, Platform& p) {
   if (call.size() < 3) call = "NOCALL";
   s.myCall = Pad(call, 9);
 
+  // Today's digipeaters answer only the numbered WIDEn-N path.
+  s.digiPath = std::string(kNewStationPath);
+  s.homePath = s.digiPath;
   s.tncBaud = "4800";
   s.telnetBaud = "9600";
   s.tncText = "TNC";
@@ -230,12 +236,23 @@ void StationSetup(State& st, Platform& p) {
     s.xmtEnabled = 0;
   }
 
-  s.timeZone = -5;
-  s.clockIsZulu = 0;
-  if (PromptKey(st, p, "PC clock in (Z)ulu or (L)ocal? (L)") == "Z") s.clockIsZulu = -1;
-  prompt = "Enter Time Zone (-5 if EST, -8 if PST etc)";
+  // The system knows its zone: a UTC machine answers Zulu, any other its own hours.
+  const float systemZone = static_cast<float>(p.clock.UtcOffsetSeconds()) / 3600.0F;
+  const bool systemUtc = p.clock.UtcOffsetSeconds() == 0;
+  s.timeZone = systemZone;
+  s.clockIsZulu = systemUtc ? -1 : 0;
+  std::string zoneText = setup::PrintNumber(systemZone);
+  zoneText.erase(0, std::min(zoneText.size(), zoneText.find_first_not_of(' ')));
+  while (!zoneText.empty() && zoneText.back() == ' ') zoneText.pop_back();
+  const std::string clockKey = PromptKey(
+      st, p,
+      systemUtc ? "PC clock in (Z)ulu or (L)ocal? (Z, the system clock is UTC)"
+                : "PC clock in (Z)ulu or (L)ocal? (L, the system zone is " + zoneText + ")");
+  if (clockKey == "Z") s.clockIsZulu = -1;
+  if (clockKey == "L") s.clockIsZulu = 0;
+  prompt = "Enter Time Zone (-5 if EST, -8 if PST etc) (" + zoneText + ", the system's)";
   std::string zone;
-  float zoneValue = -5;
+  float zoneValue = systemZone;
   PromptText(st, p, prompt, zone, zoneValue);
   if (StartsWithNumber(zone) && zoneValue > -12 && zoneValue < 12) s.timeZone = zoneValue;
 
@@ -275,7 +292,10 @@ void StationSetup(State& st, Platform& p) {
   MoveCursor(st, p);
 
   auto& own = st.tables.stationRecord[0];
-  own.Set(s.myCall + " @" + st.tables.zuluStamp + "0000.00N/00000.00WIKIVOnet I-Gate-");
+  // Only a station that feeds the internet calls itself an I-gate.
+  const bool igate = s.telnetPresent != 0 && s.netFeed != 0;
+  own.Set(s.myCall + " @" + st.tables.zuluStamp + "0000.00N/00000.00WI" +
+          (igate ? "KIVOnet I-Gate-" : "KIVO station"));
   st.tables.statusTable[0].Set(std::string(own.Get(1, 10)) + st.tables.localStamp + " " + ">" +
                                st.tables.zuluStamp + " Startup.");
   s.centerLat = 0;

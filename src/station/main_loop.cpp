@@ -236,11 +236,49 @@ void MakeCursorSprite(State& st, Platform& p) {
   p.screen.Clear();
 }
 
+bool HasCall(const State& st) {
+  return Trimmed(st.settings.myCall).find_first_not_of(' ') != std::string::npos;
+}
+
+// A damaged file is no new station: it says what happened and, with a call
+// that could be read, starts on what was kept.
+void ReportDamagedConfig(State& st, Platform& p, int line) {
+  const std::string name = ConfigDiskName(st.settings.configName);
+  const int colour = st.settings.foreColour;
+  p.screen.PrintAt(1, 1, name + " is damaged at line " + std::to_string(line) + ".", 12);
+  if (HasCall(st)) {
+    p.screen.PrintAt(2, 1,
+                     "Kept what could be read, call " + Trimmed(st.settings.myCall) +
+                         "; the rest keep their defaults.",
+                     colour);
+  } else {
+    p.screen.PrintAt(2, 1, "No call sign could be read: the set-up questions follow.", colour);
+  }
+  p.screen.PrintAt(3, 1, "The damaged file is kept as " + DamagedCopyName(name) + ".", colour);
+  p.screen.PrintAt(4, 1, "Check SETUP and keep the settings with Alt-S S.", colour);
+  const int row = std::max(6, std::min(41, st.screen.textRows));
+  p.screen.PrintAt(row, 1, "Hit ENTER to continue...", colour);
+  p.display.Present(p.screen);
+  while (!p.host.ShouldStop()) {
+    const auto key = p.keyboard.Poll();
+    if (key && key->ascii == 13) break;
+    p.host.Yield();
+  }
+  p.screen.Clear();
+}
+
 void ReadConfiguration(State& st, Platform& p, const std::vector<std::string>& args) {
   ConfigDefaults(st, p, args);
   st.error.fileName = st.settings.configName;
-  const int code = ReadConfig(st, p);
+  int damagedLine = 0;
+  const int code = ReadConfig(st, p, &damagedLine);
   if (code == 0) return;
+  if (damagedLine != 0) {
+    ReportDamagedConfig(st, p, damagedLine);
+    if (HasCall(st)) return;
+    StationSetup(st, p);
+    return;
+  }
   std::vector<std::string> firstRun;
   if (p.files.ReadLines("SYSTEM\\ANETEXT.SYS", firstRun) != 0) {
     firstRun.clear();

@@ -70,6 +70,10 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
       {"--export", "kml", "--home", "h"},
       {"HSTS/TK211633.HST"},
       {"--export", "gpx", "o.gpx", "A.HST", "B.BK"},
+      {"--home", "--headless"},
+      {"--dump-state", "--screenshot", "a.png"},
+      {"--clock", "-h"},
+      {"-x"},
   };
   for (const auto& args : kCases) {
     SCOPED_TRACE(args[0]);
@@ -103,11 +107,26 @@ TEST(Options, ExportTakesAFormatAFileAndOneTrackFile) {
   EXPECT_EQ(absolute.stationArgs, std::vector<std::string>{"/B"});
 }
 
+TEST(Options, ShortHelpIsTheLongOne) {
+  Options o;
+  std::string why;
+  ASSERT_EQ(ParseOptions({"-h"}, o, why), 0) << why;
+  EXPECT_TRUE(o.help);
+}
+
+TEST(Options, AValueMayStartWithADashWhenGivenWithEquals) {
+  Options o;
+  std::string why;
+  ASSERT_EQ(ParseOptions({"--home=--odd", "--headless"}, o, why), 0) << why;
+  EXPECT_EQ(o.home, "--odd");
+  EXPECT_TRUE(o.headless);
+}
+
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = HelpText();
-  for (const char* opt :
-       {"--home", "--headless", "--keys", "--clock", "--run-seconds", "--screenshot",
-        "--screenshot-at", "--dump-state", "--scale", "--realtime", "--export", "--help", "/B"}) {
+  for (const char* opt : {"--home", "--headless", "--keys", "--clock", "--run-seconds",
+                          "--screenshot", "--screenshot-at", "--dump-state", "--scale",
+                          "--realtime", "--export", "--help", "-h", "/B"}) {
     SCOPED_TRACE(opt);
     EXPECT_NE(help.find(opt), std::string::npos);
   }

@@ -252,7 +252,7 @@ TEST(ConfigFile, MapOffsetsBeyondTwoThousandYardsReadAsZero) {
   }
 }
 
-TEST(ConfigFile, ShortOrDamagedFileKeepsTheRunningSettings) {
+TEST(ConfigFile, ShortOrDamagedFileIsCopiedAndWhatCouldBeReadIsKept) {
   test::TestStation t;
   ConfigDefaults(t.state, t.platform, {});
   SetEverySetting(t.state);
@@ -262,8 +262,7 @@ TEST(ConfigFile, ShortOrDamagedFileKeepsTheRunningSettings) {
   t.state.settings.tncBaud = "2400";
   t.state.settings.centerLat = 12.5f;
   t.state.tables.stationRecord[0].Set("K9RUN     @010000z4000.00N/09000.00W-Running");
-  const auto before = FileSettings(t.state);
-  const auto recordBefore = t.state.tables.stationRecord[0];
+  const std::string goodCall = good[0].substr(0, 9);
 
   auto cut = [&good](std::size_t n) {
     return std::vector<std::string>(good.begin(), good.begin() + static_cast<long>(n));
@@ -276,29 +275,42 @@ TEST(ConfigFile, ShortOrDamagedFileKeepsTheRunningSettings) {
   const struct {
     const char* what;
     std::vector<std::string> lines;
+    int damagedLine;
   } kCases[] = {
-      {"empty file", {}},
-      {"only the own record", cut(1)},
-      {"stops after line 30", cut(30)},
-      {"no map presets", cut(49)},
-      {"last preset short", replaced(53, "1,2")},
-      {"line 20 with one of three items", replaced(20, "-5")},
-      {"unclosed quote on line 4", replaced(4, "\"COM1:,TNC")},
-      {"empty item line", replaced(27, "")},
-      {"binary junk", replaced(12, std::string("\x01\xff\"\x00", 4))},
+      {"empty file", {}, 1},
+      {"only the own record", cut(1), 2},
+      {"stops after line 30", cut(30), 31},
+      {"no map presets", cut(49), 50},
+      {"last preset short", replaced(53, "1,2"), 53},
+      {"line 20 with one of three items", replaced(20, "-5"), 20},
+      {"unclosed quote on line 4", replaced(4, "\"COM1:,TNC"), 4},
+      {"empty item line", replaced(27, ""), 27},
+      {"binary junk", replaced(12, std::string("\x01\xff\"\x00", 4)), 12},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(t.files.WriteLines("\\CFIGkeps.KIV", c.lines, Files::Write::kReplace), 0);
+    t.files.Remove("\\CFIGkeps.KIV.BAD");
     t.state.error.errorCode = 0;
-    EXPECT_EQ(ReadConfig(t.state, t.platform), 62);
+    t.state.settings.tncBaud = "2400";
+    t.state.settings.myCall = "K9RUN    ";
+    t.state.tables.stationRecord[0].Set("K9RUN     @010000z4000.00N/09000.00W-Running");
+    int damaged = 0;
+    EXPECT_EQ(ReadConfig(t.state, t.platform, &damaged), 62);
     EXPECT_EQ(t.state.error.errorCode, 62);  // the trap saw it
-    EXPECT_EQ(FileSettings(t.state), before);
-    EXPECT_EQ(t.state.tables.stationRecord[0], recordBefore);
+    EXPECT_EQ(damaged, c.damagedLine);
+    std::vector<std::string> copy;
+    ASSERT_EQ(t.files.ReadLines("\\CFIGkeps.KIV.BAD", copy), 0);
+    EXPECT_EQ(copy, c.lines);
+    // The call comes first; every good line after it is read too.
+    EXPECT_EQ(t.state.settings.myCall, c.lines.empty() ? "K9RUN    " : goodCall);
+    EXPECT_EQ(t.state.settings.tncBaud, c.lines.size() >= 6 ? "1200" : "2400");
   }
   // The good file itself reads.
   ASSERT_EQ(t.files.WriteLines("\\CFIGkeps.KIV", good, Files::Write::kReplace), 0);
-  EXPECT_EQ(ReadConfig(t.state, t.platform), 0);
+  int damaged = -1;
+  EXPECT_EQ(ReadConfig(t.state, t.platform, &damaged), 0);
+  EXPECT_EQ(damaged, 0);
   EXPECT_EQ(t.state.settings.tncBaud, "1200");
 }
 

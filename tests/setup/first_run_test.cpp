@@ -27,31 +27,31 @@ struct Answers {
 // dual key], clock key, zone{Enter}, telnet port key, [telnet baud{Enter}].
 const Answers kCases[] = {
     {"two-character call", "ab{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}",
-     "NOCALL   ", "COM1:", -1, "NONE", 0, -5, " VIA RELAY,WIDE", 0, false},
+     "NOCALL   ", "COM1:", -1, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
     {"TNC 1, telnet 3 conflict", "n0call{Enter}1{Enter}{Enter}{Enter}{Enter}{Enter}-8{Enter}3",
-     "N0CALL   ", "COM1:", -1, "COM3:", 0, -8, " VIA RELAY,WIDE", 0, true},
+     "N0CALL   ", "COM1:", -1, "COM3:", 0, -8, " VIA WIDE1-1,WIDE2-1", 0, true},
     {"TNC 1, telnet 2", "n0call-9{Enter}1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2{Enter}",
-     "N0CALL-9 ", "COM1:", -1, "COM2:", -1, -5, " VIA RELAY,WIDE", 0, false},
+     "N0CALL-9 ", "COM1:", -1, "COM2:", -1, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
     {"same port twice", "W1AW{Enter}2{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2", "W1AW     ",
-     "COM2:", -1, "COM2:", 0, -5, " VIA RELAY,WIDE", 0, true},
+     "COM2:", -1, "COM2:", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, true},
     {"TNC 4, telnet 2 share a line", "W1AW{Enter}4{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}2",
-     "W1AW     ", "COM4:", -1, "COM2:", 0, -5, " VIA RELAY,WIDE", 0, true},
+     "W1AW     ", "COM4:", -1, "COM2:", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, true},
     {"no TNC, telnet 2", "K1ABC{Enter}N{Enter}{Enter}2{Enter}", "K1ABC    ", "NONE", 0, "COM2:", -1,
-     -5, " VIA RELAY,WIDE", 0, false},
+     0, " VIA WIDE1-1,WIDE2-1", 0, false},
     {"HF band empties the path", "k1abc{Enter}1{Enter}H{Enter}{Enter}{Enter}{Enter}{Enter}",
-     "K1ABC    ", "COM1:", -1, "NONE", 0, -5, "", -1, false},
-    {"zone 12 keeps -5", "K1ABC{Enter}N{Enter}12{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE", 0,
-     -5, " VIA RELAY,WIDE", 0, false},
-    {"zone -12 keeps -5", "K1ABC{Enter}N{Enter}-12{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE",
-     0, -5, " VIA RELAY,WIDE", 0, false},
+     "K1ABC    ", "COM1:", -1, "NONE", 0, 0, "", -1, false},
+    {"zone 12 keeps the system's 0", "K1ABC{Enter}N{Enter}12{Enter}{Enter}", "K1ABC    ", "NONE", 0,
+     "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
+    {"zone -12 keeps the system's 0", "K1ABC{Enter}N{Enter}-12{Enter}{Enter}", "K1ABC    ", "NONE",
+     0, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
     {"zone 11.5 is taken", "K1ABC{Enter}N{Enter}11.5{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE",
-     0, 11.5f, " VIA RELAY,WIDE", 0, false},
-    {"zone text keeps -5", "K1ABC{Enter}N{Enter}EST{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE",
-     0, -5, " VIA RELAY,WIDE", 0, false},
+     0, 11.5f, " VIA WIDE1-1,WIDE2-1", 0, false},
+    {"zone text keeps the system's 0", "K1ABC{Enter}N{Enter}EST{Enter}{Enter}", "K1ABC    ", "NONE",
+     0, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
     {"long call is cut", "VERYLONGCALL{Enter}N{Enter}{Enter}{Enter}", "VERYLONGC", "NONE", 0,
-     "NONE", 0, -5, " VIA RELAY,WIDE", 0, false},
+     "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
     {"TNC port 7 means the default 1", "K1ABC{Enter}7{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}N",
-     "K1ABC    ", "COM1:", -1, "NONE", 0, -5, " VIA RELAY,WIDE", 0, false},
+     "K1ABC    ", "COM1:", -1, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
 };
 
 TEST(StationSetup, AnswersFillTheSettings) {
@@ -71,7 +71,7 @@ TEST(StationSetup, AnswersFillTheSettings) {
     EXPECT_EQ(s.timeZone, c.timeZone);
     EXPECT_EQ(s.digiPath, c.digiPath);
     EXPECT_EQ(s.hfBand, c.hfBand);
-    EXPECT_EQ(s.homePath, " VIA RELAY,WIDE");  // the TNC still gets the home path
+    EXPECT_EQ(s.homePath, " VIA WIDE1-1,WIDE2-1");  // the TNC's home path is today's too
     if (c.tncPresent == 0) {
       EXPECT_EQ(s.xmtEnabled, 0);
     }
@@ -82,7 +82,7 @@ TEST(StationSetup, AnswersFillTheSettings) {
     const Record80& own = t.state.tables.stationRecord[0];
     EXPECT_EQ(own.Get(1, 11), std::string(c.myCall) + " @");
     EXPECT_EQ(own.Get(12, 7), t.state.tables.zuluStamp);
-    EXPECT_EQ(own.Trimmed().substr(18), "0000.00N/00000.00WIKIVOnet I-Gate-");
+    EXPECT_EQ(own.Trimmed().substr(18), "0000.00N/00000.00WIKIVO station");  // no feed: no I-gate
     EXPECT_EQ(t.state.tables.statusTable[0].Trimmed(), std::string(c.myCall) + " " +
                                                            t.state.tables.localStamp + " >" +
                                                            t.state.tables.zuluStamp + " Startup.");
@@ -90,6 +90,34 @@ TEST(StationSetup, AnswersFillTheSettings) {
     EXPECT_EQ(s.centerLat, 0);
     EXPECT_EQ(t.state.screen.currentPage, "MAP");
     EXPECT_TRUE(t.state.setup.setupJustRan);
+  }
+}
+
+// The clock question defaults to what the machine knows: Zulu on a UTC
+// machine, local time and its zone anywhere else; a typed answer still wins.
+TEST(StationSetup, ClockDefaultsFollowTheSystemZone) {
+  const struct {
+    const char* what;
+    int utcOffset;
+    const char* keys;
+    int clockIsZulu;
+    float timeZone;
+  } kZones[] = {
+      {"UTC machine", 0, "K1ABC{Enter}N{Enter}{Enter}{Enter}", -1, 0},
+      {"UTC machine, local answered", 0, "K1ABC{Enter}NL-6{Enter}{Enter}", 0, -6},
+      {"Eastern machine", -5 * 3600, "K1ABC{Enter}N{Enter}{Enter}{Enter}", 0, -5},
+      {"India machine", 5 * 3600 + 1800, "K1ABC{Enter}N{Enter}{Enter}{Enter}", 0, 5.5f},
+      {"Eastern machine, Zulu answered", -5 * 3600, "K1ABC{Enter}NZ{Enter}{Enter}", -1, -5},
+  };
+  for (const auto& z : kZones) {
+    SCOPED_TRACE(z.what);
+    test::TestStation t;
+    t.clock.SetUtcOffset(z.utcOffset);
+    ConfigDefaults(t.state, t.platform, {});
+    ASSERT_TRUE(t.keys.Type(z.keys));
+    StationSetup(t.state, t.platform);
+    EXPECT_EQ(t.state.settings.clockIsZulu, z.clockIsZulu);
+    EXPECT_FLOAT_EQ(t.state.settings.timeZone, z.timeZone);
   }
 }
 

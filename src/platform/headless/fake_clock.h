@@ -20,6 +20,9 @@ class FakeClock : public Clock {
   std::string TimeText() const override;
   void SetTimeOfDay(int hours, int minutes, int seconds) override;
   double Elapsed() const override { return elapsed_; }
+  // A simulated machine runs on UTC unless a test gives it a zone.
+  int UtcOffsetSeconds() const override { return utcOffset_; }
+  void SetUtcOffset(int seconds) { utcOffset_ = seconds; }
 
   void Advance(double seconds);
   void Set(const CivilTime& t);
@@ -32,6 +35,7 @@ class FakeClock : public Clock {
   int64_t day_ = 0;  // days since 1970-01-01
   double secondsOfDay_ = 0;
   double elapsed_ = 0;
+  int utcOffset_ = 0;
 };
 
 }  // namespace kivo

@@ -41,6 +41,13 @@ void RealClock::SetTimeOfDay(int hours, int minutes, int seconds) {
   offset_ += shift;
 }
 
+int RealClock::UtcOffsetSeconds() const {
+  const time_t now = time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  return static_cast<int>(local.tm_gmtoff);
+}
+
 double RealClock::Elapsed() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }

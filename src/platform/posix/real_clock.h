@@ -17,6 +17,7 @@ class RealClock : public Clock {
   std::string TimeText() const override;
   void SetTimeOfDay(int hours, int minutes, int seconds) override;
   double Elapsed() const override;
+  int UtcOffsetSeconds() const override;
 
  private:
   // Local time as seconds since 1970-01-01 00:00 local, offset included.

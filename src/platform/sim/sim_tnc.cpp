@@ -36,6 +36,8 @@ std::string Pad9(std::string_view call) {
 
 std::string Digits(long value, int width) {
   char buf[32];
+  // A long has at most 20 digits: this width always fits the buffer.
+  width = std::clamp(width, 1, 24);
   if (value < 0) {
     // Negated unsigned, so even the most negative long has its digits.
     const unsigned long magnitude = 0UL - static_cast<unsigned long>(value);
@@ -124,7 +126,7 @@ class SimTnc : public SerialBackend {
       std::vector<Schedule> sched;
       for (const sim::Beacon& b : s.beacons) sched.push_back({b.firstSec, 0, false});
       schedules_.push_back(std::move(sched));
-      talkers_.push_back(TalkState{});
+      talkers_.emplace_back();
     }
     params_ = {{"MYCALL", "NOCALL"}, {"UNPROTO", "CQ"}, {"MYALIAS", ""}, {"ECHO", "ON"},
                {"FLOW", "ON"},       {"MONITOR", "ON"}, {"MCON", "OFF"}};
