@@ -99,6 +99,18 @@ TEST(OwnPositionEntry, TheRefusalIsSaidOnThePromptRowAndAskedAgain) {
   EXPECT_TRUE(Shows(half, 42, 1, "POSITION INCOMPLETE! Enter both latitude and longitude", 15));
 }
 
+TEST(OwnPositionEntry, CourseAndSpeedShowTheRecordsValues) {
+  if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
+  test::TempDir dir;
+  const std::string course = dir.path() + "/course.png";
+  const std::string speed = dir.path() + "/speed.png";
+  // The comment "Harbour watch" stands where a course/speed would: none is shown.
+  EnterOwnPosition("3857.00N{Enter}07629.00W{Enter}{Enter}", "12:" + course);
+  EnterOwnPosition("3857.00N{Enter}07629.00W{Enter}{Enter}{Enter}", "12:" + speed);
+  EXPECT_TRUE(Shows(course, 41, 1, " Enter new COURSE (000)? ", 15));
+  EXPECT_TRUE(Shows(speed, 41, 1, " Enter new SPEED  (000)? ", 15));
+}
+
 TEST(OwnPositionEntry, DegreesAndMinutesOrDecimalDegreesAreStoredAndBeaconed) {
   const struct {
     const char* typed;
