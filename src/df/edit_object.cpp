@@ -45,14 +45,26 @@ Typed Ask(State& st, Platform& p, std::string_view question) {
   return a;
 }
 
+bool IsDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 void CourseAndSpeed(State& st, Platform& p, Record80& copy, int row) {
-  const Typed course = Ask(st, p, "Enter new COURSE (" + std::string(copy.Get(38, 3)) + ")");
+  // Columns 38-44 hold course and speed only in the "ddd/ddd" form; anything
+  // else there is the comment, and the questions show what the record means.
+  const bool given = IsDigits(copy.Get(38, 3)) && copy.At(41) == '/' && IsDigits(copy.Get(42, 3));
+  const std::string shownCourse =
+      given ? std::string(copy.Get(38, 3)) : Digits3(row == 0 ? st.symbols.ownCourse : 0);
+  const std::string shownSpeed = given ? std::string(copy.Get(42, 3)) : "000";
+  const Typed course = Ask(st, p, "Enter new COURSE (" + shownCourse + ")");
+  const Typed speed = Ask(st, p, "Enter new SPEED  (" + shownSpeed + ")");
+  if (course.empty() && speed.empty()) return;
+  if (!given) copy.Put(38, shownCourse + "/" + shownSpeed);
   if (!course.empty()) {
     const double c = Within360(course.value);
     copy.Put(38, Digits3(c) + "/");
     if (row == 0) st.symbols.ownCourse = static_cast<float>(std::floor(c));
   }
-  const Typed speed = Ask(st, p, "Enter new SPEED  (" + std::string(copy.Get(42, 3)) + ")");
   if (!speed.empty()) copy.Put(41, "/" + Digits3(speed.value) + "/");
 }
 

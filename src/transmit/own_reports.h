@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +37,16 @@ void ObjectPass(State& st, Platform& p);
 std::string ObjectText(const Record80& row);
 
 // Latitude and longitude entry on an 18-character position text (latitude,
-// table, longitude); false when it was left unchanged and invalid.
+// table, longitude). Takes degrees and minutes ("3857.00N") or decimal
+// degrees ("38.95", "-76.48", "38.95N"); anything else or out of range is
+// refused on the prompt row and asked again. False when nothing was entered
+// and the text holds no position of its own (then it is left as it was).
 bool PositionEntry(State& st, Platform& p, std::string& text18);
+// One typed latitude or longitude as its field ("3857.00N", "07629.00W");
+// nothing when refused. The current hemisphere letter is kept for a
+// degrees-and-minutes answer without one.
+std::optional<std::string> LatitudeText(const std::string& answer, char current);
+std::optional<std::string> LongitudeText(const std::string& answer, char current);
 // PositionEntry on the own record (row 0, columns 19-36).
 void OwnPositionEntry(State& st, Platform& p);
 

@@ -26,7 +26,9 @@ void MyDataMenu(State& st, Platform& p) {
     Tables& t = st.tables;
     std::string text18 = st.ui.cursorPosText;
     if (text18.size() != 18) text18 = std::string(t.stationRecord[0].Get(rec::kLat.col, 18));
-    if (PositionEntry(st, p, text18)) st.ui.cursorPosText = text18;
+    // Without a position entered there is nothing to report or put on the air.
+    if (!PositionEntry(st, p, text18)) return;
+    st.ui.cursorPosText = text18;
     t.currentStation = 0;
     MoveStation(st, p);
   } else if (key == "S") {

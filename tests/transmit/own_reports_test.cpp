@@ -257,5 +257,71 @@ TEST(PositionEntry, AcceptsLeadingZerosAndRepromptsOtherwise) {
   EXPECT_GE(s.t.clock.Elapsed() - before, 4.0);  // the 4-second wait after the message
 }
 
+TEST(PositionEntry, TypedCoordinatesBecomeTheirFieldsOrAreRefused) {
+  const struct {
+    const char* typed;
+    bool latitude;
+    const char* field;  // "" when refused
+  } kCases[] = {
+      {"3857.00N", true, "3857.00N"},
+      {"3857.00S", true, "3857.00S"},
+      {"3857.5", true, "3857.50N"},
+      {"38.89", true, "3853.40N"},
+      {"-38.89", true, "3853.40S"},
+      {"38.89N", true, "3853.40N"},
+      {"38.89S", true, "3853.40S"},
+      {"90", true, "9000.00N"},
+      {"0.5", true, "0030.00N"},
+      {"07629.00W", false, "07629.00W"},
+      {"-77.03", false, "07701.80W"},
+      {"77.03W", false, "07701.80W"},
+      {"77.03", false, "07701.80E"},
+      {"180.0W", false, "18000.00W"},
+      {"abc", true, ""},
+      {"9999.99N", true, ""},
+      {"-38.500N", true, ""},
+      {"91", true, ""},
+      {"3860.00N", true, ""},
+      {"90.5", true, ""},
+      {"38.89W", true, ""},
+      {"3.8.8", true, ""},
+      {"", true, ""},
+      {"7629.00W", false, ""},
+      {"180.5", false, ""},
+      {"18100.00E", false, ""},
+      {"-77.03E", false, ""},
+      {"abcW", false, ""},
+  };
+  for (const auto& c : kCases) {
+    const std::optional<std::string> got =
+        c.latitude ? LatitudeText(c.typed, 'N') : LongitudeText(c.typed, 'W');
+    EXPECT_EQ(got.value_or(""), c.field) << c.typed;
+  }
+  // Degrees and minutes without a letter keep the hemisphere shown.
+  EXPECT_EQ(LatitudeText("3857.00", 'S').value_or(""), "3857.00S");
+  EXPECT_EQ(LongitudeText("07629.00", 'E').value_or(""), "07629.00E");
+}
+
+TEST(PositionEntry, RefusedAnswersAreAskedAgainAndChangeNothing) {
+  const char* kRefused[] = {"abc", "9999.99N", "-38.500N", "91"};
+  for (const char* bad : kRefused) {
+    test::TxStation s;
+    std::string text = "0000.00N/00000.00W";
+    s.t.keys.Type(std::string(bad) + "{Enter}{Enter}{Enter}");
+    EXPECT_FALSE(PositionEntry(s.st, s.p, text)) << bad;
+    EXPECT_EQ(text, "0000.00N/00000.00W") << bad;
+  }
+  // A latitude alone leaves the longitude never entered.
+  test::TxStation s;
+  std::string text = "0000.00N/00000.00W";
+  s.t.keys.Type("38.89{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_FALSE(PositionEntry(s.st, s.p, text));
+  EXPECT_EQ(text, "0000.00N/00000.00W");
+
+  s.t.keys.Type("abc{Enter}38.89{Enter}-77.03{Enter}");
+  EXPECT_TRUE(PositionEntry(s.st, s.p, text));
+  EXPECT_EQ(text, "3853.40N/07701.80W");
+}
+
 }  // namespace
 }  // namespace kivo
