@@ -79,6 +79,17 @@ void Station::Reset() {
   t_.serial.ClearSent(2);
 }
 
+void Station::HearThenShowAPage(int channel, std::string_view line, const uint8_t* data,
+                                size_t size) {
+  t_.serial.Feed(channel, std::string(line));
+  Run(1);
+  const char kPages[] = "AHPLVBRTK ";
+  unsigned sum = 0;
+  for (size_t i = 0; i < size; ++i) sum += data[i];
+  t_.keys.Type(std::string(1, kPages[sum % (sizeof kPages - 1)]));
+  Run(1);
+}
+
 void Station::Run(double seconds) {
   t_.host.SetRunSeconds(t_.clock.Elapsed() + seconds);
   test::RunPassesUntil(

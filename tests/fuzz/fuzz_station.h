@@ -31,6 +31,9 @@ class Station {
   void Reset();
   // Main-loop passes for seconds of simulated time (the error trap's restarts included).
   void Run(double seconds);
+  // A received line on a channel through the main loop, then one of the list
+  // pages (or the map again) by an operator's key chosen from the input.
+  void HearThenShowAPage(int channel, std::string_view line, const uint8_t* data, size_t size);
   // Writes a file of the home by its station name ("SYSTEM\\CHARS.SYS").
   void WriteFile(std::string_view dosName, std::string_view bytes);
 
