@@ -27,6 +27,15 @@ constexpr std::array<uint64_t, 256> MakeCellMasks() {
 }
 constexpr std::array<uint64_t, 256> kCellMasks = MakeCellMasks();
 
+constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+
+// 0xFF in each byte of v that is zero, 0 in the others.
+uint64_t ZeroBytes(uint64_t v) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const uint64_t nonZeroTop = ((v & kLow7) + kLow7) | v;  // top bit set in each nonzero byte
+  return ((~nonZeroTop & ~kLow7) >> 7) * 0xFF;
+}
+
 // A glyph without a pixel set (the blank, 0, 255): its cell is background only.
 bool BlankGlyph(const uint8_t* rows, int h) {
   uint64_t a = 0, b = 0;
@@ -51,6 +60,41 @@ bool Screen::GlyphInk(int x, int y) const {
          pages_[size_t(active_)][size_t(y) * kWidth + size_t(x)] == cell.ink;
 }
 
+// As GlyphInk pixel by pixel, but eight pixels (a cell) at a time without a
+// branch: a row's frame crosses eighty cells on every received line.
+void Screen::FrameCellsRow(int x1, int x2, int y, uint8_t c) {
+  if (y >= height_) return;
+  uint8_t* const px = activePixels() + size_t(y) * kWidth;
+  if (!fonts_) {
+    std::memset(px + x1, c, size_t(x2 - x1 + 1));
+    return;
+  }
+  const int h = cellHeight();
+  const size_t line = size_t(y % h);
+  const Cell* const cells = cells_[size_t(active_)].data() + size_t(y / h) * kColumns;
+  // Code 0 (nothing printed) has no ink in either font.
+  auto inkBits = [&](const Cell& cell) {
+    return h == 14 ? fonts_->tall[cell.code][line] : fonts_->short8[cell.code][line];
+  };
+  auto framePixel = [&](int x) {
+    const Cell& cell = cells[size_t(x / 8)];
+    if ((inkBits(cell) & (0x80 >> (x % 8))) == 0 || px[x] != cell.ink) px[x] = c;
+  };
+  int x = x1;
+  for (; x <= x2 && x % 8 != 0; ++x) framePixel(x);
+  const uint64_t c8 = uint64_t(c) * kEachByte;
+  for (; x + 7 <= x2; x += 8) {
+    const Cell& cell = cells[size_t(x / 8)];
+    uint64_t old = 0;
+    std::memcpy(&old, px + x, sizeof old);
+    const uint64_t keep =
+        kCellMasks[inkBits(cell)] & ZeroBytes(old ^ (uint64_t(cell.ink) * kEachByte));
+    const uint64_t framed = (old & keep) | (c8 & ~keep);
+    std::memcpy(px + x, &framed, sizeof framed);
+  }
+  for (; x <= x2; ++x) framePixel(x);
+}
+
 bool Screen::FontsLoaded(std::string* whyNot) {
   return InstalledFonts(whyNot) != nullptr;
 }
@@ -73,8 +117,8 @@ void Screen::DrawCells(int row, int col, std::string_view text, uint8_t fg) {
   const uint8_t bg = uint8_t(Colour(textBackground_));
   // Eight pixels at a time, and blanks as runs: every packet puts two full
   // text rows on screen, half of them blanks.
-  const uint64_t fg8 = uint64_t(fg) * 0x0101010101010101ULL;
-  const uint64_t bg8 = uint64_t(bg) * 0x0101010101010101ULL;
+  const uint64_t fg8 = uint64_t(fg) * kEachByte;
+  const uint64_t bg8 = uint64_t(bg) * kEachByte;
   uint8_t* const base = activePixels() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
   Cell* const cells = cells_[size_t(active_)].data() + size_t((row - 1) * kColumns + (col - 1));
   for (size_t k = 0; k < n; ++k) cells[k] = Cell{uint8_t(text[k]), fg};
