@@ -75,7 +75,8 @@ void Screen::DrawCells(int row, int col, std::string_view text, uint8_t fg) {
   // text rows on screen, half of them blanks.
   const uint64_t fg8 = uint64_t(fg) * 0x0101010101010101ULL;
   const uint64_t bg8 = uint64_t(bg) * 0x0101010101010101ULL;
-  uint8_t* const base = activePixels() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
+  uint8_t* const base = activeRaw() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
+  if (n > 0) TouchRows(int64_t(row - 1) * h, int64_t(row) * h - 1);
   Cell* const cells = cells_[size_t(active_)].data() + size_t((row - 1) * kColumns + (col - 1));
   for (size_t k = 0; k < n; ++k) cells[k] = Cell{uint8_t(text[k]), fg};
   for (size_t k = 0; k < n;) {
@@ -117,8 +118,9 @@ void Screen::NewLine() {
   }
   // Past the last row the text area moves up one row.
   const size_t rowBytes = size_t(cellHeight()) * kWidth;
-  uint8_t* px = activePixels();
+  uint8_t* px = activeRaw();
   const size_t area = rowBytes * size_t(textRows_);
+  TouchRows(0, int64_t(textRows_) * cellHeight() - 1);
   std::memmove(px, px + rowBytes, area - rowBytes);
   std::memset(px + area - rowBytes, Colour(textBackground_), rowBytes);
   Cell* const cells = cells_[size_t(active_)].data();
