@@ -64,7 +64,8 @@ bool Screen::GlyphInk(int x, int y) const {
 // branch: a row's frame crosses eighty cells on every received line.
 void Screen::FrameCellsRow(int x1, int x2, int y, uint8_t c) {
   if (y >= height_) return;
-  uint8_t* const px = activePixels() + size_t(y) * kWidth;
+  uint8_t* const px = activeRaw() + size_t(y) * kWidth;
+  Touch(y);
   if (!fonts_) {
     std::memset(px + x1, c, size_t(x2 - x1 + 1));
     return;
@@ -119,7 +120,8 @@ void Screen::DrawCells(int row, int col, std::string_view text, uint8_t fg) {
   // text rows on screen, half of them blanks.
   const uint64_t fg8 = uint64_t(fg) * kEachByte;
   const uint64_t bg8 = uint64_t(bg) * kEachByte;
-  uint8_t* const base = activePixels() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
+  uint8_t* const base = activeRaw() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
+  if (n > 0) TouchRows(int64_t(row - 1) * h, int64_t(row) * h - 1);
   Cell* const cells = cells_[size_t(active_)].data() + size_t((row - 1) * kColumns + (col - 1));
   for (size_t k = 0; k < n; ++k) cells[k] = Cell{uint8_t(text[k]), fg};
   for (size_t k = 0; k < n;) {
@@ -161,8 +163,9 @@ void Screen::NewLine() {
   }
   // Past the last row the text area moves up one row.
   const size_t rowBytes = size_t(cellHeight()) * kWidth;
-  uint8_t* px = activePixels();
+  uint8_t* px = activeRaw();
   const size_t area = rowBytes * size_t(textRows_);
+  TouchRows(0, int64_t(textRows_) * cellHeight() - 1);
   std::memmove(px, px + rowBytes, area - rowBytes);
   std::memset(px + area - rowBytes, Colour(textBackground_), rowBytes);
   Cell* const cells = cells_[size_t(active_)].data();
