@@ -36,7 +36,6 @@ uint64_t ZeroBytes(uint64_t v) {
   return ((~nonZeroTop & ~kLow7) >> 7) * 0xFF;
 }
 
-
 }  // namespace
 
 bool Screen::GlyphInk(int x, int y) const {
@@ -78,10 +77,14 @@ void Screen::FrameCellsRow(int x1, int x2, int y, uint8_t c) {
   const uint64_t c8 = uint64_t(c) * kEachByte;
   for (; x + 7 <= x2; x += 8) {
     const Cell& cell = cells[size_t(x / 8)];
+    const uint8_t bits = inkBits(cell);
+    if (bits == 0) {
+      std::memcpy(px + x, &c8, sizeof c8);
+      continue;
+    }
     uint64_t old = 0;
     std::memcpy(&old, px + x, sizeof old);
-    const uint64_t keep =
-        kCellMasks[inkBits(cell)] & ZeroBytes(old ^ (uint64_t(cell.ink) * kEachByte));
+    const uint64_t keep = kCellMasks[bits] & ZeroBytes(old ^ (uint64_t(cell.ink) * kEachByte));
     const uint64_t framed = (old & keep) | (c8 & ~keep);
     std::memcpy(px + x, &framed, sizeof framed);
   }
