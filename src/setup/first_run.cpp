@@ -263,10 +263,12 @@ void StationSetup(State& st, Platform& p) {
           "WARNING!  COM3/4 MUST use the same interrupts as 1/2 for this to work!!!!!!", 14);
     }
     if (conflict || warning) {
+      // Two beeps two seconds apart (the gap a rest in the speaker's queue),
+      // and eight seconds to read the warning.
       AlertSound(st, p, 1);
-      PauseSeconds(st, p, 2);
+      p.speaker.Tone(0, 2 * kTicksPerSecond);
       AlertSound(st, p, 1);
-      PauseSeconds(st, p, 6);
+      PauseSeconds(st, p, 8);
     }
   }
 

@@ -36,6 +36,7 @@ struct ScreenState {
   bool textScreen = false;
   bool mousePresent = false;
   gfx::Sprite cursorSprite;  // the map cursor, made at start-up
+  bool cwCorner = false;     // the corner says "Sending CW" until the speaker has played it
 };
 
 // The main loop's own values.

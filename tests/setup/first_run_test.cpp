@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "setup/config_file.h"
 #include "support/golden.h"
 #include "support/test_station.h"
@@ -88,7 +91,11 @@ TEST(StationSetup, AnswersFillTheSettings) {
       EXPECT_EQ(s.xmtEnabled, 0);
     }
     // A conflict or a COM3/4 warning beeps twice and pauses 8 seconds.
-    const auto& tones = t.speaker.tones();
+    // (the two seconds between them are a rest in the speaker's queue)
+    const auto& all = t.speaker.tones();
+    std::vector<ToneRecord> tones;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(tones),
+                 [](const ToneRecord& r) { return r.frequencyHz > 0; });
     const std::size_t warned = (c.conflict || std::string(c.tncPortName) == "COM4:") ? 2u : 0u;
     EXPECT_EQ(tones.size(), warned + static_cast<std::size_t>(c.refused));
 
