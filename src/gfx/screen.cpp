@@ -219,14 +219,7 @@ void Screen::FrameHSpan(int64_t x1, int64_t x2, int64_t y, uint8_t c) {
   if (x1 > x2) std::swap(x1, x2);
   x1 = std::max<int64_t>(x1, 0);
   x2 = std::min<int64_t>(x2, kWidth - 1);
-  uint8_t* const row = activeRaw() + size_t(y) * kWidth;
-  bool drawn = false;
-  for (int64_t x = x1; x <= x2; ++x) {
-    if (GlyphInk(int(x), int(y))) continue;
-    row[x] = c;
-    drawn = true;
-  }
-  if (drawn) Touch(y);
+  if (x1 <= x2) FrameCellsRow(int(x1), int(x2), int(y), c);
 }
 
 void Screen::FrameVSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c) {

@@ -170,6 +170,8 @@ class Screen {
   // The spans of a frame: every pixel but the glyph ink.
   void FrameHSpan(int64_t x1, int64_t x2, int64_t y, uint8_t c);
   void FrameVSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c);
+  // FrameHSpan within the text rows: x1 <= x2 on screen, y above the last text row.
+  void FrameCellsRow(int x1, int x2, int y, uint8_t c);
   void ForgetCells(int page);
   // Cells of one text row from a 1-based column on, cut at column 80.
   void DrawCells(int row, int col, std::string_view text, uint8_t fg);
