@@ -263,12 +263,10 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
       surfaceFormat_ = s->format->format;
       repaint = true;
     }
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    if (repaint) {
-      Map(FitPicture(s->w, s->h), h);
-      SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    }
-    return area_.w > 0;
+    if (repaint) Map(FitPicture(s->w, s->h), h);
+    if (area_.w <= 0 || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return false;
+    if (repaint) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    return true;
   }
 
   // The page as a texture that the renderer scales.
