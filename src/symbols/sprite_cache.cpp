@@ -18,9 +18,26 @@ constexpr int kReach = 60;
 // The part of the canvas looked at after a recording.
 constexpr int kScan = 80;
 
-uint64_t Key(char table, char code, int colour, int turnField) {
+// Where a picture is the same wherever it is put.
+constexpr int kAnyPlace = 15;
+// Pen positions between the pixels drawn stay this close to them.
+constexpr int kPenSlack = 4;
+
+uint64_t Key(char table, char code, int colour, int turnField, int px = kAnyPlace,
+             int py = kAnyPlace) {
   return uint64_t(uint8_t(table)) | uint64_t(uint8_t(code)) << 8 | uint64_t(colour & 15) << 16 |
-         uint64_t(turnField) << 20;
+         uint64_t(turnField) << 20 | uint64_t(px) << 30 | uint64_t(py) << 34;
+}
+
+// The power of two at or below a coordinate (1..10 on the screen), 0 below 1:
+// doubles in one such band round the same after a shift by whole pixels.
+int Band(int v) {
+  int k = 0;
+  while (k < 11 && v >= (2 << k)) ++k;
+  return v >= 1 ? k + 1 : 0;
+}
+int BandLow(int band) {
+  return 1 << (band - 1);
 }
 
 // The grid squares and the DX ring take their size from the map range.
@@ -46,39 +63,58 @@ void StartCanvas(SpriteCache& cache, int mode, float yScale) {
 }
 
 // Draws the picture on the untouched canvas and keeps what it did.
+// The middle of a band within the canvas (0: the middle of the canvas).
+int BandMiddle(int band, int side) {
+  if (band <= 0) return side / 2;
+  const int lo = BandLow(band), hi = std::min(2 * lo, side);
+  return (lo + hi) / 2;
+}
+
+// A picture drawn this far from the canvas edges is drawn whole.
+constexpr int kEdgeRoom = 44;
+
+bool RoomInBand(int band, int side) {
+  const int m = BandMiddle(band, side);
+  return band > 0 && m >= kEdgeRoom && side - 1 - m >= kEdgeRoom;
+}
+
 SymbolSprite Record(State& st, gfx::Screen& c, std::string_view symbol, int turn, int colour,
-                    bool* turnUsed) {
-  const int cx = gfx::kWidth / 2, cy = c.height() / 2;
+                    int bandX, int bandY, SpriteRecording* out) {
+  const int cx = BandMiddle(bandX, gfx::kWidth), cy = BandMiddle(bandY, c.height());
   c.Draw("TA0S4");
-  SpriteRecording rec;
+  SpriteRecording& rec = *out;
   DrawSymbolPicture(st, c, symbol, turn, cx, cy, colour, &rec);
-  *turnUsed = rec.turnUsed;
 
   SymbolSprite s;
   bool inside = !rec.refused;
   int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
   auto touch = [&](int dx, int dy) {
     if (!Near(dx) || !Near(dy)) inside = false;
+    // A picture cut by the canvas edge lost pixels that the screen may show.
+    if (cx + dx <= 0 || cx + dx >= gfx::kWidth - 1 || cy + dy <= 0 || cy + dy >= c.height() - 1) {
+      inside = false;
+    }
     left = std::min(left, dx), right = std::max(right, dx);
     top = std::min(top, dy), bottom = std::max(bottom, dy);
   };
   uint8_t* px = c.activePixels();
-  for (int y = cy - kScan; y <= cy + kScan; ++y) {
+  const int x0 = std::max(0, cx - kScan), x1 = std::min(gfx::kWidth - 1, cx + kScan);
+  for (int y = std::max(0, cy - kScan); y <= std::min(c.height() - 1, cy + kScan); ++y) {
     uint8_t* row = px + size_t(y) * gfx::kWidth;
-    for (int x = cx - kScan; x <= cx + kScan;) {
+    for (int x = x0; x <= x1;) {
       const uint8_t v = row[x];
       if (v == kUntouched) {
         ++x;
         continue;
       }
       int end = x + 1;
-      while (end <= cx + kScan && row[end] == v) ++end;
+      while (end <= x1 && row[end] == v) ++end;
       s.runs.push_back({int16_t(y - cy), int16_t(x - cx), int16_t(end - x), v});
       touch(x - cx, y - cy);
       touch(end - 1 - cx, y - cy);
       x = end;
     }
-    std::memset(row + cx - kScan, kUntouched, size_t(2 * kScan + 1));
+    std::memset(row + x0, kUntouched, size_t(x1 - x0 + 1));
   }
 
   std::vector<std::tuple<int, int, int>> reads;  // border, dy, dx
@@ -123,6 +159,13 @@ SymbolSprite Record(State& st, gfx::Screen& c, std::string_view symbol, int turn
   s.top = int16_t(top), s.bottom = int16_t(bottom);
   s.penDx = int16_t(c.penX() - cx), s.penDy = int16_t(c.penY() - cy);
   s.drawColour = uint8_t(c.drawColour());
+  if (rec.fractional) {
+    if (bandX <= 0 || bandY <= 0) return s;  // drawn in the middle: for no band
+    const int lx = BandLow(bandX), ly = BandLow(bandY);
+    s.minX = int16_t(lx + kPenSlack - left), s.maxX = int16_t(2 * lx - 1 - kPenSlack - right);
+    s.minY = int16_t(ly + kPenSlack - top), s.maxY = int16_t(2 * ly - 1 - kPenSlack - bottom);
+    if (cx < s.minX || cx > s.maxX || cy < s.minY || cy > s.maxY) return s;
+  }
   s.usable = true;
   return s;
 }
@@ -130,6 +173,7 @@ SymbolSprite Record(State& st, gfx::Screen& c, std::string_view symbol, int turn
 // Copies the sprite when everything beneath it lets the picture come out
 // as it did on the canvas.
 bool Put(gfx::Screen& scr, const SymbolSprite& s, int x, int y) {
+  if (x < s.minX || x > s.maxX || y < s.minY || y > s.maxY) return false;
   if (x + s.left < 0 || x + s.right >= gfx::kWidth || y + s.top < 0 ||
       y + s.bottom >= scr.height()) {
     return false;
@@ -167,15 +211,28 @@ bool PutCachedSymbol(State& st, gfx::Screen& scr, std::string_view symbol, int t
     StartCanvas(cache, scr.mode(), yScale);
   }
   colour &= 15;
-  auto it = cache.sprites.find(Key(table, code, colour, kAnyTurn));
-  if (it == cache.sprites.end()) it = cache.sprites.find(Key(table, code, colour, turn + 512));
-  if (it == cache.sprites.end()) {
-    if (cache.sprites.size() >= SpriteCache::kMaxSprites) cache.Clear();
-    bool turnUsed = false;
-    SymbolSprite s = Record(st, *cache.canvas, symbol, turn, colour, &turnUsed);
-    it = cache.sprites
-             .emplace(Key(table, code, colour, turnUsed ? turn + 512 : kAnyTurn), std::move(s))
-             .first;
+  const int turnField = turn + 512;
+  const int bandX = Band(x), bandY = Band(y);
+  auto& sprites = cache.sprites;
+  auto it = sprites.find(Key(table, code, colour, kAnyTurn));
+  if (it == sprites.end()) it = sprites.find(Key(table, code, colour, turnField));
+  if (it == sprites.end()) it = sprites.find(Key(table, code, colour, turnField, bandX, bandY));
+  if (it == sprites.end()) {
+    if (sprites.size() >= SpriteCache::kMaxSprites) cache.Clear();
+    ++cache.recorded;
+    SpriteRecording rec;
+    SymbolSprite s = Record(st, *cache.canvas, symbol, turn, colour, 0, 0, &rec);
+    if (rec.turnUsed && rec.fractional) {
+      gfx::Screen& c = *cache.canvas;
+      const bool room = RoomInBand(bandX, gfx::kWidth) && RoomInBand(bandY, c.height());
+      rec = SpriteRecording{};
+      s = room ? Record(st, c, symbol, turn, colour, bandX, bandY, &rec) : SymbolSprite{};
+      rec.turnUsed = rec.fractional = true;
+    }
+    const uint64_t key = !rec.turnUsed     ? Key(table, code, colour, kAnyTurn)
+                         : !rec.fractional ? Key(table, code, colour, turnField)
+                                           : Key(table, code, colour, turnField, bandX, bandY);
+    it = sprites.emplace(key, std::move(s)).first;
   }
   if (!it->second.usable || !Put(scr, it->second, x, y)) {
     ++cache.redrawn;

@@ -30,6 +30,9 @@ struct SymbolSprite {
   // Everything touched, relative to the centre.
   int16_t left = 0, top = 0, right = 0, bottom = 0;
   int16_t penDx = 0, penDy = 0;  // where the pen is left
+  // The centres it may be put at: a turned picture only where its
+  // coordinates keep the size they had when it was drawn.
+  int16_t minX = INT16_MIN, maxX = INT16_MAX, minY = INT16_MIN, maxY = INT16_MAX;
   uint8_t drawColour = 15;
   bool usable = false;  // false: the picture must be drawn each time
 };
@@ -39,7 +42,7 @@ struct SymbolSprite {
 class SpriteCache {
  public:
   // More pictures than this and the cache starts again.
-  static constexpr size_t kMaxSprites = 2048;
+  static constexpr size_t kMaxSprites = 4096;
 
   SpriteCache() = default;
   SpriteCache(const SpriteCache&) {}
@@ -58,6 +61,7 @@ class SpriteCache {
   float yScale = 0;                     // screen y scale they were drawn with
   uint64_t copies = 0;                  // pictures put from the cache
   uint64_t redrawn = 0;                 // pictures drawn directly (not cacheable or refused)
+  uint64_t recorded = 0;                // pictures drawn onto the canvas
   std::unique_ptr<gfx::Screen> canvas;  // blank page the pictures are recorded on
 };
 

@@ -65,10 +65,17 @@ void SymbolPen::letter(int k, std::string_view word) const {
 }
 
 void SymbolPen::Note(std::string_view s) const {
-  for (const char ch : s) {
-    if (ch == 'a' || ch == 'A') rec->turnUsed = true;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char ch = s[i];
     if (ch == 'p' || ch == 'P') rec->refused = true;  // a flood fill the sprite cannot follow
     if (ch == 's' || ch == 'S') rec->refused = true;  // a scale that would outlive the picture
+    if (ch != 'a' && ch != 'A') continue;
+    rec->turnUsed = true;
+    size_t k = i + 1;
+    while (k < s.size() && (s[k] == ' ' || s[k] == '\t' || s[k] == '-' || s[k] == '+')) ++k;
+    long n = 0;
+    for (; k < s.size() && s[k] >= '0' && s[k] <= '9' && n < 100000; ++k) n = n * 10 + (s[k] - '0');
+    if (n % 90 != 0) rec->fractional = true;
   }
 }
 

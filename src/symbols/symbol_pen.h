@@ -20,9 +20,12 @@ struct SpriteRecording {
     int x, y;
     uint8_t border;
   };
-  bool refused = false;     // it read beyond the canvas, flood-filled or framed over itself
-  bool turnUsed = false;    // it ran a turn command, so the picture depends on the course
-  std::vector<Read> reads;  // untouched pixels a fill looked at
+  bool refused = false;   // it read beyond the canvas, flood-filled or framed over itself
+  bool turnUsed = false;  // it ran a turn command, so the picture depends on the course
+  // A turn off the quarters puts the pen between pixels: where the rounding
+  // falls then depends on the size of the coordinates, not only on the picture.
+  bool fractional = false;
+  std::vector<Read> reads;                 // untouched pixels a fill looked at
   std::vector<std::pair<int, int>> frame;  // untouched pixels a solid frame painted
 };
 
