@@ -23,7 +23,7 @@ bool PaintFramedRow(gfx::Screen& s, int row, int h, int column, std::string_view
   cells.fill(' ');
   const std::size_t from = static_cast<std::size_t>(column - 1);
   const std::size_t n = std::min(shown.size(), cells.size() - from);
-  std::memcpy(cells.data() + from, shown.data(), n);
+  if (n > 0) std::memcpy(cells.data() + from, shown.data(), n);
   s.PrintAt(row, 1, std::string_view(cells.data(), cells.size()), 15);
   const int top = (row - 1) * h;
   const int bottom = row * h - 1;
