@@ -13,6 +13,7 @@
 #include "maps/map_index.h"
 #include "setup/config_file.h"
 #include "station/station.h"
+#include "support/port_screen.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -249,19 +250,6 @@ class ChunkSerial : public Serial {
   int TakeError(int) override { return 0; }
 };
 
-// True when row 1 already shows text from the left edge in colour: printing
-// it again changes no pixel of the row.
-bool RowOneShows(const gfx::Screen& screen, const std::string& text, int colour) {
-  gfx::Screen again = screen;
-  again.PrintAt(1, 1, text, colour);
-  for (int y = 0; y < screen.cellHeight(); ++y) {
-    for (int x = 0; x < static_cast<int>(text.size()) * 8; ++x) {
-      if (again.Point(x, y) != screen.Point(x, y)) return false;
-    }
-  }
-  return true;
-}
-
 TEST(MainLoop, AFarBacklogDropsLinesAndSaysHowMany) {
   test::TestStation t;
   ChunkSerial serial;
@@ -291,8 +279,8 @@ TEST(MainLoop, AFarBacklogDropsLinesAndSaysHowMany) {
         << "L100..L109 had 48 KB and more behind them: L" << 100 + i;
   }
   for (const auto& v : t.state.tables.viewBuffer) EXPECT_NE(v.substr(0, 4), "L105");
-  EXPECT_TRUE(
-      RowOneShows(t.screen, "COM1: 108 lines skipped undecoded to catch up with the input", 15));
+  EXPECT_TRUE(test::RowOneShows(
+      t.screen, "COM1: 108 lines skipped undecoded to catch up with the input", 15));
 }
 
 TEST(MainLoop, NothingConfiguredStillRunsThePeriodicPassAndKeys) {
