@@ -1,8 +1,16 @@
 #include "run_window.h"
 
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "gfx/screen.h"
 #include "platform/headless/scripted_keyboard.h"
@@ -10,6 +18,7 @@
 #include "platform/posix/posix_host.h"
 #include "platform/posix/real_clock.h"
 #include "platform/sdl2/sdl_devices.h"
+#include "platform/serial.h"
 #include "station/launcher.h"
 
 namespace kivo {
@@ -35,15 +44,101 @@ class ChainedKeyboard : public Keyboard {
   Keyboard& second_;
 };
 
+// Ends the window's sleep when a port has new input: a thread waits on the
+// ports' descriptors (edge-triggered, so input the station has not read yet
+// does not wake it again and again) and puts an event in SDL's queue.
+class PortWaker {
+ public:
+  PortWaker() {
+    epoll_ = epoll_create1(EPOLL_CLOEXEC);
+    stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    event_ = SDL_RegisterEvents(1);
+    if (epoll_ < 0 || stop_ < 0 || event_ == static_cast<Uint32>(-1)) return;
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = stop_;
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, stop_, &e) != 0) return;
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~PortWaker() {
+    if (thread_.joinable()) {
+      const uint64_t one = 1;
+      if (write(stop_, &one, sizeof one) < 0) std::perror("kivo: port waker");
+      thread_.join();
+    }
+    if (stop_ >= 0) close(stop_);
+    if (epoll_ >= 0) close(epoll_);
+  }
+  PortWaker(const PortWaker&) = delete;
+  PortWaker& operator=(const PortWaker&) = delete;
+
+  // Watches these descriptors from now on. Adding one already watched
+  // changes nothing; a port opened again on a reused number is watched anew.
+  void Watch(const std::vector<int>& fds) {
+    if (!thread_.joinable()) return;
+    for (int fd : watched_) {
+      if (std::find(fds.begin(), fds.end(), fd) == fds.end())
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    }
+    for (int fd : fds) {
+      epoll_event e{};
+      e.events = EPOLLIN | EPOLLET;
+      e.data.fd = fd;
+      epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e);  // EEXIST: watched already
+    }
+    watched_ = fds;
+  }
+  // Called after a wait: the next input may post again.
+  void Woken() { posted_.store(false); }
+  long wakes() const { return wakes_.load(); }
+
+ private:
+  void Run() {
+    for (;;) {
+      epoll_event got[8];
+      const int n = epoll_wait(epoll_, got, 8, -1);
+      if (n < 0 && errno != EINTR) return;
+      bool input = false;
+      for (int i = 0; i < n; ++i) {
+        if (got[i].data.fd == stop_) return;
+        input = true;
+      }
+      if (input && !posted_.exchange(true)) {
+        SDL_Event e{};
+        e.type = event_;
+        SDL_PushEvent(&e);
+        ++wakes_;
+      }
+    }
+  }
+
+  int epoll_ = -1;
+  int stop_ = -1;
+  Uint32 event_ = 0;
+  std::vector<int> watched_;
+  std::atomic<bool> posted_{false};
+  std::atomic<long> wakes_{0};
+  std::thread thread_;
+};
+
 // Real time; every yield keeps the window alive and shows what was drawn.
 class SdlHost : public Host {
  public:
   SdlHost(PosixHost& inner, SdlWindow& window, const gfx::Screen& screen,
           const ScriptedKeyboard& script)
       : inner_(inner), window_(window), screen_(screen), script_(script) {}
+  void WatchPorts(const Serial* ports) override {
+    ports_ = ports;
+    if (!ports_) waker_.Watch({});
+  }
   void Yield() override {
     window_.PumpEvents();
     window_.PresentIfDue(screen_);
+    if (ports_) {
+      fds_.clear();
+      ports_->InputDescriptors(fds_);
+      waker_.Watch(fds_);
+    }
     // Typed keys still to read: only a short pause, as before.
     if (window_.keysWaiting() || script_.pending() > 0) {
       inner_.Yield();
@@ -52,8 +147,10 @@ class SdlHost : public Host {
     // Else waits for the operator rather than a fixed millisecond: a key or
     // the mouse ends the wait at once, and an idle station wakes fifty times
     // a second instead of a thousand. A serial line takes longer than that
-    // to arrive, and every wait of the station is timed by the clock.
+    // to arrive, and every wait of the station is timed by the clock; new
+    // input on a port ends the wait too.
     window_.WaitForEvents(kYieldWaitMs);
+    waker_.Woken();
   }
   double Random() override { return inner_.Random(); }
   bool ShouldStop() const override { return inner_.ShouldStop() || window_.closedForGood(); }
@@ -63,6 +160,9 @@ class SdlHost : public Host {
   SdlWindow& window_;
   const gfx::Screen& screen_;
   const ScriptedKeyboard& script_;
+  const Serial* ports_ = nullptr;
+  std::vector<int> fds_;
+  PortWaker waker_;
 };
 
 }  // namespace

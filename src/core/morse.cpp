@@ -56,23 +56,12 @@ void SendCw(State& st, Platform& p, std::string_view text) {
   const double now = p.clock.Seconds();
   if (st.screen.textScreen || st.settings.quietBeeps != 0) return;
   if (st.tables.fastAddSet && std::fabs(now - st.tables.fastAddStart) <= 100) return;
-  if (text.size() > 3) ShowCorner(st, p, "Paused - Sending CW", 14);
   if (st.settings.cwSpeed < 5) st.settings.cwSpeed = 5;
-
-  double ticks = 0;
-  for (const CwTone& tone : CwTones(text, st.settings.cwSpeed)) {
-    p.speaker.Tone(tone.hz, tone.ticks);
-    ticks += tone.ticks;
-  }
-  // The program waits while the code plays (a clock that passes midnight only pauses the count).
-  const double seconds = ticks / kTicksPerSecond;
-  double waited = 0;
-  double prev = now;
-  while (waited < seconds && !p.host.ShouldStop()) {
-    p.host.Yield();
-    const double t = p.clock.Seconds();
-    if (t >= prev) waited += t - prev;
-    prev = t;
+  // Queued behind what the speaker still plays; the ports are read on meanwhile.
+  for (const CwTone& tone : CwTones(text, st.settings.cwSpeed)) p.speaker.Tone(tone.hz, tone.ticks);
+  if (text.size() > 3) {
+    ShowCorner(st, p, "Sending CW", 14);
+    st.screen.cwCorner = true;
   }
 }
 

@@ -22,9 +22,10 @@ struct CwTone {
 // each character; a blank is a word gap. Characters without a code are skipped.
 std::vector<CwTone> CwTones(std::string_view text, double wpm);
 
-// Plays a text in Morse on the speaker and waits until it has played; silent
-// in text-screen mode, with quiet beeps, and just after the internet link
-// started.
+// Queues a text in Morse to the speaker and returns at once; a text longer
+// than three characters shows "Sending CW" in the corner while it plays.
+// Silent in text-screen mode, with quiet beeps, and just after the internet
+// link started.
 void SendCw(State& st, Platform& p, std::string_view text);
 
 }  // namespace kivo

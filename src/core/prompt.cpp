@@ -14,6 +14,8 @@ namespace {
 constexpr double kPromptTimeoutSec = 30;
 constexpr int kPromptColour = 14;
 constexpr int kNormalFrameColour = 12;  // the colour the station's own rows are framed in
+// Eight alarm beeps of a tick with a tenth of a second between them.
+constexpr double kAlarmRoundSec = 8 / kTicksPerSecond + 7 * 0.1;
 using ascii::kBackspace;
 using ascii::kEnter;
 using ascii::kEsc;
@@ -219,6 +221,10 @@ void AlertSound(State& st, Platform& p, int kind) {
       s.Tone(3000, 1);
       break;
     case 14:
+      // The alarm sounds on every pass, and passes come faster than a round
+      // plays: one round waiting behind the one playing keeps it sounding
+      // without piling up sound that would go on long after it ended.
+      if (s.QueuedSeconds() > kAlarmRoundSec + 0.05) break;  // a round waits already
       // The pauses are rests in the speaker's queue, so the loop never waits on them.
       for (int i = 0; i < 8; ++i) {
         if (i > 0) s.Tone(0, 0.1 * kTicksPerSecond);

@@ -2,6 +2,8 @@
 
 namespace kivo {
 
+class Serial;
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -12,6 +14,10 @@ class Host {
   virtual double Random() = 0;
   // True when the run should end now (run time over, window closed for good).
   virtual bool ShouldStop() const = 0;
+  // The ports whose input ends a yield's sleep early (null: none); the
+  // station's own, for as long as it runs. A host that never sleeps longer
+  // than a tick has no use for them.
+  virtual void WatchPorts(const Serial* /*ports*/) {}
 };
 
 }  // namespace kivo

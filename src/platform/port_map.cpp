@@ -171,8 +171,8 @@ int OpenPortEntry(const std::vector<std::string>& words, std::string_view portNa
     return rc;
   }
   if (kind == "KISS" && words.size() >= 2) {
-    const int rc =
-        OpenKissPort(std::vector<std::string>(words.begin() + 1, words.end()), out, whyNot);
+    const int rc = OpenKissPort(std::vector<std::string>(words.begin() + 1, words.end()), out,
+                                whyNot, tcpTimeoutSec);
     if (rc != 0) whyNot = port + " " + whyNot;
     return rc;
   }

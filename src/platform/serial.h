@@ -2,18 +2,32 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kivo {
+
+// What happened to a port that the operator should see: it went away, it
+// opened again, input was lost.
+struct PortNews {
+  int channel = 0;
+  std::string text;       // "COM1 /dev/ttyUSB0: hung up (input/output error); ..."
+  bool reopened = false;  // the port is open again: a TNC wants its set-up again
+};
 
 // The station's serial channels (1 = TNC, 2 = internet link or second port).
 // A port name is "COM1:".."COM4:"; SYSTEM/PORTS.SYS in the home says what
 // each one is on this computer (a device, TCP, the demo TNC, a replay...).
 class Serial {
  public:
-  static constexpr int kBufferSize = 4096;  // input beyond this is lost (code 69)
+  static constexpr int kBufferSize = 4096;  // what one Read takes at most by default
+  // Input waiting to be read is kept up to this; past it the port is not read
+  // (the kernel keeps it) until the station catches up.
+  static constexpr int kInputKeep = 64 * 1024;
 
   virtual ~Serial() = default;
   // Opens channel 1 or 2 on a port at a speed, 8N1; 0 or a failure code.
+  // A port that will not open, or goes away later, is tried again in the
+  // background until it is closed.
   virtual int Open(int channel, std::string_view portName, int baud) = 0;
   // Closes the channel; harmless when it is not open.
   virtual void Close(int channel) = 0;
@@ -31,6 +45,11 @@ class Serial {
   // Why the last Open failed, naming the device or address and the system's
   // reason; empty when the driver cannot tell.
   virtual std::string WhyNotOpen() const { return {}; }
+  // The oldest news of the ports not yet taken; false when there is none.
+  virtual bool TakeNews(PortNews& /*news*/) { return false; }
+  // The descriptors input arrives on, for a front end that sleeps until
+  // something comes in; ports without one (the demo TNC, a replay) add none.
+  virtual void InputDescriptors(std::vector<int>& /*fds*/) const {}
 };
 
 }  // namespace kivo

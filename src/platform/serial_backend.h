@@ -6,7 +6,7 @@
 namespace kivo {
 
 // What one port-map entry is (a device, TCP, the demo TNC, a replay, a KISS
-// TNC...). The serial driver polls it and keeps the 4096-character buffer.
+// TNC...). The serial driver polls it and keeps the receive buffer.
 class SerialBackend {
  public:
   virtual ~SerialBackend() = default;
@@ -16,6 +16,18 @@ class SerialBackend {
   virtual int Write(std::string_view bytes) = 0;
   // Modem-control lines; back ends without them ignore the call.
   virtual int SetModemLines(bool /*dtr*/, bool /*rts*/) { return 0; }
+  // True once the device or connection has gone for good (unplugged, hung
+  // up, closed by the far end): the driver opens the port again. Back ends
+  // that call again by themselves (KISS over TCP, gpsd) never say so.
+  virtual bool HungUp() const { return false; }
+  // Why it hung up, e.g. "hung up (input/output error)".
+  virtual std::string WhyHungUp() const { return "hung up"; }
+  // Bytes the station wrote that were still waiting to go when it hung up.
+  virtual std::size_t UnsentBytes() const { return 0; }
+  // A one-line notice of the back end's own (a KISS TNC called again, back); "" when none.
+  virtual std::string TakeNotice() { return {}; }
+  // The descriptor its input arrives on, or -1.
+  virtual int InputFd() const { return -1; }
 };
 
 }  // namespace kivo

@@ -1,18 +1,53 @@
 #include "platform/serial_driver.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "platform/errors.h"
+#include "platform/kiss/redial_tcp.h"
 
 namespace kivo {
+namespace {
 
-SerialDriver::SerialDriver(PortOpener opener) : opener_(std::move(opener)) {
+constexpr std::size_t kNewsKept = 16;
+
+std::string Bytes(long long n) {
+  return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
+
+}  // namespace
+
+SerialDriver::SerialDriver(PortOpener opener, const Clock* clock)
+    : opener_(std::move(opener)), clock_(clock) {
   notice_ = [](const std::string& text) { std::fprintf(stderr, "kivo: %s\n", text.c_str()); };
 }
 
 SerialDriver::Channel* SerialDriver::At(int channel) {
   if (channel < 1 || channel > static_cast<int>(channels_.size())) return nullptr;
   return &channels_[static_cast<size_t>(channel - 1)];
+}
+
+const SerialDriver::Channel* SerialDriver::At(int channel) const {
+  if (channel < 1 || channel > static_cast<int>(channels_.size())) return nullptr;
+  return &channels_[static_cast<size_t>(channel - 1)];
+}
+
+double SerialDriver::Now() const {
+  if (clock_) return clock_->Elapsed();
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string SerialDriver::PortLabel(const Channel& ch) const {
+  std::string port = ch.name;
+  while (!port.empty() && port.back() == ':') port.pop_back();
+  return port;
+}
+
+void SerialDriver::Tell(int channel, std::string text, bool reopened) {
+  if (notice_) notice_(text);
+  if (news_.size() >= kNewsKept) news_.pop_front();
+  news_.push_back(PortNews{channel, std::move(text), reopened});
 }
 
 int SerialDriver::Open(int channel, std::string_view portName, int baud) {
@@ -24,16 +59,20 @@ int SerialDriver::Open(int channel, std::string_view portName, int baud) {
     lastWhyNot_ = "no serial ports on this computer";
     return err::kDeviceUnavailable;
   }
+  ch->name = std::string(portName);
+  ch->baud = baud;
+  ch->wanted = true;
   std::unique_ptr<SerialBackend> backend;
   std::string why;
   const int rc = opener_(channel, portName, baud, backend, why);
   if (rc != 0 || !backend) {
     lastWhyNot_ = why.empty() ? std::string(portName) + " cannot be opened" : why;
     if (notice_) notice_(lastWhyNot_);
+    ch->whyDown = lastWhyNot_;
+    ch->nextTry = Now() + kiss::RedialPause(0);
     return rc != 0 ? rc : err::kDeviceUnavailable;
   }
   ch->backend = std::move(backend);
-  ch->name = std::string(portName);
   return err::kNone;
 }
 
@@ -42,8 +81,8 @@ void SerialDriver::Close(int channel) {
 }
 
 bool SerialDriver::IsOpen(int channel) const {
-  if (channel < 1 || channel > static_cast<int>(channels_.size())) return false;
-  return channels_[static_cast<size_t>(channel - 1)].backend != nullptr;
+  const Channel* ch = At(channel);
+  return ch && ch->backend != nullptr;
 }
 
 SerialBackend* SerialDriver::backend(int channel) {
@@ -51,20 +90,76 @@ SerialBackend* SerialDriver::backend(int channel) {
   return ch ? ch->backend.get() : nullptr;
 }
 
-void SerialDriver::Pump(Channel& ch) {
-  if (!ch.backend) return;
+long long SerialDriver::droppedBytes(int channel) const {
+  const Channel* ch = At(channel);
+  return ch ? ch->dropped : 0;
+}
+
+int SerialDriver::reopenTries(int channel) const {
+  const Channel* ch = At(channel);
+  return ch ? ch->tries : 0;
+}
+
+void SerialDriver::Lost(Channel& ch, int channel, std::size_t unsent) {
+  ch.whyDown = ch.backend->WhyHungUp();
+  ch.backend.reset();
+  ch.unsent += static_cast<long long>(unsent);
+  ch.failures = 0;
+  ch.nextTry = Now() + kiss::RedialPause(0);
+  std::string text = PortLabel(ch) + " " + ch.whyDown;
+  if (unsent > 0) text += ", " + Bytes(static_cast<long long>(unsent)) + " not sent";
+  Tell(channel, text + "; opening it again");
+}
+
+void SerialDriver::Reopen(Channel& ch, int channel) {
+  if (Now() < ch.nextTry) return;
+  ++ch.tries;
+  const PortOpener& open = reopener_ ? reopener_ : opener_;
+  std::unique_ptr<SerialBackend> backend;
+  std::string why;
+  const int rc = open ? open(channel, ch.name, ch.baud, backend, why) : err::kDeviceUnavailable;
+  if (rc != 0 || !backend) {
+    ++ch.failures;
+    ch.nextTry = Now() + kiss::RedialPause(ch.failures);
+    if (!why.empty()) ch.whyDown = why;
+    return;
+  }
+  ch.backend = std::move(backend);
+  ch.failures = 0;
+  std::string text = PortLabel(ch) + " is open again";
+  if (ch.unsent > 0) text += "; " + Bytes(ch.unsent) + " written while it was away were not sent";
+  ch.unsent = 0;
+  Tell(channel, text, true);
+}
+
+void SerialDriver::Pump(Channel& ch, int channel) {
+  if (!ch.backend) {
+    if (ch.wanted) Reopen(ch, channel);
+    if (!ch.backend) return;
+  }
+  // Far enough behind: what comes next waits in the kernel, not lost here.
+  if (ch.buffer.size() >= static_cast<std::size_t>(kInputKeep)) return;
   std::string in;
   const int rc = ch.backend->Pump(in);
-  if (rc != 0) {
+  for (std::string t = ch.backend->TakeNotice(); !t.empty(); t = ch.backend->TakeNotice()) {
+    Tell(channel, PortLabel(ch) + " " + t);
+  }
+  if (ch.backend->HungUp()) {
+    Lost(ch, channel, ch.backend->UnsentBytes());
+  } else if (rc != 0) {
     if (ch.error == 0) ch.error = rc;
     if (!ch.reportedFailure && notice_)
       notice_(ch.name + " failed (code " + std::to_string(rc) + ")");
     ch.reportedFailure = true;
   }
-  const size_t room = kBufferSize - ch.buffer.size();
+  const std::size_t room = kInputLimit - std::min(kInputLimit, ch.buffer.size());
   if (in.size() > room) {
+    const auto lost = static_cast<long long>(in.size() - room);
     in.resize(room);
+    ch.dropped += lost;
     ch.error = err::kCommOverflow;
+    Tell(channel, PortLabel(ch) + ": " + Bytes(lost) + " of input lost, " + Bytes(ch.dropped) +
+                      " in all (the station fell behind)");
   }
   ch.buffer += in;
 }
@@ -72,14 +167,14 @@ void SerialDriver::Pump(Channel& ch) {
 int SerialDriver::Waiting(int channel) {
   Channel* ch = At(channel);
   if (!ch) return 0;
-  Pump(*ch);
+  Pump(*ch, channel);
   return static_cast<int>(ch->buffer.size());
 }
 
 std::string SerialDriver::Read(int channel, int maxChars) {
   Channel* ch = At(channel);
   if (!ch || maxChars <= 0) return {};
-  Pump(*ch);
+  Pump(*ch, channel);
   const size_t n = std::min(ch->buffer.size(), static_cast<size_t>(maxChars));
   std::string out = ch->buffer.substr(0, n);
   ch->buffer.erase(0, n);
@@ -88,13 +183,26 @@ std::string SerialDriver::Read(int channel, int maxChars) {
 
 int SerialDriver::Write(int channel, std::string_view bytes) {
   Channel* ch = At(channel);
-  if (!ch || !ch->backend) return err::kBadFileNumber;
-  return ch->backend->Write(bytes);
+  if (!ch) return err::kBadFileNumber;
+  if (!ch->backend) {
+    if (!ch->wanted) return err::kBadFileNumber;
+    // Away: counted, and said when it opens again; never queued to go late.
+    ch->unsent += static_cast<long long>(bytes.size());
+    return err::kNone;
+  }
+  const int rc = ch->backend->Write(bytes);
+  if (ch->backend->HungUp()) {
+    // Not an error to retry: a retry would send again what may have gone out.
+    Lost(*ch, channel, ch->backend->UnsentBytes());
+    return err::kNone;
+  }
+  return rc;
 }
 
 int SerialDriver::SetModemLines(int channel, bool dtr, bool rts) {
   Channel* ch = At(channel);
-  if (!ch || !ch->backend) return err::kBadFileNumber;
+  if (!ch) return err::kBadFileNumber;
+  if (!ch->backend) return ch->wanted ? err::kNone : err::kBadFileNumber;
   return ch->backend->SetModemLines(dtr, rts);
 }
 
@@ -104,6 +212,19 @@ int SerialDriver::TakeError(int channel) {
   const int e = ch->error;
   ch->error = 0;
   return e;
+}
+
+bool SerialDriver::TakeNews(PortNews& news) {
+  if (news_.empty()) return false;
+  news = std::move(news_.front());
+  news_.pop_front();
+  return true;
+}
+
+void SerialDriver::InputDescriptors(std::vector<int>& fds) const {
+  for (const Channel& ch : channels_) {
+    if (ch.backend && ch.backend->InputFd() >= 0) fds.push_back(ch.backend->InputFd());
+  }
 }
 
 }  // namespace kivo

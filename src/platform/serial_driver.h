@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/serial.h"
 #include "platform/serial_backend.h"
 
@@ -16,12 +18,21 @@ namespace kivo {
 using PortOpener = std::function<int(int channel, std::string_view portName, int baud,
                                      std::unique_ptr<SerialBackend>& out, std::string& whyNot)>;
 
-// The serial driver: channels 1 and 2, each a back end plus the receive
-// buffer of 4096 characters. Characters that arrive while the buffer is full
-// are lost and the channel reports code 69 once.
+// The serial driver: channels 1 and 2, each a back end plus its receive
+// buffer. A back end is not read while 64 KB wait unread, so what arrives
+// meanwhile stays with the kernel; input only a back end of its own can
+// outrun (a replay) is dropped past 1 MB, counted and reported.
+//
+// A port that would not open, or hung up, is opened again in the background
+// with growing pauses (1, 2, 4 ... 30 s) until the station closes it. What the
+// station writes while it is away, and what was still waiting to go when it
+// hung up, is not sent (a TNC that comes back is set up again, and late
+// packets would be stale): the bytes are counted and the notices say so.
 class SerialDriver : public Serial {
  public:
-  explicit SerialDriver(PortOpener opener);
+  static constexpr std::size_t kInputLimit = 1 << 20;
+
+  explicit SerialDriver(PortOpener opener, const Clock* clock = nullptr);
 
   int Open(int channel, std::string_view portName, int baud) override;
   void Close(int channel) override;
@@ -31,31 +42,61 @@ class SerialDriver : public Serial {
   int Write(int channel, std::string_view bytes) override;
   int SetModemLines(int channel, bool dtr, bool rts) override;
   int TakeError(int channel) override;
+  bool TakeNews(PortNews& news) override;
+  void InputDescriptors(std::vector<int>& fds) const override;
 
   void SetOpener(PortOpener opener) { opener_ = std::move(opener); }
+  // The opener of the background tries: one whose calls give up sooner, so
+  // that a host which never answers does not hold the station up. Without
+  // one, the first opener is used.
+  void SetReopener(PortOpener opener) { reopener_ = std::move(opener); }
+  // The clock that paces the background tries (its Elapsed seconds); without
+  // one, the computer's steady clock.
+  void SetClock(const Clock& clock) { clock_ = &clock; }
   // The reason the last Open failed, for the operator.
   const std::string& lastWhyNot() const { return lastWhyNot_; }
   std::string WhyNotOpen() const override { return lastWhyNot_; }
-  // Where one-line notices go (a failed open, a device that went away); default stderr.
+  // Where one-line notices also go (a failed open, a device that went away); default stderr.
   void SetNotice(std::function<void(const std::string&)> notice) { notice_ = std::move(notice); }
   // The back end of an open channel, for tests; null when closed.
   SerialBackend* backend(int channel);
+  // Input bytes dropped on a channel since it was opened by the station.
+  long long droppedBytes(int channel) const;
+  // Opens tried in the background on a channel since the station opened it.
+  int reopenTries(int channel) const;
 
  private:
   struct Channel {
     std::unique_ptr<SerialBackend> backend;
-    std::string name;
+    std::string name;  // as the station opened it ("COM1:")
+    int baud = 0;
+    bool wanted = false;  // opened by the station and not closed: kept open
     std::string buffer;
     int error = 0;
     bool reportedFailure = false;
+    int failures = 0;  // background opens failed in a row
+    int tries = 0;
+    double nextTry = 0;
+    std::string whyDown;
+    long long dropped = 0;
+    long long unsent = 0;  // bytes not sent while it was away
   };
   Channel* At(int channel);
-  void Pump(Channel& ch);
+  const Channel* At(int channel) const;
+  void Pump(Channel& ch, int channel);
+  void Reopen(Channel& ch, int channel);
+  void Lost(Channel& ch, int channel, std::size_t unsent);
+  void Tell(int channel, std::string text, bool reopened = false);
+  double Now() const;
+  std::string PortLabel(const Channel& ch) const;
 
   PortOpener opener_;
+  PortOpener reopener_;
+  const Clock* clock_ = nullptr;
   std::array<Channel, 2> channels_;
   std::string lastWhyNot_;
   std::function<void(const std::string&)> notice_;
+  std::deque<PortNews> news_;
 };
 
 }  // namespace kivo

@@ -198,7 +198,9 @@ void ModeCorner(State& st, Platform& p) {
   const std::string& stamp = st.tables.localStamp;
   const std::string hhmm = stamp.size() >= 6 ? stamp.substr(2, 4) : std::string(4, ' ');
   p.screen.PrintAt(1, 56, hhmm + (st.settings.clockIsZulu != 0 ? "z" : " "), TextColour(st));
-  ShowCorner(st, p, corner.text, corner.colour);
+  // The Morse notice stays as long as the code is still being played.
+  if (st.screen.cwCorner && !(p.speaker.QueuedSeconds() > 0)) st.screen.cwCorner = false;
+  if (!st.screen.cwCorner) ShowCorner(st, p, corner.text, corner.colour);
 
   const std::string& page = st.screen.currentPage;
   if (page.rfind("POSITS", 0) == 0) p.screen.PrintAt(4, 12, st.tables.zuluStamp, TextColour(st));

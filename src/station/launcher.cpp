@@ -31,6 +31,10 @@
 namespace kivo {
 namespace {
 
+// A port tried again in the background gives up its call this soon, so a
+// host that never answers does not hold the station up.
+constexpr double kBackgroundCallSec = 0.5;
+
 // Passes every yield on and takes the --screenshot-at pictures when their time has come.
 class ScreenshotHost : public Host {
  public:
@@ -44,6 +48,7 @@ class ScreenshotHost : public Host {
   }
   double Random() override { return inner_.Random(); }
   bool ShouldStop() const override { return inner_.ShouldStop(); }
+  void WatchPorts(const Serial* ports) override { inner_.WatchPorts(ports); }
 
   void TakeDue() {
     for (ScreenshotAt& s : shots_) {
@@ -183,7 +188,8 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   map.Load(files);
   std::unique_ptr<Printer> printer = MakePrinter(files, map, why);
   if (!why.empty()) std::fprintf(stderr, "kivo: %s\n", why.c_str());
-  SerialDriver serial(MakePortOpener(files, fe.clock));
+  SerialDriver serial(MakePortOpener(files, fe.clock), &fe.clock);
+  serial.SetReopener(MakePortOpener(files, fe.clock, kBackgroundCallSec));
   PosixShell terminalShell;
   HeadlessShell noShell;
   Shell& shell = fe.terminalShell ? static_cast<Shell&>(terminalShell) : noShell;
@@ -192,7 +198,9 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   auto state = std::make_unique<State>();
   Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial, fe.speaker,
                     fe.clock,  files,      *printer,    shell,    host};
+  host.WatchPorts(&serial);
   int status = RunStation(*state, platform, o.stationArgs);
+  host.WatchPorts(nullptr);
   if (!state->map.fatalMessage.empty())
     std::fprintf(stderr, "kivo: %s\n", state->map.fatalMessage.c_str());
   serial.Close(1);

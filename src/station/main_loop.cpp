@@ -1,6 +1,7 @@
 #include "station/main_loop.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -38,8 +39,11 @@ namespace {
 constexpr double kPeriodicSpacingSec = 4.5;
 constexpr double kGpsPairWaitSec = 2.3;
 constexpr double kLineTimeoutSec = 1;
-constexpr int kMinWaiting = 5;      // fewer characters wait for the next poll
-constexpr int kBacklogDrop = 3000;  // this far behind, lines are dropped undecoded
+constexpr int kMinWaiting = 5;  // fewer characters wait for the next poll
+// This far behind (three quarters of what a port keeps), lines are dropped
+// undecoded so the station catches up; each drop is counted on screen.
+constexpr int kBacklogDrop = Serial::kInputKeep / 4 * 3;
+constexpr int kPortNoticeColour = 15;  // as a port that would not open is named
 constexpr double kPresentSpacingSec = 0.1;
 
 bool On(int flag) {
@@ -105,7 +109,9 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
     t.viewPos = (std::clamp(t.viewPos, 0, kViewRing - 1) + 1) % kViewRing;
   }
   l.deferredGpsRow = -1;
+  ++l.rxLines;
   DoRcvPkt(st, p, line);
+  if (st.handover.parseResult != 0) ++l.rxDecoded;
   ServeConnectNotice(st, p);
   ShowNewStatusLine(st, p);
   const int decodedRow = t.currentStation;
@@ -127,55 +133,104 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
   }
 }
 
-// Polls one channel, the two in turn, and hands on lines while characters keep arriving.
-void PollPorts(State& st, Platform& p) {
+// A port's news stands where a port that would not open is named: row 1,
+// from the left, bright white, over whatever the row held.
+void ShowPortNews(State& st, Platform& p) {
+  PortNews news;
+  while (p.serial.TakeNews(news)) {
+    std::string text = news.text.substr(0, gfx::kColumns - 1);
+    text.resize(gfx::kColumns - 1, ' ');
+    p.screen.Locate(1, 1);
+    p.screen.Print(text, kPortNoticeColour);
+    // A TNC that came back is in command mode with its own settings.
+    if (news.reopened && news.channel == kTncChannel && On(st.settings.tncPresent)) {
+      InitTnc(st, p, true);
+    }
+  }
+}
+
+// Reads one line of a port and hands it on; a line read while the port is
+// far behind is only counted.
+void TakeLine(State& st, Platform& p, int port, int& skipped) {
   LoopState& l = st.loop;
   const Settings& s = st.settings;
-  l.pollPort = 0;
-  l.portToggle = !l.portToggle;
-  if (On(s.tncPresent) && l.portToggle) {
-    l.pollPort = 1;
-  } else if (On(s.telnetPresent)) {
-    l.pollPort = 2;
+  st.handover.positReady = false;
+  l.gpsComplete = false;
+  l.gpsCycle = false;
+  std::string line;
+  if (port == 1) {
+    line = ReadPortLine(st, p, 1, kLineTimeoutSec);
+    st.handover.dispositionTag = "Hrd:";
+    if (On(s.telnetPresent) && On(s.netFeed)) NetGate(st, p, line);
+  } else {
+    line = ReadPortLine(st, p, 2, kLineTimeoutSec);
+    const NetLink before = st.net.link;
+    const bool comment = NetLineRead(st, p, line, l.netPartial);
+    if (st.net.link != before) StatusRows(st, p);
+    if (comment) return;  // server comments and keep-alives are no stations
+    st.handover.dispositionTag = "Net:";
+    if (l.downloadCount != 0) {
+      l.downloadCount += 1;
+      p.screen.PrintAt(20, 32, NumberText(l.downloadCount), st.settings.foreColour);
+    }
+    if (On(s.twoPort)) st.handover.dispositionTag = "PAC:";
   }
-  const int port = l.pollPort;
-  if (port == 0) return;
+  line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
+  l.rxTime = p.clock.Seconds();
+  st.error.fileName = "back in rcv";
+  if (p.serial.Waiting(port) >= kBacklogDrop) {
+    ++skipped;
+    return;
+  }
+  HandLineOn(st, p, line);
+}
+
+// Polls every port on every pass and hands on lines while characters keep
+// arriving; the ports take turns a line at a time, so a busy internet feed
+// never holds the radio's lines back (nor the other way round).
+void PollPorts(State& st, Platform& p) {
+  ShowPortNews(st, p);
+  LoopState& l = st.loop;
+  const Settings& s = st.settings;
+  std::array<int, 2> ports{};
+  std::size_t count = 0;
+  if (On(s.tncPresent)) ports[count++] = 1;
+  if (On(s.telnetPresent)) ports[count++] = 2;
+  l.pollPort = count > 0 ? ports[0] : 0;
   // Lines that came in one burst are complete in the partial text already;
   // they are handed on now rather than when the next packet happens to
   // arrive, which on a quiet channel can be minutes later.
-  const std::string& partial = port == 2 ? l.netPartial : l.tncPartial;
-  auto lineWaiting = [&partial] { return partial.find('\r') != std::string::npos; };
-  const bool charsWaiting = p.serial.Waiting(port) >= kMinWaiting;
-  if (!charsWaiting && !lineWaiting()) return;
-  if (charsWaiting) l.lastDataTime = p.clock.Seconds();
-  while ((p.serial.Waiting(port) >= 1 || lineWaiting()) && !l.quitRequested &&
-         !p.host.ShouldStop()) {
-    st.handover.positReady = false;
-    l.gpsComplete = false;
-    l.gpsCycle = false;
-    std::string line;
-    if (port == 1) {
-      line = ReadPortLine(st, p, 1, kLineTimeoutSec);
-      st.handover.dispositionTag = "Hrd:";
-      if (On(s.telnetPresent) && On(s.netFeed)) NetGate(st, p, line);
-    } else {
-      line = ReadPortLine(st, p, 2, kLineTimeoutSec);
-      const NetLink before = st.net.link;
-      const bool comment = NetLineRead(st, p, line, l.netPartial);
-      if (st.net.link != before) StatusRows(st, p);
-      if (comment) continue;  // server comments and keep-alives are no stations
-      st.handover.dispositionTag = "Net:";
-      if (l.downloadCount != 0) {
-        l.downloadCount += 1;
-        p.screen.PrintAt(20, 32, NumberText(l.downloadCount), st.settings.foreColour);
+  auto lineWaiting = [&l](int port) {
+    return (port == 2 ? l.netPartial : l.tncPartial).find('\r') != std::string::npos;
+  };
+  std::array<bool, 2> reading{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool charsWaiting = p.serial.Waiting(ports[i]) >= kMinWaiting;
+    if (charsWaiting) l.lastDataTime = p.clock.Seconds();
+    reading[i] = charsWaiting || lineWaiting(ports[i]);
+  }
+  std::array<int, 2> skipped{};
+  for (bool more = true; more && !l.quitRequested && !p.host.ShouldStop();) {
+    more = false;
+    for (std::size_t i = 0; i < count && !l.quitRequested && !p.host.ShouldStop(); ++i) {
+      if (!reading[i]) continue;
+      if (p.serial.Waiting(ports[i]) < 1 && !lineWaiting(ports[i])) {
+        reading[i] = false;
+        continue;
       }
-      if (On(s.twoPort)) st.handover.dispositionTag = "PAC:";
+      more = true;
+      l.pollPort = ports[i];
+      TakeLine(st, p, ports[i], skipped[i]);
     }
-    line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
-    l.rxTime = p.clock.Seconds();
-    st.error.fileName = "back in rcv";
-    if (p.serial.Waiting(port) >= kBacklogDrop) continue;
-    HandLineOn(st, p, line);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (skipped[i] == 0) continue;
+    const std::string port = ports[i] == 1 ? s.tncPortName : s.telnetPortName;
+    p.screen.Locate(1, 1);
+    std::string text = Trimmed(port) + " " + std::to_string(skipped[i]) +
+                       " lines skipped undecoded to catch up with the input";
+    text.resize(gfx::kColumns - 1, ' ');
+    p.screen.Print(text, kPortNoticeColour);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/settings.h"
@@ -35,6 +36,7 @@ struct ScreenState {
   bool textScreen = false;
   bool mousePresent = false;
   gfx::Sprite cursorSprite;  // the map cursor, made at start-up
+  bool cwCorner = false;     // the corner says "Sending CW" until the speaker has played it
 };
 
 // The main loop's own values.
@@ -63,6 +65,9 @@ struct LoopState {
   bool quitRequested = false;
   int exitStatus = 0;
   int code57Retries = 0;  // consecutive retries of a failing device operation
+  // Every line read from a port counts, so a feed's losses show beside what it sent.
+  std::int64_t rxLines = 0;    // lines handed to the decoder
+  std::int64_t rxDecoded = 0;  // of them, lines whose header the decoder read
 };
 
 // What a decoder hands back to the loop, and the tags shown with each line.

@@ -21,9 +21,20 @@ namespace {
 
 constexpr int kPortFailureColour = 15;  // the trap's bright white
 
-// "cannot open /dev/ttyUSB9: No such file or directory" reads on screen as
-// "/dev/ttyUSB9: no such file or directory"; "cannot connect to H:P (Why)" as "H:P: why".
+// "COM1: cannot open /dev/ttyUSB9: No such file or directory" reads on screen as
+// "COM1 /dev/ttyUSB9: no such file or directory"; "COM1: KISS TNC: cannot connect
+// to H:P (Why)" as "COM1 KISS H:P: why".
 std::string ShortReason(std::string why) {
+  std::string head;
+  if (const size_t colon = why.find(": ");
+      why.rfind("COM", 0) == 0 && colon != std::string::npos && colon <= 5) {
+    head = why.substr(0, colon) + " ";
+    why.erase(0, colon + 2);
+  }
+  if (why.rfind("KISS TNC: ", 0) == 0) {
+    head += "KISS ";
+    why.erase(0, 10);
+  }
   for (const std::string_view lead : {"cannot open ", "cannot connect to "}) {
     if (why.rfind(lead, 0) == 0) why.erase(0, lead.size());
   }
@@ -36,7 +47,7 @@ std::string ShortReason(std::string why) {
     char& c = why[colon + 2];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return why;
+  return head + why;
 }
 
 // Every port, the third and fourth included, is opened by its own name: the

@@ -13,6 +13,7 @@
 #include "maps/map_index.h"
 #include "setup/config_file.h"
 #include "station/station.h"
+#include "support/port_screen.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -174,15 +175,15 @@ TEST_F(LoopFixture, LinesGoIntoTheViewRing) {
   EXPECT_EQ(tb.viewPos, 3);
 }
 
-TEST(MainLoop, ChannelsAlternate) {
+TEST(MainLoop, EveryPortIsReadOnEveryPassTheRadioFirst) {
   const struct {
     int tnc, telnet;
-    std::vector<int> polls;
+    std::vector<std::string> handed;  // per pass
   } kCases[] = {
-      {-1, -1, {1, 2, 1, 2, 1, 2}},
-      {-1, 0, {1, 0, 1, 0, 1, 0}},
-      {0, -1, {2, 2, 2, 2, 2, 2}},
-      {0, 0, {0, 0, 0, 0, 0, 0}},
+      {-1, -1, {"TNC>APRS:", "NET>APRS:"}},
+      {-1, 0, {"TNC>APRS:"}},
+      {0, -1, {"NET>APRS:"}},
+      {0, 0, {}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.tnc << "/" << c.telnet);
@@ -191,15 +192,37 @@ TEST(MainLoop, ChannelsAlternate) {
     t.state.settings.telnetPresent = c.telnet;
     OpenChannels(t.state, t.platform);
     LineHandlingOnly(t);
-    std::vector<int> polls;
-    for (size_t i = 0; i < c.polls.size(); ++i) {
+    for (int i = 0; i < 4; ++i) {
       t.serial.Feed(1, "TNC>APRS:" + std::to_string(i) + "\r");
       t.serial.Feed(2, "NET>APRS:" + std::to_string(i) + "\r");
+      const int before = t.state.tables.viewPos;
       MainLoopPass(t.state, t.platform);
-      polls.push_back(t.state.loop.pollPort);
+      std::vector<std::string> handed;
+      for (int at = before; at != t.state.tables.viewPos; at = (at + 1) % kViewRing) {
+        handed.push_back(t.state.tables.viewBuffer[static_cast<size_t>(at)]);
+      }
+      std::vector<std::string> want;
+      for (const std::string& w : c.handed) want.push_back(w + std::to_string(i));
+      EXPECT_EQ(handed, want) << "pass " << i;
     }
-    EXPECT_EQ(polls, c.polls);
   }
+}
+
+// Two ports with lines waiting take turns a line at a time.
+TEST(MainLoop, BusyPortsTakeTurnsLineByLine) {
+  test::TestStation t;
+  t.state.settings.tncPresent = -1;
+  t.state.settings.telnetPresent = -1;
+  OpenChannels(t.state, t.platform);
+  LineHandlingOnly(t);
+  t.serial.Feed(1, "T1>APRS:a\rT2>APRS:b\rT3>APRS:c\r");
+  t.serial.Feed(2, "N1>APRS:a\rN2>APRS:b\r");
+  MainLoopPass(t.state, t.platform);
+  std::vector<std::string> handed;
+  for (int at = 0; at < t.state.tables.viewPos; ++at) {
+    handed.push_back(t.state.tables.viewBuffer[static_cast<size_t>(at)].substr(0, 2));
+  }
+  EXPECT_EQ(handed, (std::vector<std::string>{"T1", "N1", "T2", "N2", "T3"}));
 }
 
 // A port whose characters arrive in chunks, so that a backlog can build up
@@ -227,27 +250,37 @@ class ChunkSerial : public Serial {
   int TakeError(int) override { return 0; }
 };
 
-TEST(MainLoop, ABacklogOf3000CharactersDropsLines) {
+TEST(MainLoop, AFarBacklogDropsLinesAndSaysHowMany) {
   test::TestStation t;
   ChunkSerial serial;
   Platform p{t.screen, t.display, t.keys,    t.mouse, serial, t.speaker,
              t.clock,  t.files,   t.printer, t.shell, t.host};
   t.state.settings.tncPresent = -1;
+  t.state.settings.tncPortName = "COM1:";
   LineHandlingOnly(t);
-  // 40 lines of 100 characters: while 3000 or more wait behind a line, it goes.
-  for (int i = 0; i < 40; ++i) {
-    std::string line = "L" + std::to_string(100 + i) + ">APRS:!4903.50N/07201.75W-";
-    line.resize(99, 'x');
-    serial.chunks.push_back(line + "\r");
+  // 600 lines of 100 characters: a line with 3/4 of the kept input (48 KB)
+  // still behind it goes undecoded: the first 108.
+  auto line = [](const std::string& head) {
+    std::string l = head;
+    l.resize(99, 'x');
+    return l + "\r";
+  };
+  for (int i = 0; i < 10; ++i) {
+    serial.chunks.push_back(line("L" + std::to_string(100 + i) + ">APRS:!4903.50N/07201.75W-"));
+  }
+  for (int i = 10; i < 570; ++i) serial.chunks.push_back(line("FILL>APRS:>busy "));
+  for (int i = 0; i < 30; ++i) {
+    serial.chunks.push_back(line("L" + std::to_string(110 + i) + ">APRS:!4903.50N/07201.75W-"));
   }
   MainLoopPass(t.state, p);
-  EXPECT_EQ(t.state.tables.stationCount, 30);
   for (int i = 0; i < 40; ++i) {
     FindStation(t.state, p, "L" + std::to_string(100 + i));
     EXPECT_EQ(t.state.tables.currentStation >= 0, i >= 10)
-        << "L100..L109 had 3000+ behind them: L" << 100 + i;
+        << "L100..L109 had 48 KB and more behind them: L" << 100 + i;
   }
   for (const auto& v : t.state.tables.viewBuffer) EXPECT_NE(v.substr(0, 4), "L105");
+  EXPECT_TRUE(test::RowOneShows(
+      t.screen, "COM1: 108 lines skipped undecoded to catch up with the input", 15));
 }
 
 TEST(MainLoop, NothingConfiguredStillRunsThePeriodicPassAndKeys) {

@@ -133,10 +133,10 @@ TEST_F(DoRcvPktTest, PingIsAnsweredOnceInTenSeconds) {
   EXPECT_EQ(Status("K1ABC"), nullptr);
   station.clock.Advance(5);
   Receive("K1ABC>APRS:Ping! are you there");  // too soon: an ordinary beacon
-  EXPECT_EQ(ear.words, std::vector<std::string>{"V"});
+  EXPECT_EQ(ear.words(), std::vector<std::string>{"V"});
   station.clock.Advance(6);
   Receive("K1ABC>APRS:Ping! are you there");
-  EXPECT_EQ(ear.words, (std::vector<std::string>{"V", "V"}));
+  EXPECT_EQ(ear.words(), (std::vector<std::string>{"V", "V"}));
 }
 
 TEST_F(DoRcvPktTest, QueriesAndSystemPayloads) {

@@ -274,15 +274,13 @@ TEST_F(NmeaTest, ClockSyncTakesMinutesAndSecondsOnce) {
   const int hour = static_cast<int>(pf().clock.Seconds() / 3600);
   Receive(kGga);
   EXPECT_FALSE(st().decode.clockSyncRequest);
-  // The clock is set first, then runs on while the "OK" sounds.
-  double okTicks = 0;
-  for (const CwTone& tone : CwTones("OK", st().settings.cwSpeed)) okTicks += tone.ticks;
-  const double expected = hour * 3600 + 35 * 60 + 19 + okTicks / kTicksPerSecond;
+  // The clock is set; the "OK" is queued to the speaker and holds nothing up.
+  const double expected = hour * 3600 + 35 * 60 + 19;
   EXPECT_NEAR(pf().clock.Seconds(), expected, 0.1);
-  EXPECT_EQ(ear.words, std::vector<std::string>{"OK"});
+  EXPECT_EQ(ear.words(), std::vector<std::string>{"OK"});
   Receive("$GPRMC,124000,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
   EXPECT_NEAR(pf().clock.Seconds(), expected, 0.1);
-  EXPECT_EQ(ear.words.size(), 1u);
+  EXPECT_EQ(ear.words().size(), 1u);
 }
 
 TEST_F(NmeaTest, NewerFixPushesTheWaitingOneToTheDeferredSlot) {

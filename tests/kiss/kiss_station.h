@@ -27,6 +27,11 @@ class RecordingLine : public SerialBackend {
     *written_ += bytes;
     return inner_->Write(bytes);
   }
+  bool HungUp() const override { return inner_->HungUp(); }
+  std::string WhyHungUp() const override { return inner_->WhyHungUp(); }
+  std::size_t UnsentBytes() const override { return inner_->UnsentBytes(); }
+  std::string TakeNotice() override { return inner_->TakeNotice(); }
+  int InputFd() const override { return inner_->InputFd(); }
 
  private:
   std::unique_ptr<SerialBackend> inner_;
@@ -50,6 +55,7 @@ class KissStation {
         p{t.screen, t.display, t.keys,    t.mouse, driver_, t.speaker,
           t.clock,  t.files,   t.printer, t.shell, t.host} {
     driver_.SetNotice([this](const std::string& text) { notices.push_back(text); });
+    driver_.SetClock(t.clock);
     State& st = t.state;
     Settings& s = st.settings;
     s.myCall = (call + "         ").substr(0, 9);

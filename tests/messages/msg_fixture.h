@@ -17,14 +17,14 @@
 namespace kivo::test {
 
 // A station with an own call, a TNC on channel 1 and the message side
-// installed. The Morse words it plays are read back off the speaker; each
-// one holds the clock while it sounds.
+// installed. The Morse words it plays are read back off the speaker.
 struct MsgStation {
   TestStation t;
   State& st = t.state;
   Platform& p = t.platform;
   MorseEar ear{t};
-  std::vector<std::string>& morse = ear.words;
+  // The Morse words played so far.
+  const std::vector<std::string>& morse() { return ear.words(); }
 
   explicit MsgStation(std::string_view call = "N0OWN") {
     std::string own(call);
@@ -44,6 +44,7 @@ struct MsgStation {
   std::string Receive(std::string_view line) {
     DoRcvPkt(st, p, line);
     if (st.handover.positReady) StorePosition(st, p);
+    ear.words();  // what one line made the station play is one word
     return st.handover.dispositionTag;
   }
 

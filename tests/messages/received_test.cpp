@@ -32,7 +32,7 @@ TEST(MessageDecoder, MessageToUsIsStoredAndAnsweredAtOnceInBothForms) {
     EXPECT_EQ(s.st.transmit.oneShotCount, 0);  // kept for XMT LastACK, not sent again
     EXPECT_EQ(s.Traffic(), "B0B       241200 :Meet at 8");
     EXPECT_EQ(s.st.screen.currentPage, "READ");
-    EXPECT_THAT(s.morse, ElementsAre("K"));
+    EXPECT_THAT(s.morse(), ElementsAre("K"));
   }
 }
 
@@ -43,9 +43,10 @@ TEST(MessageDecoder, FourCopiesGiveDupeThreeAndTheRoutingWarning) {
   EXPECT_EQ(s.Receive(line), "DUPE[1] B0B      :Meet at 8{12");
   EXPECT_EQ(s.st.transmit.oneShotCount, 1);
   EXPECT_EQ(s.Receive(line), "DUPE[2] B0B      :Meet at 8{12");
-  EXPECT_THAT(s.morse, ElementsAre("K", "K", "K"));
+  EXPECT_THAT(s.morse(), ElementsAre("K", "K", "K"));
   EXPECT_EQ(s.Receive(line), "DUPE[3] B0B      :Meet at 8{12");
-  EXPECT_THAT(s.morse, ElementsAre("K", "K", "K", "?", "K"));
+  // The routing warning and the answer's "K" play back to back.
+  EXPECT_THAT(s.morse(), ElementsAre("K", "K", "K", "?K"));
   EXPECT_EQ(s.st.tables.incomingCount, 1);
   EXPECT_EQ(s.TakeSent().size(), 4u);  // every copy is answered
   EXPECT_EQ(s.st.tables.trafficCount, 1);
@@ -70,7 +71,7 @@ TEST(MessageDecoder, QueryAndRejectionsAreNotStored) {
   s.Receive("B0B>APRS::N0OWN    :rej3");
   EXPECT_EQ(s.st.tables.incomingCount, 0);
   EXPECT_TRUE(s.TakeSent().empty());
-  EXPECT_THAT(s.morse, ElementsAre("NAK"));
+  EXPECT_THAT(s.morse(), ElementsAre("NAK"));
 }
 
 TEST(MessageDecoder, SlaveModeStoresButNeverAnswers) {
@@ -103,7 +104,7 @@ TEST(AckMatcher, Ack12MarksExactlyOneLineAndStartsTheNext) {
   s.Receive("B0B>APRS::N0OWN    :ack12");
   EXPECT_EQ(s.Out(1), "To B0B      *ACK*  {12");
   EXPECT_EQ(s.Out(2), "To K1ABC    :other {12");
-  EXPECT_THAT(s.morse, ElementsAre("R"));
+  EXPECT_THAT(s.morse(), ElementsAre("R"));
   // Only the next line to B0B is started, and at once.
   EXPECT_THAT(s.TakeSent(), ElementsAre(":B0B      :second{3"));
   EXPECT_FLOAT_EQ(s.st.tables.outgoingInterval[3], 8 * 1.6f + 2);
@@ -111,7 +112,7 @@ TEST(AckMatcher, Ack12MarksExactlyOneLineAndStartsTheNext) {
   // The same ack again finds no open line ending in 12.
   s.Receive("B0B>APRS::N0OWN    :ack12");
   EXPECT_EQ(s.Out(3), "To B0B      :second{3");
-  EXPECT_EQ(s.morse.size(), 1u);
+  EXPECT_EQ(s.morse().size(), 1u);
   EXPECT_TRUE(s.TakeSent().empty());
 }
 
@@ -171,12 +172,12 @@ TEST(Bulletins, SortedInsertionReplacementAndCopies) {
   EXPECT_EQ(t.bulletinLines[3].Trimmed(), "W1AW> BLN3  :third");
   EXPECT_EQ(s.Traffic(), "K1ABC> BLN2      :other");
   EXPECT_TRUE(s.st.messages.newBulletinFlag);
-  EXPECT_THAT(s.morse, ElementsAre("B", "B", "B"));
+  EXPECT_THAT(s.morse(), ElementsAre("B", "B", "B"));
 
   s.Receive("W1AW>APRS::BLN1     :first changed");
   EXPECT_EQ(t.bulletinCount, 3);
   EXPECT_EQ(t.bulletinLines[2].Trimmed(), "W1AW> BLN1  :first changed");
-  EXPECT_EQ(s.morse.size(), 3u);  // a replacement is not announced
+  EXPECT_EQ(s.morse().size(), 3u);  // a replacement is not announced
   const int traffic = t.trafficCount;
   s.Receive("W1AW>APRS::BLN1     :first changed");
   EXPECT_EQ(t.trafficCount, traffic);
@@ -234,7 +235,8 @@ TEST(TrafficFollowUps, MorseAnnounceOfANewMessage) {
   MsgStation s;
   s.st.settings.cwAlerts = -1;
   s.Receive("B0B>APRS::N0OWN    :Meet at 8 tonight{12");
-  EXPECT_THAT(s.morse, ElementsAre("DE B0B      T 8 TONIGHT", "K"));
+  // The announcement and its "K" are queued together and play back to back.
+  EXPECT_THAT(s.morse(), ElementsAre("DE B0B      T 8 TONIGHTK"));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ struct MappedPorts {
   test::TempDir dir;
   PosixFiles files;
   FakeClock clock;
-  SerialDriver serial{MakePortOpener(files, clock, 2)};
+  SerialDriver serial{MakePortOpener(files, clock, 2), &clock};
 };
 
 // A loopback server on a free port.
@@ -162,25 +162,38 @@ TEST(SerialDevice, PseudoTerminalCarriesBytesBothWays) {
   EXPECT_EQ(ports.serial.TakeError(1), 0);
 }
 
-TEST(SerialDevice, InputPastTheBufferIsLostAndReportedAsOverflow) {
+TEST(SerialDevice, InputIsKeptWhileTheStationIsBehind) {
   Pty pty;
   MappedPorts ports("COM1: " + pty.path + "\n");
   ASSERT_EQ(ports.serial.Open(1, "COM1:", 9600), 0) << ports.serial.lastWhyNot();
-  pty.Send(std::string(5000, 'x'));
-  int waiting = 0;
-  for (int i = 0; i < 1000; ++i) {
-    waiting = ports.serial.Waiting(1);
-    if (waiting >= Serial::kBufferSize) break;
+  // Far more than the driver keeps: the rest must wait in the kernel, not go.
+  std::string sent;
+  for (int i = 0; sent.size() < 3 * Serial::kInputKeep; ++i) sent += "L" + std::to_string(i) + "\r";
+  std::thread writer([&] {
+    for (size_t at = 0; at < sent.size();) {
+      const ssize_t n =
+          write(pty.master, sent.data() + at, std::min<size_t>(4096, sent.size() - at));
+      if (n <= 0) break;
+      at += static_cast<size_t>(n);
+    }
+  });
+  int most = 0;
+  for (int i = 0; i < 1000 && most < Serial::kInputKeep; ++i) {
+    most = std::max(most, ports.serial.Waiting(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  waiting = ports.serial.Waiting(1);
-  EXPECT_EQ(waiting, Serial::kBufferSize);
-  EXPECT_EQ(ports.serial.TakeError(1), err::kCommOverflow);
-  EXPECT_EQ(ports.serial.TakeError(1), 0);  // reported once
-  EXPECT_EQ(ports.serial.Read(1).size(), size_t(Serial::kBufferSize));
-  pty.Send("after\r");
-  EXPECT_EQ(ReadUntil(ports.serial, 1, "\r"), "after\r");
+  EXPECT_GE(most, Serial::kInputKeep);
+  EXPECT_LE(ports.serial.Waiting(1), Serial::kInputKeep + 64 * 1024);
+  std::string got;
+  for (int i = 0; i < 2000 && got.size() < sent.size(); ++i) {
+    got += ports.serial.Read(1, 1 << 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  writer.join();
+  EXPECT_EQ(got.size(), sent.size());
+  EXPECT_TRUE(got == sent);
+  EXPECT_EQ(ports.serial.TakeError(1), 0);
+  EXPECT_EQ(ports.serial.droppedBytes(1), 0);
 }
 
 TEST(SerialDevice, ModemLinesGoThroughTheStandardIoctls) {
@@ -246,7 +259,9 @@ TEST(PortMap, BadEntriesGiveOneClearReasonAndACode) {
     if (c.channel <= 2) {
       EXPECT_EQ(notices.size(), 1u);
     }
-    EXPECT_EQ(ports.serial.Write(c.channel, "x"), err::kBadFileNumber);
+    // A port that would not open is tried again: what is written meanwhile
+    // is counted as not sent, not a fault the station must stop for.
+    EXPECT_EQ(ports.serial.Write(c.channel, "x"), c.channel <= 2 ? 0 : err::kBadFileNumber);
   }
 }
 
@@ -308,12 +323,26 @@ TEST(TcpPort, CarriesBytesBothWaysWithALoopbackServer) {
   ASSERT_EQ(ports.serial.Write(2, "user N0CALL pass -1\r"), 0);
   EXPECT_EQ(ReadFdUntil(server.peer, "\r"), "user N0CALL pass -1\r");
   server.Hangup();
-  for (int i = 0; i < 500 && ports.serial.TakeError(2) == 0; ++i) {
+  PortNews news;
+  for (int i = 0; i < 500 && !ports.serial.TakeNews(news); ++i) {
     ports.serial.Waiting(2);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (i == 499) ADD_FAILURE() << "the closed connection was not reported";
   }
-  EXPECT_EQ(ports.serial.Write(2, "more\r"), err::kDeviceIo);
+  EXPECT_EQ(news.channel, 2);
+  EXPECT_EQ(news.text,
+            "COM4 TCP 127.0.0.1:" + server.port + ": closed by the far end; opening it again");
+  EXPECT_FALSE(ports.serial.IsOpen(2));
+  // Sent once or not at all: never queued to go again later.
+  EXPECT_EQ(ports.serial.Write(2, "more\r"), 0);
+  ports.clock.Advance(1.1);
+  ports.serial.Waiting(2);
+  ASSERT_TRUE(ports.serial.IsOpen(2));
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(ports.serial.TakeNews(news));
+  EXPECT_EQ(news.text, "COM4 is open again; 5 bytes written while it was away were not sent");
+  EXPECT_TRUE(news.reopened);
+  ASSERT_EQ(ports.serial.Write(2, "again\r"), 0);
+  EXPECT_EQ(ReadFdUntil(server.peer, "\r"), "again\r");
 }
 
 TEST(TcpPort, AnUnreachableAddressFailsWithinTheTimeOut) {
@@ -443,9 +472,13 @@ TEST(MemorySerial, TestsFeedLinesAndReadWhatWasSent) {
   serial.SetModemLines(1, true, false);
   EXPECT_TRUE(serial.dtr(1));
   EXPECT_FALSE(serial.rts(1));
-  serial.Feed(1, std::string(Serial::kBufferSize + 10, 'z'));
-  EXPECT_EQ(serial.Waiting(1), Serial::kBufferSize);
+  serial.Feed(1, std::string(SerialDriver::kInputLimit + 10, 'z'));
+  EXPECT_EQ(serial.Waiting(1), static_cast<int>(SerialDriver::kInputLimit));
   EXPECT_EQ(serial.TakeError(1), err::kCommOverflow);
+  EXPECT_EQ(serial.droppedBytes(1), 10);
+  PortNews news;
+  ASSERT_TRUE(serial.TakeNews(news));
+  EXPECT_EQ(news.text, "COM1: 10 bytes of input lost, 10 bytes in all (the station fell behind)");
   serial.FailOpen(2, err::kDeviceUnavailable);
   EXPECT_EQ(serial.Open(2, "COM2:", 9600), err::kDeviceUnavailable);
 }

@@ -93,14 +93,26 @@ MorseEar::~MorseEar() {
 void MorseEar::Listen() {
   const std::vector<ToneRecord>& tones = station_.speaker.tones();
   if (tones.size() < seen_) seen_ = 0;  // the speaker's record was cleared
-  if (tones.size() == seen_) return;
-  std::size_t from = tones.size();
-  while (from > seen_ && IsMorse(tones[from - 1])) --from;
-  const std::vector<ToneRecord> morse(tones.begin() + static_cast<std::ptrdiff_t>(from),
-                                      tones.end());
+  // Each run of Morse tones among the new ones, between other sounds, is a word.
+  std::vector<ToneRecord> run;
+  auto end = [&] {
+    const bool marked = std::any_of(run.begin(), run.end(),
+                                    [](const ToneRecord& r) { return r.frequencyHz == kCwToneHz; });
+    if (marked) {
+      std::string word = MorseText(run);
+      if (!word.empty()) words_.push_back(std::move(word));
+    }
+    run.clear();
+  };
+  for (std::size_t i = seen_; i < tones.size(); ++i) {
+    if (IsMorse(tones[i])) {
+      run.push_back(tones[i]);
+    } else {
+      end();
+    }
+  }
+  end();
   seen_ = tones.size();
-  std::string word = MorseText(morse);
-  if (!word.empty()) words.push_back(std::move(word));
 }
 
 }  // namespace kivo::test

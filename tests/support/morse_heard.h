@@ -15,11 +15,12 @@ namespace kivo::test {
 // and a code the book lacks reads as '#'.
 std::string MorseText(const std::vector<ToneRecord>& tones);
 
-// Listens to a station's speaker. The station plays a Morse text all at once
-// and then waits while it sounds, so the tones that arrive between two ticks
-// of the host are one word; the tones after the last other sound in them are
-// the Morse (an alert beep may come just before). Holds the host's tick hook
-// while it lives.
+// Listens to a station's speaker. The station queues a Morse text all at
+// once and goes on: each run of Morse tones that arrived since the ear last
+// listened (at each tick of the host, and whenever the words are read),
+// between other sounds such as alert beeps, is one word. Texts queued
+// together play back to back and are heard as one. Holds the host's tick
+// hook while it lives.
 class MorseEar {
  public:
   explicit MorseEar(TestStation& station);
@@ -28,12 +29,16 @@ class MorseEar {
   MorseEar& operator=(const MorseEar&) = delete;
 
   // Every word heard so far, in order.
-  std::vector<std::string> words;
+  const std::vector<std::string>& words() {
+    Listen();
+    return words_;
+  }
 
  private:
   void Listen();
 
   TestStation& station_;
+  std::vector<std::string> words_;
   std::size_t seen_ = 0;
 };
 

@@ -47,7 +47,9 @@ TestStation::TestStation(const std::string& home, bool seed)
     : home_(Prepared(home.empty() ? MakeTempDir() : home, seed)),
       ownsHome_(home.empty()),
       files(home_),
-      platform{screen, display, keys, mouse, serial, speaker, clock, files, printer, shell, host} {}
+      platform{screen, display, keys, mouse, serial, speaker, clock, files, printer, shell, host} {
+  serial.SetClock(clock);  // ports tried again in the background go by simulated time
+}
 
 TestStation::~TestStation() {
   if (ownsHome_) RemoveTree(home_);

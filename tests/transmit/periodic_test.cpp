@@ -106,7 +106,10 @@ TEST(PeriodicPass, AlarmSoundsEveryPassCentresOnce) {
   EXPECT_GT(tones, 0u);
   // The operator looks elsewhere: the alarm goes on sounding, the view stays.
   s.st.settings.centerLat = 40;
-  for (int i = 0; i < 2; ++i) PeriodicPass(s.st, s.p);
+  for (int i = 0; i < 2; ++i) {
+    s.Wait(1.2);  // the round before has played
+    PeriodicPass(s.st, s.p);
+  }
   EXPECT_EQ(s.t.speaker.tones().size(), 3 * tones);
   EXPECT_FLOAT_EQ(s.st.settings.centerLat, 40);
 }

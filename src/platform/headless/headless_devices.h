@@ -112,6 +112,8 @@ class HeadlessHost : public Host {
   void Yield() override;
   double Random() override;
   bool ShouldStop() const override;
+  // A tick never sleeps: simulated time has nothing to wait for.
+  void WatchPorts(const Serial*) override {}
 
   // Stops once the clock has run this many seconds (negative: never).
   void SetRunSeconds(double seconds) { runSeconds_ = seconds; }

@@ -9,14 +9,22 @@ class MemoryBackend : public SerialBackend {
  public:
   explicit MemoryBackend(std::shared_ptr<MemorySerial::LineState> line) : line_(std::move(line)) {}
   int Pump(std::string& in) override {
+    if (line_->hungUp) return err::kDeviceIo;
     in += line_->pending;
     line_->pending.clear();
     return 0;
   }
   int Write(std::string_view bytes) override {
+    if (line_->hungUp) {
+      unsent_ += bytes.size();
+      return err::kDeviceIo;
+    }
     line_->sent += bytes;
     return 0;
   }
+  bool HungUp() const override { return line_->hungUp; }
+  std::string WhyHungUp() const override { return "memory line: hung up"; }
+  std::size_t UnsentBytes() const override { return unsent_; }
   int SetModemLines(bool dtr, bool rts) override {
     line_->dtr = dtr;
     line_->rts = rts;
@@ -25,6 +33,7 @@ class MemoryBackend : public SerialBackend {
 
  private:
   std::shared_ptr<MemorySerial::LineState> line_;
+  std::size_t unsent_ = 0;
 };
 
 }  // namespace
@@ -38,6 +47,7 @@ MemorySerial::MemorySerial() : SerialDriver(nullptr) {
       whyNot = std::string(portName) + " is not available";
       return line.openFailure;
     }
+    line.hungUp = false;  // plugged in again
     line.portName = std::string(portName);
     line.baud = baudRate;
     out = std::make_unique<MemoryBackend>(lines_[static_cast<size_t>(channel)]);

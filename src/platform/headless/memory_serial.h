@@ -29,6 +29,9 @@ class MemorySerial : public SerialDriver {
   int baud(int channel) const;
   // Makes a channel's next opens fail with a code (0 mends it), as an absent device would.
   void FailOpen(int channel, int code) { Line(channel).openFailure = code; }
+  // The channel's device goes away as an unplugged adaptor would: the next
+  // read finds it hung up, and what the station writes until then is not sent.
+  void HangUp(int channel) { Line(channel).hungUp = true; }
 
   struct LineState {
     std::string pending;
@@ -38,6 +41,7 @@ class MemorySerial : public SerialDriver {
     std::string portName;
     int baud = 0;
     int openFailure = 0;
+    bool hungUp = false;
   };
 
  private:

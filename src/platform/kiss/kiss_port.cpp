@@ -1,7 +1,7 @@
 #include "platform/kiss/kiss_port.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/errors.h"
@@ -20,19 +20,19 @@ constexpr double kFirstCallSec = 5;
 }  // namespace
 
 int OpenKissPort(const std::vector<std::string>& words, std::unique_ptr<SerialBackend>& out,
-                 std::string& whyNot) {
+                 std::string& whyNot, double firstCallSec) {
   const std::string kind = words.empty() ? std::string() : text::UpperText(words[0]);
   auto port = std::make_unique<kiss::KissTncPort>();
   if (kind == "TCP" && words.size() == 3) {
     int fd = -1;
-    if (const int rc = ConnectTcp(words[1], words[2], kFirstCallSec, fd, whyNot)) {
+    if (const int rc =
+            ConnectTcp(words[1], words[2], std::min(firstCallSec, kFirstCallSec), fd, whyNot)) {
       whyNot = "KISS TNC: " + whyNot;
       return rc;
     }
-    auto line = std::make_unique<kiss::RedialingTcp>(
-        words[1], words[2], fd, nullptr,
-        [](const std::string& text) { std::fprintf(stderr, "kivo: %s\n", text.c_str()); });
     kiss::KissTncPort* p = port.get();
+    auto line = std::make_unique<kiss::RedialingTcp>(
+        words[1], words[2], fd, nullptr, [p](const std::string& text) { p->Notice(text); });
     line->SetOnDrop([p] { p->LineDropped(); });
     port->SetLine(std::move(line));
   } else if (kind == "SERIAL" && (words.size() == 2 || words.size() == 3)) {

@@ -36,6 +36,18 @@ int KissTncPort::Write(std::string_view bytes) {
   return rc;
 }
 
+void KissTncPort::Notice(std::string text) {
+  if (notices_.size() >= 8) notices_.pop_front();  // a line that flaps keeps only the latest
+  notices_.push_back(std::move(text));
+}
+
+std::string KissTncPort::TakeNotice() {
+  if (notices_.empty()) return {};
+  std::string text = std::move(notices_.front());
+  notices_.pop_front();
+  return text;
+}
+
 int KissTncPort::SetModemLines(bool dtr, bool rts) {
   return line_ ? line_->SetModemLines(dtr, rts) : 0;
 }

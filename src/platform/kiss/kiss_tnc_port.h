@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ class KissTncPort : public SerialBackend {
   int Pump(std::string& in) override;
   int Write(std::string_view bytes) override;
   int SetModemLines(bool dtr, bool rts) override;
+  bool HungUp() const override { return line_ && line_->HungUp(); }
+  std::string WhyHungUp() const override { return line_ ? line_->WhyHungUp() : "hung up"; }
+  std::size_t UnsentBytes() const override { return line_ ? line_->UnsentBytes() : 0; }
+  int InputFd() const override { return line_ ? line_->InputFd() : -1; }
+  // The line's own news (a TNC over TCP called again) for the operator.
+  void Notice(std::string text);
+  std::string TakeNotice() override;
 
   const TextModeTnc& tnc() const { return tnc_; }
   // KISS frames thrown away: bad escapes, overlong, or not AX.25.
@@ -35,6 +43,7 @@ class KissTncPort : public SerialBackend {
   TextModeTnc tnc_;
   KissDecoder decoder_;
   int badFrames_ = 0;
+  std::deque<std::string> notices_;
 };
 
 }  // namespace kivo::kiss

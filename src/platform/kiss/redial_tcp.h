@@ -31,6 +31,8 @@ class RedialingTcp : public SerialBackend {
   int Pump(std::string& in) override;
   int Write(std::string_view bytes) override;
 
+  int InputFd() const override { return stream_.fd(); }
+
   bool connected() const { return stream_.open(); }
   int calls() const { return calls_; }
 

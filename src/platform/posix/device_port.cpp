@@ -49,9 +49,9 @@ class DevicePort : public SerialBackend {
   }
 
   int Pump(std::string& in) override {
-    if (!stream_.open()) return 0;
+    if (!stream_.open()) return hungUp_ ? err::kDeviceIo : 0;
     if (!stream_.ReadSome(in) || !stream_.Flush()) {
-      stream_.Close();
+      HangUp();
       return err::kDeviceIo;
     }
     return 0;
@@ -59,11 +59,18 @@ class DevicePort : public SerialBackend {
 
   int Write(std::string_view bytes) override {
     if (!stream_.open()) return err::kDeviceIo;
-    return stream_.Send(bytes) ? 0 : err::kDeviceIo;
+    if (stream_.Send(bytes)) return 0;
+    HangUp();
+    return err::kDeviceIo;
   }
 
+  bool HungUp() const override { return hungUp_; }
+  std::string WhyHungUp() const override { return why_; }
+  std::size_t UnsentBytes() const override { return unsent_; }
+  int InputFd() const override { return stream_.fd(); }
+
   int SetModemLines(bool dtr, bool rts) override {
-    if (!stream_.open()) return err::kDeviceIo;
+    if (!stream_.open()) return 0;  // gone: the driver opens it again
     int on = (dtr ? TIOCM_DTR : 0) | (rts ? TIOCM_RTS : 0);
     int off = (dtr ? 0 : TIOCM_DTR) | (rts ? 0 : TIOCM_RTS);
     bool ok = true;
@@ -75,7 +82,18 @@ class DevicePort : public SerialBackend {
   }
 
  private:
+  void HangUp() {
+    if (hungUp_) return;
+    hungUp_ = true;
+    why_ = path_ + ": " + (stream_.whyFailed().empty() ? "hung up" : stream_.whyFailed());
+    unsent_ = stream_.queued();
+    stream_.Close();
+  }
+
   StreamFd stream_;
+  bool hungUp_ = false;
+  std::string why_;
+  std::size_t unsent_ = 0;
   std::string path_;
   ModemIoctl ioctl_;
 };

@@ -15,6 +15,17 @@
 #include "platform/errors.h"
 
 namespace kivo {
+namespace {
+
+// "Input/output error" reads in a notice as "input/output error".
+std::string LowerReason(int e) {
+  std::string why = std::strerror(e);
+  if (!why.empty() && why[0] >= 'A' && why[0] <= 'Z')
+    why[0] = static_cast<char>(why[0] - 'A' + 'a');
+  return why;
+}
+
+}  // namespace
 
 TcpConnector::~TcpConnector() {
   if (fd_ >= 0) close(fd_);
@@ -114,8 +125,20 @@ void StreamFd::Close() {
   out_.clear();
 }
 
+bool StreamFd::Failed(const std::string& why) {
+  why_ = why;
+  return false;
+}
+
 bool StreamFd::ReadSome(std::string& in) {
   if (fd_ < 0) return false;
+  // A device read of 0 is "nothing yet" (no minimum count, no time-out set)
+  // and also what a hung-up terminal gives: only poll tells them apart.
+  bool hungUp = false;
+  if (!socket) {
+    pollfd p{fd_, POLLIN, 0};
+    hungUp = poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
   char buf[4096];
   for (int rounds = 0; rounds < 16; ++rounds) {
     const ssize_t got = socket ? recv(fd_, buf, sizeof buf, 0) : read(fd_, buf, sizeof buf);
@@ -123,12 +146,11 @@ bool StreamFd::ReadSome(std::string& in) {
       in.append(buf, static_cast<size_t>(got));
       continue;
     }
-    if (got == 0 && !socket) return true;
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    if (got < 0 && errno == EINTR) continue;
-    // A pty reports EIO while no one holds its other side: that is quiet, not gone.
-    if (!socket && got < 0 && errno == EIO) return true;
-    return false;
+    if (got == 0 && !socket) return hungUp ? Failed("hung up") : true;
+    if (got == 0) return Failed("closed by the far end");
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+    if (errno == EINTR) continue;
+    return Failed(std::string("hung up (") + LowerReason(errno) + ")");
   }
   return true;
 }
@@ -150,7 +172,7 @@ bool StreamFd::Flush() {
     }
     if (put < 0 && errno == EINTR) continue;
     if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-    return false;
+    return Failed(std::string("hung up (") + LowerReason(put < 0 ? errno : EIO) + ")");
   }
   // Bound what waits for a stalled peer, as a real line would drop it.
   if (out_.size() > (1u << 20)) out_.erase(0, out_.size() - (1u << 20));

@@ -58,13 +58,21 @@ class StreamFd {
   bool Send(std::string_view bytes);
   // Sends queued bytes; false when it failed.
   bool Flush();
+  // Bytes queued and not yet sent.
+  std::size_t queued() const { return out_.size(); }
+  // Why the last read or write failed, e.g. "hung up (input/output error)".
+  const std::string& whyFailed() const { return why_; }
   // A socket: send() with MSG_NOSIGNAL, and a read of 0 is the far end closing.
-  // A terminal device: write(), and a read of 0 is only "nothing yet".
+  // A terminal device: write(), and a read of 0 is only "nothing yet"
+  // unless the line has hung up.
   bool socket = true;
 
  private:
+  bool Failed(const std::string& why);
+
   int fd_ = -1;
   std::string out_;
+  std::string why_;
 };
 
 }  // namespace kivo
