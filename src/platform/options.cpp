@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "platform/clock_text.h"
 #include "platform/errors.h"
@@ -53,6 +54,8 @@ std::string HelpText() {
          "  --dump-state FILE       write every table and setting as text at exit\n"
          "  --scale N               window size: N times 640 x 480\n"
          "  --realtime              headless, but on the real clock (for network peers)\n"
+         "  --stations N            the station table holds N stations (20 to 20000);\n"
+         "                          else \"stations=N\" in SYSTEM/KIVO.INI, else 340\n"
          "  --export gpx|kml FILE   write the track histories (HSTS/*.HST) and the\n"
          "                          backup's stations (BAKS/BACKUP.BK) to FILE as GPX or\n"
          "                          KML, times in UTC, and stop; a .HST or .BK file\n"
@@ -187,6 +190,15 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
     } else if (arg == "--dump-state") {
       if (!need()) return err::kSyntax;
       o.dumpState = value;
+    } else if (arg == "--stations") {
+      if (!need()) return err::kSyntax;
+      if (!ToNumber(value, number) || number < kStationsOptionMin || number > kStationsOptionMax ||
+          number != static_cast<int>(number)) {
+        whyNot = "--stations wants a whole number from " + std::to_string(kStationsOptionMin) +
+                 " to " + std::to_string(kStationsOptionMax) + ", not \"" + value + "\"";
+        return err::kSyntax;
+      }
+      o.stations = static_cast<int>(number);
     } else if (arg == "--scale") {
       if (!need()) return err::kSyntax;
       if (!ToNumber(value, number) || number < 1 || number > 8 ||

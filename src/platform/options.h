@@ -5,6 +5,10 @@
 
 namespace kivo {
 
+// The capacities --stations takes (the table's own limits).
+inline constexpr int kStationsOptionMin = 20;
+inline constexpr int kStationsOptionMax = 20000;
+
 struct ScreenshotAt {
   double seconds = 0;
   std::string path;
@@ -25,6 +29,9 @@ struct Options {
   int scale = 0;  // 0: the largest that fits, at most 2
   bool realtime = false;
   bool help = false;
+  // --stations: the station table's capacity; 0 leaves it to SYSTEM/KIVO.INI
+  // (or the 340 of old).
+  int stations = 0;
   // --export: "gpx" or "kml", the file written, and the one track file to
   // read (empty: every history and the backup).
   std::string exportFormat;

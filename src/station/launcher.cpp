@@ -9,6 +9,7 @@
 
 #include "files/export.h"
 #include "files/file_names.h"
+#include "files/start_settings.h"
 #include "gfx/png.h"
 #include "gfx/screen.h"
 #include "platform/clock_text.h"
@@ -196,6 +197,15 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   ScreenshotHost host(fe.host, fe.clock, fe.screen, o.screenshotsAt);
 
   auto state = std::make_unique<State>();
+  int capacity = kDefaultStationCapacity;
+  if (o.stations > 0) {
+    capacity = o.stations;
+  } else {
+    std::string bad;
+    ReadStationCapacity(files, capacity, bad);
+    if (!bad.empty()) std::fprintf(stderr, "kivo: %s\n", bad.c_str());
+  }
+  state->tables.SizeStationTable(capacity);
   Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial, fe.speaker,
                     fe.clock,  files,      *printer,    shell,    host};
   host.WatchPorts(&serial);

@@ -186,7 +186,7 @@ void DrawCallLabel(State& st, Platform& p, float x, float y, std::string_view sy
 UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_view filter,
                   int colourIndex, int mode) {
   UnitDrawn out;
-  if (row < 0 || row >= kStationRows) return out;
+  if (row < 0 || row >= st.tables.StationRows()) return out;
   SymbolState& ss = st.symbols;
   const Settings& s = st.settings;
   const MapState& m = st.map;
@@ -372,7 +372,7 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
 }
 
 bool DfPlotRow(State& st, Platform& p, int row, int mode) {
-  if (row < 0 || row >= kStationRows) return true;
+  if (row < 0 || row >= st.tables.StationRows()) return true;
   const std::string_view v = st.tables.stationRecord[static_cast<std::size_t>(row)].view();
   const std::size_t k = v.find("DFS", 37);
   if (k == std::string_view::npos || k + 3 >= v.size()) return true;
@@ -406,7 +406,7 @@ void DrawSentRows(State& st, Platform& p) {
 }
 
 void DrawAllStations(State& st, Platform& p) {
-  for (int row = 0; row <= st.tables.stationCount && row < kStationRows; ++row) {
+  for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
     DrawStationRow(st, p, row, 0);
   }
 }
