@@ -24,6 +24,9 @@ struct Options {
   std::string dumpState;
   int scale = 0;  // 0: the largest that fits, at most 2
   bool realtime = false;
+  // --serve HOST:PORT: the web console (port 0: any free one).
+  std::string serveHost;
+  int servePort = -1;
   bool help = false;
   // --export: "gpx" or "kml", the file written, and the one track file to
   // read (empty: every history and the backup).

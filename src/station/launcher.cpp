@@ -24,6 +24,8 @@
 #include "platform/posix/real_clock.h"
 #include "platform/serial_driver.h"
 #include "platform/stop_signal.h"
+#include "platform/web/console_devices.h"
+#include "station/console_handover.h"
 #include "station/dump_state.h"
 #include "station/state.h"
 #include "station/station.h"
@@ -190,9 +192,17 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   ScreenshotHost host(fe.host, fe.clock, fe.screen, o.screenshotsAt);
 
   auto state = std::make_unique<State>();
-  Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial, fe.speaker,
-                    fe.clock,  files,      *printer,    shell,    host};
+  Host* stationHost = &host;
+  std::unique_ptr<ConsoleHost> consoleHost;
+  if (fe.console) {
+    consoleHost =
+        std::make_unique<ConsoleHost>(host, *fe.console, *state, serial, fe.screen, fe.clock);
+    stationHost = consoleHost.get();
+  }
+  Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial,      fe.speaker,
+                    fe.clock,  files,      *printer,    shell,    *stationHost};
   int status = RunStation(*state, platform, o.stationArgs);
+  if (consoleHost) consoleHost->ShowFrame();  // the last picture, e.g. the backup's notice
   if (!state->map.fatalMessage.empty())
     std::fprintf(stderr, "kivo: %s\n", state->map.fatalMessage.c_str());
   serial.Close(1);
@@ -216,7 +226,7 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   return status;
 }
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o, ConsoleQueue* console) {
   FakeClock fakeClock;
   fakeClock.Set(o.clock);
   RealClock realClock;
@@ -235,6 +245,12 @@ int RunHeadless(const Options& o) {
   RecordingSpeaker speaker(clock);
   HeadlessDisplay display;
   gfx::Screen screen;
+  if (console) {
+    ConsoleKeyboard consoleKeys(*console, keys);
+    ConsoleMouse consoleMouse(*console, mouse);
+    FrontEnd fe{screen, display, consoleKeys, consoleMouse, speaker, clock, host, false, console};
+    return RunProgram(o, fe);
+  }
   FrontEnd fe{screen, display, keys, mouse, speaker, clock, host, false};
   return RunProgram(o, fe);
 }
