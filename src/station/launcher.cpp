@@ -226,6 +226,24 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   return status;
 }
 
+namespace {
+
+// The headless devices, with the web console's in front when one serves.
+int RunHeadlessOn(const Options& o, ConsoleQueue* console, gfx::Screen& screen,
+                  HeadlessDisplay& display, ScriptedKeyboard& keys, HeadlessMouse& mouse,
+                  RecordingSpeaker& speaker, Clock& clock, Host& host) {
+  if (console) {
+    ConsoleKeyboard consoleKeys(*console, keys);
+    ConsoleMouse consoleMouse(*console, mouse);
+    FrontEnd fe{screen, display, consoleKeys, consoleMouse, speaker, clock, host, false, console};
+    return RunProgram(o, fe);
+  }
+  FrontEnd fe{screen, display, keys, mouse, speaker, clock, host, false};
+  return RunProgram(o, fe);
+}
+
+}  // namespace
+
 int RunHeadless(const Options& o, ConsoleQueue* console) {
   FakeClock fakeClock;
   fakeClock.Set(o.clock);
@@ -245,14 +263,22 @@ int RunHeadless(const Options& o, ConsoleQueue* console) {
   RecordingSpeaker speaker(clock);
   HeadlessDisplay display;
   gfx::Screen screen;
-  if (console) {
-    ConsoleKeyboard consoleKeys(*console, keys);
-    ConsoleMouse consoleMouse(*console, mouse);
-    FrontEnd fe{screen, display, consoleKeys, consoleMouse, speaker, clock, host, false, console};
-    return RunProgram(o, fe);
+  if (o.realtime) {
+    // A service's log: one line as it starts and one as it ends.
+    std::fprintf(stderr, "kivo: headless on the real clock, home %s\n", ChooseHome(o.home).c_str());
+    std::fflush(stderr);
   }
-  FrontEnd fe{screen, display, keys, mouse, speaker, clock, host, false};
-  return RunProgram(o, fe);
+  const int status = RunHeadlessOn(o, console, screen, display, keys, mouse, speaker, clock, host);
+  if (o.realtime) {
+    if (StopWantsBackup()) {
+      std::fprintf(stderr, "kivo: stopped by a signal; the run is kept in the backup\n");
+    } else if (StopSignalled()) {
+      std::fprintf(stderr, "kivo: stopped by an interrupt\n");
+    } else {
+      std::fprintf(stderr, "kivo: ended, status %d\n", status);
+    }
+  }
+  return status;
 }
 
 }  // namespace kivo
