@@ -69,6 +69,9 @@ TEST(ServedStation, RunsOnTheRealClockAndEndsWithTheBackupOnSigterm) {
   struct stat s {};
   EXPECT_EQ(stat(home.File("BAKS/BACKUP.BK").c_str(), &s), 0) << station.Errors();
   // The log is whole lines, each the program's own.
+  // Neither the page nor the service unit is copied into the home.
+  EXPECT_NE(stat(home.File("web").c_str(), &s), 0);
+  EXPECT_NE(stat(home.File("kivo.service").c_str(), &s), 0);
   std::istringstream log(station.Errors());
   for (std::string line; std::getline(log, line);) EXPECT_EQ(line.rfind("kivo: ", 0), 0U) << line;
 }
