@@ -36,6 +36,7 @@ TEST(ServeOption, TakesHostAndPort) {
   std::string why;
   ASSERT_EQ(ParseOptions({"--headless"}, none, why), 0);
   EXPECT_EQ(none.servePort, -1);  // no console unless asked for
+  EXPECT_NE(HelpText().find("--serve HOST:PORT"), std::string::npos);
 }
 
 }  // namespace
