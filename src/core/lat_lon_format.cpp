@@ -1,7 +1,6 @@
 #include "core/lat_lon_format.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "text/text.h"
 
@@ -10,10 +9,14 @@ namespace kivo {
 std::string PadNumber(double x, int n) {
   double whole = std::isfinite(x) ? std::nearbyint(std::fabs(x)) : 0.0;
   if (whole > 1e15) whole = 1e15;  // keeps the text short; such values are junk anyway
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%.0f", whole);
-  std::string text = "00000" + std::string(digits);
-  std::string out(text::Right(text, n));
+  // Five zeros, then the whole number's digits (exact: it is below 2^53).
+  char text[5 + 16];
+  std::size_t end = sizeof text;
+  for (auto u = static_cast<unsigned long long>(whole); end == sizeof text || u != 0; u /= 10) {
+    text[--end] = static_cast<char>('0' + u % 10);
+  }
+  for (int z = 0; z < 5; ++z) text[--end] = '0';
+  std::string out(text::Right(std::string_view(text + end, sizeof text - end), n));
   if (x < 0 && !out.empty()) out[0] = '-';
   return out;
 }

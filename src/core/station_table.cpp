@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/error_trap.h"
 #include "core/morse.h"
@@ -33,12 +37,12 @@ void CopyStationRow(Tables& t, int to, int from) {
   t.stationTxStep[to] = t.stationTxStep[from];
 }
 
-void SwapStationRows(Tables& t, int a, int b) {
-  std::swap(t.stationRecord[a], t.stationRecord[b]);
-  std::swap(t.stationPath[a], t.stationPath[b]);
-  std::swap(t.stationHeard[a], t.stationHeard[b]);
-  std::swap(t.stationDueTime[a], t.stationDueTime[b]);
-  std::swap(t.stationTxStep[a], t.stationTxStep[b]);
+// The key as the call column holds it: nine characters, space padded,
+// without building a string.
+std::string_view PaddedKey(std::string_view key, StationIndex::Key& buf) {
+  buf.fill(' ');
+  std::copy_n(key.begin(), std::min(key.size(), buf.size()), buf.begin());
+  return std::string_view(buf.data(), buf.size());
 }
 
 // A row pointer after rows first..first+count-1 went: it dies with its row,
@@ -93,6 +97,44 @@ void PrintAndSound(State& st, Platform& p, std::string_view line) {
   }
 }
 
+// Rows 1..n in order of their DDHHMM stamps (equal times keep their order),
+// the row pointers following their stations.
+void SortStationRows(State& st, int n) {
+  Tables& t = st.tables;
+  if (n < 2) return;
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i + 1;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return t.stationRecord[a].Get(12, 6) < t.stationRecord[b].Get(12, 6);
+  });
+  bool moved = false;
+  for (int i = 0; i < n && !moved; ++i) moved = order[static_cast<std::size_t>(i)] != i + 1;
+  if (!moved) return;
+  auto gather = [&](auto& rows) {
+    using Row = typename std::decay_t<decltype(rows)>::value_type;
+    std::vector<Row> copy(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) copy[static_cast<std::size_t>(i)] = rows[order[i]];
+    for (int i = 0; i < n; ++i) rows[i + 1] = copy[static_cast<std::size_t>(i)];
+  };
+  gather(t.stationRecord);
+  gather(t.stationPath);
+  gather(t.stationHeard);
+  gather(t.stationDueTime);
+  gather(t.stationTxStep);
+  std::vector<int> newRow(static_cast<std::size_t>(n) + 1);
+  for (int i = 0; i < n; ++i) newRow[static_cast<std::size_t>(order[i])] = i + 1;
+  auto follow = [&](int& row) {
+    if (row >= 1 && row <= n) row = newRow[static_cast<std::size_t>(row)];
+  };
+  follow(t.wxWatchRow);
+  follow(t.selectedStation);
+  follow(t.alarmStation);
+  follow(t.pendingGpsRow);
+  follow(t.currentStation);
+  follow(st.loop.deferredGpsRow);
+  RebuildStationIndex(t);
+}
+
 }  // namespace
 
 bool InFastAddWindow(const State& st, const Clock& clock) {
@@ -108,15 +150,74 @@ void FindStation(State& st, Platform& p, std::string_view key) {
     t.currentStation = (t.stationCount < kFastAddWrap) ? -1 : t.fastAddNext;
     return;
   }
-  const std::string k = PadKey(key);
-  t.currentStation = -1;
+  StationIndex::Key buf;
+  const std::string_view k = PaddedKey(key, buf);
+  // Row 0 is asked first, as the walk over the table did; the index holds
+  // the rows after it, whose calls only the table operations write.
+  if (t.stationRecord[0].Get(rec::kCall) == k) {
+    t.currentStation = 0;
+    return;
+  }
+  t.currentStation = FindStationRow(t, k);
+}
+
+int FindStationRow(Tables& t, std::string_view key) {
+  SyncStationIndex(t);
+  StationIndex::Key buf;
+  return t.stationIndex.Find(PaddedKey(key, buf));
+}
+
+void SyncStationIndex(Tables& t) {
+  StationIndex& ix = t.stationIndex;
   const int last = MaxStationRow(t);
-  for (int r = 0; r <= last; ++r) {
-    if (t.stationRecord[r].Get(rec::kCall) == k) {
-      t.currentStation = r;
-      return;
+  while (ix.filedLast > last) ix.Unfile(ix.filedLast--);
+  while (ix.filedLast < last) {
+    ++ix.filedLast;
+    ix.File(ix.filedLast, t.stationRecord[ix.filedLast].Get(rec::kCall));
+  }
+}
+
+void RebuildStationIndex(Tables& t) {
+  t.stationIndex.Clear();
+  SyncStationIndex(t);
+}
+
+void ReindexStationRow(Tables& t, int row) {
+  SyncStationIndex(t);
+  if (row >= 1 && row <= t.stationIndex.filedLast)
+    t.stationIndex.File(row, t.stationRecord[row].Get(rec::kCall));
+}
+
+bool StationIndexAgrees(Tables& t, std::string* why) {
+  SyncStationIndex(t);
+  const StationIndex& ix = t.stationIndex;
+  const int last = MaxStationRow(t);
+  auto fail = [&](const std::string& text) {
+    if (why != nullptr) *why = text;
+    return false;
+  };
+  if (ix.filedLast != last || ix.filedRows() != last) {
+    return fail("index holds " + std::to_string(ix.filedRows()) + " rows up to " +
+                std::to_string(ix.filedLast) + ", table " + std::to_string(last));
+  }
+  if (ix.Filed(0)) return fail("row 0 is in the index");
+  std::unordered_map<std::string_view, int> first;
+  first.reserve(static_cast<std::size_t>(last) + 1);
+  for (int r = 1; r <= last; ++r) {
+    const std::string_view call = t.stationRecord[r].Get(rec::kCall);
+    if (!ix.Filed(r) || ix.CallOf(r) != call) {
+      return fail("row " + std::to_string(r) + " \"" + std::string(call) + "\" filed as \"" +
+                  std::string(ix.CallOf(r)) + "\"");
+    }
+    first.emplace(call, r);
+  }
+  for (const auto& [call, row] : first) {
+    if (ix.Find(call) != row) {
+      return fail("\"" + std::string(call) + "\" found in row " + std::to_string(ix.Find(call)) +
+                  ", first in row " + std::to_string(row));
     }
   }
+  return true;
 }
 
 void AddStation(State& st, Platform& /*p*/, std::string_view key) {
@@ -134,6 +235,7 @@ void AddStation(State& st, Platform& /*p*/, std::string_view key) {
   t.stationTxStep[row] = 8;
   t.stationHeard[row].Set("!");
   t.stationPath[row].Set(" ");
+  ReindexStationRow(t, row);
 }
 
 void DeleteStations(State& st, int first, int count) {
@@ -144,6 +246,7 @@ void DeleteStations(State& st, int first, int count) {
   count = std::min(count, have - first + 1);
   t.stationCount = have - count;
   for (int r = first; r <= t.stationCount; ++r) CopyStationRow(t, r, r + count);
+  RebuildStationIndex(t);
   FollowDelete(t.wxWatchRow, first, count);
   FollowDelete(t.pendingGpsRow, first, count);
   FollowDelete(t.alarmStation, first, count);
@@ -202,7 +305,9 @@ void PutPosition(State& st, int row, std::string_view newText) {
   Record80& r = st.tables.stationRecord[row];
   const char storedType = r.At(11);
   if (st.settings.stationMode != 0 && (storedType == '+' || storedType == '_')) return;
+  const bool renamed = r.Get(rec::kCall) != text.Get(rec::kCall);
   r.Put(rec::kCall, text.Get(rec::kCall));
+  if (renamed) ReindexStationRow(st.tables, row);
   if (text.At(10) != '%') {
     const std::string_view kept = text.Trimmed();
     if (kept.size() > 10) r.Put(11, kept.substr(10));
@@ -244,20 +349,11 @@ void SortByTime(State& st, Platform& p) {
   if (stations) {
     p.screen.Print("Ordering POSITS list with latest last...", colour);
     const int n = MaxStationRow(t);
-    for (int i = 1; i <= n; ++i) {
-      p.screen.Print(".", colour);
-      for (int j = i + 1; j <= n; ++j) {
-        if (t.stationRecord[j].Get(12, 6) < t.stationRecord[i].Get(12, 6)) {
-          SwapStationRows(t, i, j);
-          FollowSwap(t.wxWatchRow, i, j);
-          FollowSwap(t.selectedStation, i, j);
-          FollowSwap(t.alarmStation, i, j);
-          FollowSwap(t.pendingGpsRow, i, j);
-          FollowSwap(t.currentStation, i, j);
-          FollowSwap(st.loop.deferredGpsRow, i, j);
-        }
-      }
-    }
+    // One dot a step for the table of old; a larger table still prints at
+    // most that many.
+    const int dots = std::min(n, kStationCapacity - 1);
+    for (int i = 0; i < dots; ++i) p.screen.Print(".", colour);
+    SortStationRows(st, n);
   } else {
     p.screen.Print("Ordering LATEST STATUS with latest last.", colour);
     const int n = MaxStatusRow(t);
@@ -309,6 +405,7 @@ void ClearAll(State& st) {
   t.trafficCount = 0;
   t.stationCount = 0;
   t.statusCount = 0;
+  RebuildStationIndex(t);
 }
 
 void DeleteStatus(State& st) {
@@ -327,7 +424,9 @@ void ShiftHourSlots(State& st) {
   const std::string label(1, static_cast<char>(32 + std::clamp(hour, 0, 23)));
   t.stationHeard[0].Set(label + std::string(t.stationHeard[0].view()));
   for (int r = 1; r < kHeardRows; ++r) {
-    t.stationHeard[r].Set(" " + std::string(t.stationHeard[r].view()));
+    HeardRow& h = t.stationHeard[r];
+    for (int c = HeardRow::kWidth; c > 1; --c) h.SetAt(c, h.At(c - 1));
+    h.SetAt(1, ' ');
   }
 }
 

@@ -13,6 +13,18 @@ namespace kivo {
 
 // Looks a 9-character key up (shorter keys are padded); -1 when absent.
 void FindStation(State& st, Platform& p, std::string_view key);
+// The index's part of the lookup: the first of rows 1..stationCount whose
+// call is the key; -1 when none. No fast-add window, no row 0.
+int FindStationRow(Tables& t, std::string_view key);
+// The index follows the count by itself; a row whose call column was written
+// outside these operations is filed again here, a table written whole
+// (backup load) rebuilds it.
+void ReindexStationRow(Tables& t, int row);
+void RebuildStationIndex(Tables& t);
+void SyncStationIndex(Tables& t);
+// True when the index agrees with the table (every row filed under its call,
+// each call found at its first row); else why not.
+bool StationIndexAgrees(Tables& t, std::string* why = nullptr);
 // Appends a row for the key (dropping the ten oldest rows of a full table).
 void AddStation(State& st, Platform& p, std::string_view key);
 void DeleteStations(State& st, int first, int count);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/fixed_row.h"
+#include "core/station_index.h"
 
 namespace kivo {
 
@@ -52,6 +53,8 @@ struct Tables {
   std::array<float, kStationTimeRows> stationDueTime{};
   std::array<int16_t, kStationTimeRows> stationTxStep{};
   int stationCount = 0;
+  // Rows 1..stationCount by call; kept by the station table operations.
+  StationIndex stationIndex{kStationRows};
 
   std::array<Record80, kStatusRows> statusTable{};
   int statusCount = 0;

@@ -111,7 +111,9 @@ void RecordPath(State& st, const RcvPacket& pkt) {
   PathRow& path = st.tables.stationPath[static_cast<std::size_t>(row)];
   const int star = InStr(pkt.line, "*");
   const char direct = (star == 0 || star <= pkt.callLen) ? '*' : path.At(1);
-  path.Set(std::string(1, direct) + std::string(Left(pkt.line, pkt.headerEnd)));
+  path.Clear();
+  path.SetAt(1, direct);
+  path.Put(2, Left(pkt.line, pkt.headerEnd));
 }
 
 void Dispatch(State& st, Platform& p, RcvPacket& pkt) {

@@ -50,7 +50,7 @@ std::string OwnObjectRecord(std::string_view name, std::string_view position18,
 
 bool AddOwnObject(State& st, Platform& p, std::string& text18, std::string& recordText) {
   if (st.screen.currentPage != "MAP") return false;
-  PositionEntry(st, p, text18);
+  if (!PositionEntry(st, p, text18)) return false;
   std::string prompt = "Enter callsign or object name to add";
   std::string answer;
   float value = 0;

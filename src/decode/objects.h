@@ -21,7 +21,8 @@ std::string OwnObjectRecord(std::string_view name, std::string_view position18,
 
 // The operator's "Add own object": edits the position (starting from
 // text18), asks for the name and adds the row; recordText gets the row's
-// text. False when the operator gave no name or the map is not shown.
+// text. False when no position was entered, the operator gave no name or
+// the map is not shown; then no row is added.
 bool AddOwnObject(State& st, Platform& p, std::string& text18, std::string& recordText);
 
 }  // namespace kivo

@@ -112,14 +112,17 @@ void DecodePosition(State& st, Platform& p, RcvPacket& pkt) {
   }
   if (!IsOneOf(type, "(@=*-/!")) return;
 
-  std::string text = h.senderKey + " " + type + std::string(From(pkt.Payload(), 2));
+  const std::string_view rest = From(pkt.Payload(), 2);
+  std::string text;
+  text.reserve(h.senderKey.size() + 2 + rest.size());
+  text.append(h.senderKey).append(1, ' ').append(1, type).append(rest);
   ApplyDao(text, rec::kSymbol.col + 1);
   // A weather station's plain beacon must not wipe the weather data stored behind its symbol.
   if (IsOneOf(At(text, 37), "_W") && st.tables.currentStation >= 1 && At(text, 45) != '\0' &&
       !IsOneOf(At(text, 45), "t/g")) {
     text.resize(37);
   }
-  h.newPositText = std::string(Left(text, 80));
+  h.newPositText.assign(Left(text, 80));
   FinishPosition(st, p, pkt, h.senderKey, type);
   RestoreHeard(st, pkt);
 }

@@ -231,7 +231,9 @@ bool ObjectEntry(State& st, Platform& p) {
   Tables& t = st.tables;
   std::string text18 = st.ui.cursorPosText;
   if (text18.size() != 18) text18 = std::string(t.stationRecord[0].Get(rec::kLat.col, 18));
-  PositionEntry(st, p, text18);
+  // An object whose position was never entered would go on the air at
+  // whatever the text held.
+  if (!PositionEntry(st, p, text18)) return false;
   const Typed name = Ask(st, p, "Enter callsign or object name to add");
   if (name.empty()) return false;
   const std::string key = PadKey(name.upper);

@@ -36,7 +36,7 @@ bool EditObject(State& st, Platform& p, std::string& record, int row);
 
 // The INPUTS menu's new object at the cursor: position, name, then the
 // editor. On a confirmation the row is added (currentStation) and the store
-// buffer holds its text.
+// buffer holds its text; without a position entered nothing is added.
 bool ObjectEntry(State& st, Platform& p);
 
 }  // namespace kivo

@@ -5,6 +5,7 @@
 
 #include "core/error_trap.h"
 #include "core/prompt.h"
+#include "core/station_table.h"
 #include "core/text_value.h"
 #include "files/backup.h"
 #include "files/file_names.h"
@@ -171,7 +172,7 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
         break;
       case 'p': {
         const Record80 incoming(ConvertOldRecord(text));
-        int row = load ? 0 : FindKey(t.stationRecord, t.stationCount, incoming.Get(rec::kCall));
+        int row = load ? 0 : std::max(FindStationRow(t, incoming.Get(rec::kCall)), 0);
         bool take = true;
         if (row > 0) {
           // A station both pictures hold keeps one row, with the later report.
@@ -190,6 +191,7 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
         if (r.At(11) == '+') r.SetAt(11, '*');
         t.stationDueTime[row] = 0;
         t.stationTxStep[row] = 8;
+        ReindexStationRow(t, row);
         break;
       }
       case 'a':
@@ -226,6 +228,7 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
     }
   }
   if (load) t.mailRingPos = mailRow;
+  RebuildStationIndex(t);
   for (const PathTarget& target : pathFor) {
     const std::size_t i = static_cast<std::size_t>(target.fileStation - 1);
     t.stationPath[target.row].Set(i < filePaths.size() ? std::string_view(filePaths[i]) : " ");

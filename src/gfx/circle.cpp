@@ -63,11 +63,14 @@ void Screen::EllipsePixels(int cx, int cy, double rx, double ry, uint8_t c, bool
     if (a0 <= a1) return (t >= a0 && t <= a1) || t + kTwoPi <= a1;
     return t >= a0 || t <= a1;
   };
-  uint8_t* px = activePixels();
+  uint8_t* px = activeRaw();
   auto plot = [&](int64_t dx, int64_t dy) {
     int64_t x = cx + dx, y = cy + dy;
     if (x < 0 || x >= kWidth || y < 0 || y >= height_) return;
-    if (inArc(dx, dy)) px[size_t(y) * kWidth + size_t(x)] = c;
+    if (inArc(dx, dy)) {
+      px[size_t(y) * kWidth + size_t(x)] = c;
+      Touch(y);
+    }
   };
   const double norm = std::hypot(rx, ry);
   if (norm == 0) {

@@ -48,6 +48,7 @@ int Screen::SetMode(int mode) {
   if (mode == 8 && refuseMode8_) return err::kIllegalFunction;
   if (mode != 9 && mode != 8 && mode != 2) return err::kIllegalFunction;
   mode_ = mode;
+  ++look_;
   height_ = mode == 9 ? kMaxHeight : 200;
   textRows_ = 25;
   active_ = visible_ = 0;
@@ -70,6 +71,7 @@ int Screen::SetTextRows(int rows) {
   } else {
     return err::kIllegalFunction;
   }
+  ++look_;
   // The cells of the other grid no longer say where the glyphs lie.
   for (int n = 0; n < kPages; ++n) ForgetCells(n);
   cursorRow_ = std::min(cursorRow_, textRows_);
@@ -79,6 +81,7 @@ int Screen::SetTextRows(int rows) {
 int Screen::SetPages(int active, int visible) {
   auto ok = [&](int p) { return p == 0 || (p == 1 && !refusePage_); };
   if (!ok(active) || !ok(visible)) return err::kIllegalFunction;
+  if (visible != visible_) ++look_;
   active_ = active;
   visible_ = visible;
   return 0;
@@ -97,6 +100,7 @@ int Screen::cellHeight() const {
 
 void Screen::SetPalette(int attribute, int colourValue) {
   if (attribute < 0 || attribute > 15) return;
+  if (palette_[size_t(attribute)] != (colourValue & 63)) ++look_;
   palette_[size_t(attribute)] = colourValue & 63;
 }
 
@@ -130,7 +134,20 @@ const uint8_t* Screen::page(int n) const {
 }
 
 uint8_t* Screen::activePixels() {
-  return pages_[size_t(active_)].data();
+  TouchRows(0, height_ - 1);
+  return activeRaw();
+}
+
+uint32_t Screen::rowStamp(int page, int y) const {
+  if (y < 0 || y >= kMaxHeight) return 0;
+  return stamps_[size_t(std::clamp(page, 0, 1))][size_t(y)];
+}
+
+void Screen::TouchRows(int64_t y1, int64_t y2) {
+  if (y1 > y2) std::swap(y1, y2);
+  y1 = std::max<int64_t>(y1, 0);
+  y2 = std::min<int64_t>(y2, height_ - 1);
+  for (int64_t y = y1; y <= y2; ++y) ++stamps_[size_t(active_)][size_t(y)];
 }
 
 void Screen::SetPen(int x, int y) {
@@ -147,14 +164,17 @@ void Screen::MovePen(int x, int y) {
 void Screen::Clear(int colour) {
   auto& p = pages_[size_t(active_)];
   std::memset(p.data(), Colour(colour), size_t(kWidth) * size_t(height_));
+  TouchRows(0, height_ - 1);
   ForgetCells(active_);
   cursorRow_ = cursorCol_ = 1;
   SetPen(kWidth / 2, height_ / 2);
 }
 
 void Screen::Plot(int x, int y, uint8_t c) {
-  if (unsigned(x) < unsigned(kWidth) && unsigned(y) < unsigned(height_))
+  if (unsigned(x) < unsigned(kWidth) && unsigned(y) < unsigned(height_)) {
     pages_[size_t(active_)][size_t(y) * kWidth + size_t(x)] = c;
+    Touch(y);
+  }
 }
 
 void Screen::Pset(int x, int y, int colour) {
@@ -181,11 +201,13 @@ void Screen::HSpan(int64_t x1, int64_t x2, int64_t y, uint8_t c) {
   x2 = std::min<int64_t>(x2, kWidth - 1);
   if (x1 > x2) return;
   std::memset(&pages_[size_t(active_)][size_t(y) * kWidth + size_t(x1)], c, size_t(x2 - x1 + 1));
+  Touch(y);
 }
 
 void Screen::VSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c) {
   if (x < 0 || x >= kWidth) return;
   if (y1 > y2) std::swap(y1, y2);
+  TouchRows(y1, y2);
   y1 = std::max<int64_t>(y1, 0);
   y2 = std::min<int64_t>(y2, height_ - 1);
   uint8_t* p = pages_[size_t(active_)].data() + size_t(x);
@@ -197,9 +219,7 @@ void Screen::FrameHSpan(int64_t x1, int64_t x2, int64_t y, uint8_t c) {
   if (x1 > x2) std::swap(x1, x2);
   x1 = std::max<int64_t>(x1, 0);
   x2 = std::min<int64_t>(x2, kWidth - 1);
-  for (int64_t x = x1; x <= x2; ++x) {
-    if (!GlyphInk(int(x), int(y))) Plot(int(x), int(y), c);
-  }
+  if (x1 <= x2) FrameCellsRow(int(x1), int(x2), int(y), c);
 }
 
 void Screen::FrameVSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c) {
@@ -255,6 +275,13 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
     lo = int64_t(std::max<i128>(lo, from));
     hi = int64_t(std::min<i128>(hi, upTo));
     if (lo > hi) return;
+  }
+  // Rows of the first and the last visible step, and all between.
+  auto along = [&](int64_t i) { return int64_t((i128(2) * i * aMin + aMaj) / (i128(2) * aMaj)); };
+  if (xMajor) {
+    TouchRows(min0 + sMin * along(lo), min0 + sMin * along(hi));
+  } else {
+    TouchRows(maj0 + sMaj * lo, maj0 + sMaj * hi);
   }
   // Walk the visible steps with an exact remainder.
   const int64_t den = 2 * aMaj, inc = 2 * aMin;
@@ -326,7 +353,7 @@ void Screen::Paint(int x, int y, int fillColour, int borderColour) {
   if (Point(x, y) < 0) return;
   const uint8_t fill = uint8_t(Colour(fillColour));
   const uint8_t border = uint8_t(borderColour < 0 ? fill : Colour(borderColour));
-  uint8_t* px = activePixels();
+  uint8_t* px = activeRaw();
   if (px[size_t(y) * kWidth + size_t(x)] == border) return;
   // fillSeen_ is all clear between fills; only the rows touched are cleared after.
   int top = y, bottom = y, left = x, right = x;
@@ -362,6 +389,7 @@ void Screen::Paint(int x, int y, int fillColour, int borderColour) {
   }
   for (int row = top; row <= bottom; ++row)
     std::memset(&fillSeen_[size_t(row) * kWidth + size_t(left)], 0, size_t(right - left + 1));
+  TouchRows(top, bottom);
 }
 
 Sprite Screen::Get(int x1, int y1, int x2, int y2) const {
@@ -382,10 +410,12 @@ Sprite Screen::Get(int x1, int y1, int x2, int y2) const {
 
 void Screen::PutXor(int x, int y, const Sprite& sprite) {
   if (sprite.pixels.size() < size_t(sprite.width) * size_t(sprite.height)) return;
-  uint8_t* px = activePixels();
+  uint8_t* px = activeRaw();
+  const bool across = int64_t(x) + sprite.width > 0 && x < kWidth;
   for (int j = 0; j < sprite.height; ++j) {
     int64_t sy = int64_t(y) + j;
     if (sy < 0 || sy >= height_) continue;
+    if (across) Touch(sy);
     for (int i = 0; i < sprite.width; ++i) {
       int64_t sx = int64_t(x) + i;
       if (sx < 0 || sx >= kWidth) continue;

@@ -137,7 +137,14 @@ class Screen {
 
   // The pixels of a page (kWidth x height(), colour indices); n is clamped to 0..1.
   const uint8_t* page(int n) const;
+  // Writable pixels of the active page: every row of it counts as drawn on.
   uint8_t* activePixels();
+
+  // Moves whenever a row of a page is drawn on, so that a display sends only
+  // the rows that changed: an equal count means the row was left alone.
+  uint32_t rowStamp(int page, int y) const;
+  // Moves when the whole picture may look other: mode, text rows, palette, page shown.
+  uint32_t lookStamp() const { return look_; }
 
   // Fonts: true when the CP437 fonts loaded; else why not.
   static bool FontsLoaded(std::string* whyNot = nullptr);
@@ -148,6 +155,12 @@ class Screen {
 
  private:
   int Colour(int c) const;
+  // Every write to a page goes through these or marks its rows with Touch.
+  uint8_t* activeRaw() { return pages_[size_t(active_)].data(); }
+  void Touch(int64_t y) {
+    if (y >= 0 && y < height_) ++stamps_[size_t(active_)][size_t(y)];
+  }
+  void TouchRows(int64_t y1, int64_t y2);
   void SetPen(int x, int y);
   void EllipsePixels(int cx, int cy, double rx, double ry, uint8_t c, bool arc, double a0,
                      double a1);
@@ -157,6 +170,8 @@ class Screen {
   // The spans of a frame: every pixel but the glyph ink.
   void FrameHSpan(int64_t x1, int64_t x2, int64_t y, uint8_t c);
   void FrameVSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c);
+  // FrameHSpan within the text rows: x1 <= x2 on screen, y above the last text row.
+  void FrameCellsRow(int x1, int x2, int y, uint8_t c);
   void ForgetCells(int page);
   // Cells of one text row from a 1-based column on, cut at column 80.
   void DrawCells(int row, int col, std::string_view text, uint8_t fg);
@@ -175,6 +190,8 @@ class Screen {
   bool refuseMode9_ = false, refuseMode8_ = false, refuseRows43_ = false, refusePage_ = false;
   std::array<int, 16> palette_{};
   std::array<std::vector<uint8_t>, kPages> pages_;
+  std::array<std::array<uint32_t, kMaxHeight>, kPages> stamps_{};
+  uint32_t look_ = 0;
   // The glyph and ink colour last printed in each text cell (code 0: none),
   // so that frames can spare the ink; kept per page.
   struct Cell {

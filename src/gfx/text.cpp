@@ -27,12 +27,13 @@ constexpr std::array<uint64_t, 256> MakeCellMasks() {
 }
 constexpr std::array<uint64_t, 256> kCellMasks = MakeCellMasks();
 
-// A glyph without a pixel set (the blank, 0, 255): its cell is background only.
-bool BlankGlyph(const uint8_t* rows, int h) {
-  uint64_t a = 0, b = 0;
-  std::memcpy(&a, rows, sizeof a);
-  if (h > 8) std::memcpy(&b, rows + h - 8, sizeof b);  // the rest of a 14-row glyph
-  return (a | b) == 0;
+constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+
+// 0xFF in each byte of v that is zero, 0 in the others.
+uint64_t ZeroBytes(uint64_t v) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const uint64_t nonZeroTop = ((v & kLow7) + kLow7) | v;  // top bit set in each nonzero byte
+  return ((~nonZeroTop & ~kLow7) >> 7) * 0xFF;
 }
 
 }  // namespace
@@ -51,6 +52,46 @@ bool Screen::GlyphInk(int x, int y) const {
          pages_[size_t(active_)][size_t(y) * kWidth + size_t(x)] == cell.ink;
 }
 
+// As GlyphInk pixel by pixel, but eight pixels (a cell) at a time without a
+// branch: a row's frame crosses eighty cells on every received line.
+void Screen::FrameCellsRow(int x1, int x2, int y, uint8_t c) {
+  if (y >= height_) return;
+  uint8_t* const px = activeRaw() + size_t(y) * kWidth;
+  Touch(y);
+  if (!fonts_) {
+    std::memset(px + x1, c, size_t(x2 - x1 + 1));
+    return;
+  }
+  const int h = cellHeight();
+  const size_t line = size_t(y % h);
+  const Cell* const cells = cells_[size_t(active_)].data() + size_t(y / h) * kColumns;
+  // Code 0 (nothing printed) has no ink in either font.
+  auto inkBits = [&](const Cell& cell) {
+    return h == 14 ? fonts_->tall[cell.code][line] : fonts_->short8[cell.code][line];
+  };
+  auto framePixel = [&](int x) {
+    const Cell& cell = cells[size_t(x / 8)];
+    if ((inkBits(cell) & (0x80 >> (x % 8))) == 0 || px[x] != cell.ink) px[x] = c;
+  };
+  int x = x1;
+  for (; x <= x2 && x % 8 != 0; ++x) framePixel(x);
+  const uint64_t c8 = uint64_t(c) * kEachByte;
+  for (; x + 7 <= x2; x += 8) {
+    const Cell& cell = cells[size_t(x / 8)];
+    const uint8_t bits = inkBits(cell);
+    if (bits == 0) {
+      std::memcpy(px + x, &c8, sizeof c8);
+      continue;
+    }
+    uint64_t old = 0;
+    std::memcpy(&old, px + x, sizeof old);
+    const uint64_t keep = kCellMasks[bits] & ZeroBytes(old ^ (uint64_t(cell.ink) * kEachByte));
+    const uint64_t framed = (old & keep) | (c8 & ~keep);
+    std::memcpy(px + x, &framed, sizeof framed);
+  }
+  for (; x <= x2; ++x) framePixel(x);
+}
+
 bool Screen::FontsLoaded(std::string* whyNot) {
   return InstalledFonts(whyNot) != nullptr;
 }
@@ -66,35 +107,26 @@ void Screen::DrawCells(int row, int col, std::string_view text, uint8_t fg) {
   if (!fonts_ || row < 1 || row > textRows_ || col < 1 || col > kColumns) return;
   const size_t n = std::min(text.size(), size_t(kColumns - col + 1));
   const int h = cellHeight();
-  auto glyph = [&](size_t k) {
-    const auto code = uint8_t(text[k]);
-    return h == 14 ? fonts_->tall[code].data() : fonts_->short8[code].data();
-  };
   const uint8_t bg = uint8_t(Colour(textBackground_));
-  // Eight pixels at a time, and blanks as runs: every packet puts two full
-  // text rows on screen, half of them blanks.
-  const uint64_t fg8 = uint64_t(fg) * 0x0101010101010101ULL;
-  const uint64_t bg8 = uint64_t(bg) * 0x0101010101010101ULL;
-  uint8_t* const base = activePixels() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
+  // Eight pixels at a time, a pixel row across all the cells at once: every
+  // packet puts two full text rows on screen.
+  const uint64_t bg8 = uint64_t(bg) * kEachByte;
+  const uint64_t flip = (uint64_t(fg) * kEachByte) ^ bg8;
+  uint8_t* const base = activeRaw() + size_t((row - 1) * h) * kWidth + size_t((col - 1) * 8);
+  if (n > 0) TouchRows(int64_t(row - 1) * h, int64_t(row) * h - 1);
   Cell* const cells = cells_[size_t(active_)].data() + size_t((row - 1) * kColumns + (col - 1));
-  for (size_t k = 0; k < n; ++k) cells[k] = Cell{uint8_t(text[k]), fg};
-  for (size_t k = 0; k < n;) {
-    const uint8_t* rows = glyph(k);
-    if (BlankGlyph(rows, h)) {
-      size_t end = k + 1;
-      while (end < n && BlankGlyph(glyph(end), h)) ++end;
-      uint8_t* dst = base + k * 8;
-      for (int r = 0; r < h; ++r, dst += kWidth) std::memset(dst, bg, (end - k) * 8);
-      k = end;
-      continue;
+  std::array<const uint8_t*, kColumns> glyphs;
+  for (size_t k = 0; k < n; ++k) {
+    const auto code = uint8_t(text[k]);
+    cells[k] = Cell{code, fg};
+    glyphs[k] = h == 14 ? fonts_->tall[code].data() : fonts_->short8[code].data();
+  }
+  uint8_t* dst = base;
+  for (int r = 0; r < h; ++r, dst += kWidth) {
+    for (size_t k = 0; k < n; ++k) {
+      const uint64_t px = bg8 ^ (kCellMasks[glyphs[k][r]] & flip);
+      std::memcpy(dst + 8 * k, &px, sizeof px);
     }
-    uint8_t* dst = base + k * 8;
-    for (int r = 0; r < h; ++r, dst += kWidth) {
-      const uint64_t mask = kCellMasks[rows[r]];
-      const uint64_t px = (mask & fg8) | (~mask & bg8);
-      std::memcpy(dst, &px, sizeof px);
-    }
-    ++k;
   }
 }
 
@@ -117,8 +149,9 @@ void Screen::NewLine() {
   }
   // Past the last row the text area moves up one row.
   const size_t rowBytes = size_t(cellHeight()) * kWidth;
-  uint8_t* px = activePixels();
+  uint8_t* px = activeRaw();
   const size_t area = rowBytes * size_t(textRows_);
+  TouchRows(0, int64_t(textRows_) * cellHeight() - 1);
   std::memmove(px, px + rowBytes, area - rowBytes);
   std::memset(px + area - rowBytes, Colour(textBackground_), rowBytes);
   Cell* const cells = cells_[size_t(active_)].data();

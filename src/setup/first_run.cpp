@@ -7,6 +7,7 @@
 #include "core/station_table.h"
 #include "gfx/screen.h"
 #include "setup/config_items.h"
+#include "setup/number_prompts.h"
 #include "setup/status_rows.h"
 #include "symbols/cursor.h"
 #include "text/text.h"
@@ -125,14 +126,6 @@ int PortNumber(const std::string& key) {
   return (key.size() == 1 && key[0] >= '1' && key[0] <= '4') ? key[0] - '0' : 0;
 }
 
-bool StartsWithNumber(const std::string& s) {
-  std::size_t i = s.find_first_not_of(' ');
-  if (i == std::string::npos) return false;
-  if (s[i] == '-' || s[i] == '+') ++i;
-  if (i < s.size() && s[i] == '.') ++i;
-  return i < s.size() && s[i] >= '0' && s[i] <= '9';
-}
-
 }  // namespace
 
 bool PortsConflict(int telnetPort, int tncPort) {
@@ -207,16 +200,12 @@ void StationSetup(State& st, Platform& p) {
   s.tncText = "TNC";
 
   int tncPort = 0;
-  std::string key = PromptKey(st, p, "Enter TNC COM port (1,2,3,4 or None) [1]");
-  if (key.empty() || (key[0] != 'N' && PortNumber(key) == 0)) key = "1";
+  std::string key = AskPort(st, p, "Enter TNC COM port (1,2,3,4 or None) [1]", "1");
   if (key[0] != 'N') {
     tncPort = PortNumber(key);
     s.tncPresent = -1;
     s.tncPortName = "COM" + key + ":";
-    prompt = "TNC baud rate (4800)";
-    std::string baud;
-    PromptText(st, p, prompt, baud, value);
-    if (!baud.empty() && StartsWithNumber(baud)) s.tncBaud = baud;
+    s.tncBaud = AskBaud(st, p, "TNC baud rate (" + s.tncBaud + ")", s.tncBaud);
     if (PromptKey(st, p, "Band HF or VHF (VHF)") == "H") {
       s.hfBand = -1;
       s.digiPath.clear();
@@ -251,12 +240,9 @@ void StationSetup(State& st, Platform& p) {
   if (clockKey == "Z") s.clockIsZulu = -1;
   if (clockKey == "L") s.clockIsZulu = 0;
   prompt = "Enter Time Zone (-5 if EST, -8 if PST etc) (" + zoneText + ", the system's)";
-  std::string zone;
-  float zoneValue = systemZone;
-  PromptText(st, p, prompt, zone, zoneValue);
-  if (StartsWithNumber(zone) && zoneValue > -12 && zoneValue < 12) s.timeZone = zoneValue;
+  AskNumber(st, p, prompt, s.timeZone, kLeastZone, kMostZone, "TIME ZONE");
 
-  key = PromptKey(st, p, "Other COMM port for TELNET access? (1,2 or None) [N]");
+  key = AskPort(st, p, "Other COMM port for TELNET access? (1,2 or None) [N]", "N");
   if (PortNumber(key) == 0) {
     s.telnetPortName = "NONE";
   } else {
@@ -265,10 +251,7 @@ void StationSetup(State& st, Platform& p) {
     const bool conflict = PortsConflict(telnetPort, tncPort);
     if (!conflict) {
       s.telnetPresent = -1;
-      prompt = " Enter telnet baudrate (" + s.telnetBaud + ")";
-      std::string baud;
-      PromptText(st, p, prompt, baud, value);
-      if (!baud.empty() && StartsWithNumber(baud)) s.telnetBaud = baud;
+      s.telnetBaud = AskBaud(st, p, " Enter telnet baudrate (" + s.telnetBaud + ")", s.telnetBaud);
     } else {
       s.telnetPresent = 0;
       ShowPromptLine(st, p, "*** COMM PORT CONFLICT.  GPS/LORAN/WX/DF IGNORED!", 12);

@@ -1,5 +1,7 @@
 #include "setup/menus.h"
 
+#include <limits>
+
 #include "core/error_trap.h"
 #include "core/morse.h"
 #include "core/prompt.h"
@@ -7,6 +9,7 @@
 #include "net/net_link.h"
 #include "satellite/orbit.h"
 #include "setup/config_file.h"
+#include "setup/number_prompts.h"
 #include "setup/status_rows.h"
 #include "transmit/num_text.h"
 #include "transmit/send_pkt.h"
@@ -16,6 +19,8 @@
 namespace kivo {
 namespace {
 
+constexpr float kNoMost = std::numeric_limits<float>::max();
+
 // Units or weather labels changed: the map shows them at once; a page over
 // it leaves the map to be drawn anew when it is shown again.
 void AskMapRedraw(State& st, Platform& p) {
@@ -24,24 +29,6 @@ void AskMapRedraw(State& st, Platform& p) {
   } else {
     st.ui.mapStale = true;
   }
-}
-
-// A number typed at a line prompt; false when nothing (or no number) was typed.
-bool AskNumber(State& st, Platform& p, const char* text, float& out) {
-  std::string prompt = text;
-  std::string answer;
-  float value = 0;
-  PromptText(st, p, prompt, answer, value);
-  if (answer.empty()) return false;
-  const std::size_t i = answer.find_first_not_of(' ');
-  if (i == std::string::npos) return false;
-  const char c = answer[i];
-  const char next = i + 1 < answer.size() ? answer[i + 1] : ' ';
-  const bool number = (c >= '0' && c <= '9') || ((c == '-' || c == '+' || c == '.') &&
-                                                 ((next >= '0' && next <= '9') || next == '.'));
-  if (!number) return false;
-  out = value;
-  return true;
 }
 
 void ModesMenu(State& st, Platform& p) {
@@ -89,8 +76,7 @@ void SmartBeaconSetup(State& st, Platform& p) {
     for (const auto& a : kAsk) {
       const std::string text = std::string(a.text) + " (" +
                                std::string(transmit::TrimRight(transmit::NumText(a.value))) + ")";
-      float typed = a.value;
-      if (AskNumber(st, p, text.c_str(), typed) && typed >= a.least) a.value = typed;
+      AskNumber(st, p, text, a.value, a.least, kNoMost, "VALUE");
     }
     // A slow speed above the fast one would make every speed both.
     if (s.sbSlowSpeed >= s.sbFastSpeed) s.sbSlowSpeed = s.sbFastSpeed / 2;
@@ -113,13 +99,12 @@ void OtherMenu(State& st, Platform& p) {
     Toggle(s.quietBeeps);
   } else if (key == "R") {
     Toggle(s.redraw);
-    if (s.redraw != 0) AskNumber(st, p, "Enter Re-draw period in seconds", s.redrawPeriod);
-  } else if (key == "Z") {
-    // Outside -12..12 the clock stamps would go wrong; the old zone stays.
-    float zone = s.timeZone;
-    if (AskNumber(st, p, "Enter new time zone (-5 = EST)", zone) && zone > -12 && zone < 12) {
-      s.timeZone = zone;
+    if (s.redraw != 0) {
+      AskNumber(st, p, "Enter Re-draw period in seconds", s.redrawPeriod, 1, kNoMost, "PERIOD");
     }
+  } else if (key == "Z") {
+    AskNumber(st, p, "Enter new time zone (-5 = EST)", s.timeZone, kLeastZone, kMostZone,
+              "TIME ZONE");
   }
 }
 
@@ -158,9 +143,8 @@ void CwMenu(State& st, Platform& p) {
     while (!call.empty() && call.back() == ' ') call.pop_back();
     SendCw(st, p, "test de " + call);
   } else if (key == "S") {
-    // The Morse timing divides by the speed: only a real speed is taken.
-    float wpm = s.cwSpeed;
-    if (AskNumber(st, p, "Speed in WPM", wpm) && wpm >= 1 && wpm <= 99) s.cwSpeed = wpm;
+    // The Morse timing is made for 5 words a minute and up.
+    AskNumber(st, p, "Speed in WPM", s.cwSpeed, 5, 99, "SPEED");
   }
 }
 

@@ -156,6 +156,8 @@ std::string DumpState(const State& st) {
   d.Value("FileName", st.error.fileName);
   d.Value("TraceText", st.error.traceText);
   d.Value("DispositionTag", st.handover.dispositionTag);
+  d.Value("RxLines", std::to_string(l.rxLines));
+  d.Value("RxDecoded", std::to_string(l.rxDecoded));
 
   ForEachSetting(s, [&d](const SettingInfo& f, const auto& value) {
     if (f.row < 0) d.Value(f.name, SettingText(value));

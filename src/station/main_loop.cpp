@@ -105,7 +105,9 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
     t.viewPos = (std::clamp(t.viewPos, 0, kViewRing - 1) + 1) % kViewRing;
   }
   l.deferredGpsRow = -1;
+  ++l.rxLines;
   DoRcvPkt(st, p, line);
+  if (st.handover.parseResult != 0) ++l.rxDecoded;
   ServeConnectNotice(st, p);
   ShowNewStatusLine(st, p);
   const int decodedRow = t.currentStation;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/settings.h"
@@ -63,6 +64,9 @@ struct LoopState {
   bool quitRequested = false;
   int exitStatus = 0;
   int code57Retries = 0;  // consecutive retries of a failing device operation
+  // Every line read from a port counts, so a feed's losses show beside what it sent.
+  std::int64_t rxLines = 0;    // lines handed to the decoder
+  std::int64_t rxDecoded = 0;  // of them, lines whose header the decoder read
 };
 
 // What a decoder hands back to the loop, and the tags shown with each line.

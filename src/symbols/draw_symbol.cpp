@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "symbols/sprite_cache.h"
 #include "symbols/symbol_tables.h"
 
 namespace kivo {
@@ -32,6 +33,7 @@ void EnsureCharGlyphs(State& st, Platform& p) {
 int LoadCharGlyphs(State& st, Platform& p) {
   std::vector<std::string> lines;
   const int rc = p.files.ReadLines("SYSTEM\\CHARS.SYS", lines);
+  st.symbols.sprites.Clear();  // the overlays drawn so far used the old glyphs
   if (rc != 0) return rc;
   for (int k = 0; k < kCharGlyphCount; ++k) {
     st.symbols.charGlyphs[static_cast<size_t>(k)] =
@@ -46,16 +48,18 @@ const std::string& CharGlyph(const State& st, int k) {
   return st.symbols.charGlyphs[static_cast<size_t>(k)];
 }
 
-void DrawSymbol(State& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
-                float xf, float yf, int colour, float width) {
+int SymbolTurn(float course) {
+  int turn = std::isfinite(course) ? static_cast<int>(std::floor(-course)) : 0;
+  if (turn > 0 || turn < -360) turn = 0;
+  return turn;
+}
+
+void DrawSymbolPicture(State& st, gfx::Screen& scr, std::string_view symbol, int turn, int x, int y,
+                       int colour, SpriteRecording* rec) {
   char table = symbol.size() > 0 ? symbol[0] : ' ';
   char code = symbol.size() > 1 ? symbol[1] : ' ';
-  if (table == '\\' && code == 'l') {
-    DrawAreaObject(scr, course, x1, xf, yf, colour, width);
-    return;
-  }
   colour &= 15;
-  SymbolPen p{st, scr, gfx::ToPixel(xf), gfx::ToPixel(yf), colour, {}, {}, {}, {}, {}, {}};
+  SymbolPen p{st, scr, x, y, colour, {}, {}, {}, {}, {}, {}, rec};
   p.K = "c" + std::to_string(colour);
   if (colour == 8) {
     p.A = p.B = p.C = "c8";
@@ -73,8 +77,6 @@ void DrawSymbol(State& st, gfx::Screen& scr, std::string_view symbol, float cour
       code = i < 9 ? '0' : 'A';
     }
   }
-  int turn = std::isfinite(course) ? static_cast<int>(std::floor(-course)) : 0;
-  if (turn > 0 || turn < -360) turn = 0;
   p.R = "TA" + std::to_string(turn);
   int ov = OverlayIndex(table);
   if (symbol.size() > 1 && symbol[0] == '/' && symbol[1] == '&') ov = 17;
@@ -89,7 +91,7 @@ void DrawSymbol(State& st, gfx::Screen& scr, std::string_view symbol, float cour
     fill = true;
   }
   if (fill) {
-    p.g("TA0");
+    scr.Draw("TA0");
     if (!selfFilled) p.fill();
     scr.Preset(p.x + 1, p.y);
     p.g(overlayWord);
@@ -100,8 +102,31 @@ void DrawSymbol(State& st, gfx::Screen& scr, std::string_view symbol, float cour
     DrawPicture(p, table, code);
   }
   if (code == 'W') p.ring(0, 0, 9);
-  // A turn must not outlive its symbol.
-  p.g("TA0");
+  // A turn must not outlive its symbol, nor a fraction of a pixel in the pen.
+  scr.Draw("TA0");
+  scr.MovePen(scr.penX(), scr.penY());
+}
+
+void DrawSymbolDirect(State& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
+                      float xf, float yf, int colour, float width) {
+  if (symbol.size() > 1 && symbol[0] == '\\' && symbol[1] == 'l') {
+    DrawAreaObject(scr, course, x1, xf, yf, colour, width);
+    return;
+  }
+  DrawSymbolPicture(st, scr, symbol, SymbolTurn(course), gfx::ToPixel(xf), gfx::ToPixel(yf), colour,
+                    nullptr);
+}
+
+void DrawSymbol(State& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
+                float xf, float yf, int colour, float width) {
+  if (symbol.size() > 1 && symbol[0] == '\\' && symbol[1] == 'l') {
+    DrawAreaObject(scr, course, x1, xf, yf, colour, width);
+    return;
+  }
+  const int turn = SymbolTurn(course);
+  const int x = gfx::ToPixel(xf), y = gfx::ToPixel(yf);
+  if (PutCachedSymbol(st, scr, symbol, turn, x, y, colour)) return;
+  DrawSymbolPicture(st, scr, symbol, turn, x, y, colour, nullptr);
 }
 
 }  // namespace kivo

@@ -28,4 +28,8 @@ const std::string& CharGlyph(const State& st, int k);
 void DrawSymbol(State& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
                 float x, float y, int colour, float width = 0);
 
+// DrawSymbol without the sprite cache: every picture drawn stroke by stroke.
+void DrawSymbolDirect(State& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
+                      float x, float y, int colour, float width = 0);
+
 }  // namespace kivo

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "symbols/sprite_cache.h"
+
 namespace kivo {
 
 inline constexpr int kCharGlyphCount = 37;   // overlay glyphs 0..36
@@ -44,6 +46,9 @@ struct SymbolState {
   float hookRingX = 0;
   float hookRingY = 0;
   bool hookRingDrawn = false;
+
+  // The pictures of the symbols drawn so far.
+  SpriteCache sprites;
 
   // The symbol page shifts by a pixel at every call.
   int tablePageOffset = 0;

@@ -24,6 +24,19 @@ bool DrawAlternatePicture(SymbolPen& p, char code);
 // Every other picture, by table and code.
 void DrawPicture(SymbolPen& p, char table, char code);
 
+// The turn a course gives a moving picture, in degrees (-360..0).
+int SymbolTurn(float course);
+
+// A symbol's picture (not the area object) centred on a pixel; rec notes
+// what the drawing depends on while the sprite cache records it.
+void DrawSymbolPicture(State& st, gfx::Screen& scr, std::string_view symbol, int turn, int x, int y,
+                       int colour, SpriteRecording* rec);
+
+// Puts the cached sprite of the picture when it stands for drawing it here
+// (recording it first when new); false when the picture must be drawn.
+bool PutCachedSymbol(State& st, gfx::Screen& scr, std::string_view symbol, int turn, int x, int y,
+                     int colour);
+
 // The area object "\l": colourArg = 10 x colour + shape type; (x, y) the
 // second point, (x1, y1) the first, width the corridor half-width.
 void DrawAreaObject(gfx::Screen& scr, float y1, float x1, float x, float y, int colourArg,

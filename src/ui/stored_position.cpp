@@ -46,8 +46,9 @@ bool MoveOnMap(State& st, Platform& p, int row, const Record80& text) {
 }  // namespace
 
 void StorePosition(State& st, Platform& p) {
-  const std::string text = st.handover.newPositText;
-  StorePosition(st, p, text);
+  // A copy, as storing may change the handover; padded as every record is.
+  const Record80 text(st.handover.newPositText);
+  StorePosition(st, p, text.view());
 }
 
 void StorePosition(State& st, Platform& p, std::string_view newText) {

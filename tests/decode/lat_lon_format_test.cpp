@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "text/text.h"
 
 #include "core/station_table.h"
 
@@ -38,6 +44,68 @@ TEST(LatLonFormat, DegreesAndPadding) {
   EXPECT_EQ(PadNumber(123456, 4), "3456");
   EXPECT_EQ(PadNumber(2.6, 2), "03");
   EXPECT_EQ(PadNumber(1e300, 3), "000");
+}
+
+// The padded number as printf's "%.0f" of the rounded magnitude gave it.
+std::string PadNumberByPrintf(double x, int n) {
+  double whole = std::isfinite(x) ? std::nearbyint(std::fabs(x)) : 0.0;
+  if (whole > 1e15) whole = 1e15;
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.0f", whole);
+  std::string out(text::Right("00000" + std::string(digits), n));
+  if (x < 0 && !out.empty()) out[0] = '-';
+  return out;
+}
+
+TEST(LatLonFormat, PaddedNumbersReadAsPrintfWroteThem) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double kValues[] = {0,
+                            -0.0,
+                            0.4,
+                            0.5,
+                            0.5000001,
+                            1.5,
+                            2.5,
+                            -2.5,
+                            -3.5,
+                            0.49999999999999994,
+                            9.5,
+                            99.5,
+                            5999.5,
+                            6000,
+                            -7.6,
+                            123456.5,
+                            4294967295.5,
+                            4294967296.5,
+                            9007199254740993.0,
+                            1e15 - 0.5,
+                            1e15,
+                            1e15 + 1,
+                            2e15,
+                            1e300,
+                            -1e300,
+                            inf,
+                            -inf,
+                            std::nan(""),
+                            -std::nan(""),
+                            std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::denorm_min()};
+  const int kWidths[] = {-1, 0, 1, 2, 3, 4, 5, 8, 16, 20, 21, 22, 40};
+  for (double v : kValues) {
+    for (int n : kWidths) {
+      SCOPED_TRACE(::testing::Message() << v << " in " << n);
+      EXPECT_EQ(PadNumber(v, n), PadNumberByPrintf(v, n));
+    }
+  }
+  // And a spread of ordinary magnitudes, halves among them.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> exponent(-3, 16);
+  for (int i = 0; i < 20000; ++i) {
+    double v = std::pow(10.0, exponent(random)) * (i % 2 ? -1 : 1);
+    if (i % 3 == 0) v = std::floor(v) + 0.5;
+    const int n = i % 12;
+    ASSERT_EQ(PadNumber(v, n), PadNumberByPrintf(v, n)) << v << " in " << n;
+  }
 }
 
 TEST(LatLonFormat, Base91AndCompressedReadoutAreInverse) {

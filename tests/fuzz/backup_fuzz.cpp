@@ -18,11 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.screen.lastCommand = "A";
     st.error.fileName = "FUZZ";
     LoadBackup(st, p);
+    station.CheckTables();
   }
   SaveBackupAs(st, p, "BAKS\\FUZZOUT.BK");
   st.screen.lastCommand = "L";
   st.error.fileName = "FUZZOUT";
   LoadBackup(st, p);
+  station.CheckTables();
   return 0;
 }
 

@@ -1,9 +1,11 @@
 #include "fuzz/fuzz_station.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "core/error_trap.h"
+#include "core/station_table.h"
 #include "setup/config_file.h"
 #include "station/main_loop.h"
 #include "support/main_loop_run.h"
@@ -95,6 +97,15 @@ void Station::Run(double seconds) {
   test::RunPassesUntil(
       t_.state, t_.platform, t_.clock, [] { return false; }, seconds);
   t_.host.SetRunSeconds(t_.clock.Elapsed() + kPromptSeconds);
+  CheckTables();
+}
+
+void Station::CheckTables() {
+  std::string why;
+  if (!StationIndexAgrees(t_.state.tables, &why)) {
+    std::fprintf(stderr, "station index: %s\n", why.c_str());
+    std::abort();
+  }
 }
 
 void Station::WriteFile(std::string_view dosName, std::string_view bytes) {

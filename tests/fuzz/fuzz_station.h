@@ -34,6 +34,8 @@ class Station {
   // A received line on a channel through the main loop, then one of the list
   // pages (or the map again) by an operator's key chosen from the input.
   void HearThenShowAPage(int channel, std::string_view line, const uint8_t* data, size_t size);
+  // Stops the run (a finding) when the station index disagrees with its table.
+  void CheckTables();
   // Writes a file of the home by its station name ("SYSTEM\\CHARS.SYS").
   void WriteFile(std::string_view dosName, std::string_view bytes);
 

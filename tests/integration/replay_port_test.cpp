@@ -89,6 +89,26 @@ TEST(ReplayPort, HeardLinesReachViewBufferAndTables) {
   EXPECT_NE(dump.Rows("StationRecord").size(), 4u) << "the satellites are shown too";
 }
 
+// The dump counts every line read, and of them those with a header the
+// decoder could read: a feed's losses show against what it sent.
+TEST(ReplayPort, DumpCountsLinesReadAndDecoded) {
+  test::HeadlessHome home;
+  std::vector<std::string> lines = kRadio;
+  lines.insert(lines.begin() + 2, "line noise without any header");
+  lines.push_back("N1ABC:no arrow in this header");
+  home.WriteLines("LOGS/CAPTURE.TXT", lines);
+  home.Write("SYSTEM/PORTS.SYS",
+             std::string("COM1: REPLAY LOGS\\CAPTURE.TXT ") + kPace + "\nCOM2: NET\n");
+  home.WriteConfig(StationConfig(false));
+  ASSERT_EQ(home.Run({"--run-seconds", "70", "--keys", "{Wait 1}", "--dump-state",
+                      home.File("dump.txt")}),
+            0);
+  const test::StateDump dump(home.Read("dump.txt"));
+  ASSERT_EQ(HeardLines(dump).size(), lines.size());
+  EXPECT_EQ(dump.values.at("RxLines"), "6");
+  EXPECT_EQ(dump.values.at("RxDecoded"), "4");
+}
+
 // With a TNC and an internet link both replaying, the loop polls them in
 // turn: lines that arrive at the same moment are taken one from each.
 TEST(ReplayPort, BothChannelsAreHeardInTurn) {

@@ -21,6 +21,7 @@ struct Answers {
   const char* digiPath;
   int hfBand;
   bool conflict;
+  int refused = 0;  // answers refused with a beep and asked again
 };
 
 // Keys, in order: call{Enter}, TNC port key, [baud{Enter}, band key, model key,
@@ -40,18 +41,29 @@ const Answers kCases[] = {
      0, " VIA WIDE1-1,WIDE2-1", 0, false},
     {"HF band empties the path", "k1abc{Enter}1{Enter}H{Enter}{Enter}{Enter}{Enter}{Enter}",
      "K1ABC    ", "COM1:", -1, "NONE", 0, 0, "", -1, false},
-    {"zone 12 keeps the system's 0", "K1ABC{Enter}N{Enter}12{Enter}{Enter}", "K1ABC    ", "NONE", 0,
-     "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
-    {"zone -12 keeps the system's 0", "K1ABC{Enter}N{Enter}-12{Enter}{Enter}", "K1ABC    ", "NONE",
-     0, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
+    {"zone 12 is taken", "K1ABC{Enter}N{Enter}12{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE", 0,
+     12, " VIA WIDE1-1,WIDE2-1", 0, false},
+    {"zone -12 is taken", "K1ABC{Enter}N{Enter}-12{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE",
+     0, -12, " VIA WIDE1-1,WIDE2-1", 0, false},
+    {"zone 14 is taken", "K1ABC{Enter}N{Enter}14{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE", 0,
+     14, " VIA WIDE1-1,WIDE2-1", 0, false},
     {"zone 11.5 is taken", "K1ABC{Enter}N{Enter}11.5{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE",
      0, 11.5f, " VIA WIDE1-1,WIDE2-1", 0, false},
-    {"zone text keeps the system's 0", "K1ABC{Enter}N{Enter}EST{Enter}{Enter}", "K1ABC    ", "NONE",
-     0, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
+    {"zone 15 is refused, Enter keeps the system's 0",
+     "K1ABC{Enter}N{Enter}15{Enter}{Enter}{Enter}", "K1ABC    ", "NONE", 0, "NONE", 0, 0,
+     " VIA WIDE1-1,WIDE2-1", 0, false, 1},
+    {"zone -13 is refused, then -6", "K1ABC{Enter}N{Enter}-13{Enter}-6{Enter}{Enter}", "K1ABC    ",
+     "NONE", 0, "NONE", 0, -6, " VIA WIDE1-1,WIDE2-1", 0, false, 1},
+    {"zone text is refused", "K1ABC{Enter}N{Enter}EST{Enter}12abc{Enter}{Enter}{Enter}",
+     "K1ABC    ", "NONE", 0, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false, 2},
     {"long call is cut", "VERYLONGCALL{Enter}N{Enter}{Enter}{Enter}", "VERYLONGC", "NONE", 0,
      "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
-    {"TNC port 7 means the default 1", "K1ABC{Enter}7{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}N",
-     "K1ABC    ", "COM1:", -1, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
+    {"TNC port 7 is refused, then 2", "K1ABC{Enter}72{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}N",
+     "K1ABC    ", "COM2:", -1, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false, 1},
+    {"TNC port X is refused, then none", "K1ABC{Enter}XN{Enter}{Enter}N", "K1ABC    ", "NONE", 0,
+     "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false, 1},
+    {"telnet port 7 is refused, then 2", "K1ABC{Enter}N{Enter}{Enter}72{Enter}", "K1ABC    ",
+     "NONE", 0, "COM2:", -1, 0, " VIA WIDE1-1,WIDE2-1", 0, false, 1},
 };
 
 TEST(StationSetup, AnswersFillTheSettings) {
@@ -77,7 +89,8 @@ TEST(StationSetup, AnswersFillTheSettings) {
     }
     // A conflict or a COM3/4 warning beeps twice and pauses 8 seconds.
     const auto& tones = t.speaker.tones();
-    EXPECT_EQ(tones.size(), (c.conflict || std::string(c.tncPortName) == "COM4:") ? 2u : 0u);
+    const std::size_t warned = (c.conflict || std::string(c.tncPortName) == "COM4:") ? 2u : 0u;
+    EXPECT_EQ(tones.size(), warned + static_cast<std::size_t>(c.refused));
 
     const Record80& own = t.state.tables.stationRecord[0];
     EXPECT_EQ(own.Get(1, 11), std::string(c.myCall) + " @");
@@ -119,6 +132,22 @@ TEST(StationSetup, ClockDefaultsFollowTheSystemZone) {
     EXPECT_EQ(t.state.settings.clockIsZulu, z.clockIsZulu);
     EXPECT_FLOAT_EQ(t.state.settings.timeZone, z.timeZone);
   }
+}
+
+TEST(StationSetup, BaudRatesAPortCannotRunAtAreRefused) {
+  test::TestStation t;
+  ConfigDefaults(t.state, t.platform, {});
+  ASSERT_TRUE(
+      t.keys.Type("K1ABC{Enter}1"
+                  "11234{Enter}9600x{Enter}abc{Enter} 9600 {Enter}"  // three refused
+                  "{Enter}{Enter}{Enter}{Enter}-5{Enter}2"
+                  "2300000{Enter}19200{Enter}"));  // one refused
+  StationSetup(t.state, t.platform);
+  EXPECT_EQ(t.state.settings.tncBaud, "9600");
+  EXPECT_EQ(t.state.settings.telnetPortName, "COM2:");
+  EXPECT_EQ(t.state.settings.telnetBaud, "19200");
+  EXPECT_EQ(t.state.settings.timeZone, -5);
+  EXPECT_EQ(t.speaker.tones().size(), 4u);
 }
 
 TEST(StationSetup, ConflictIsShownAndTheTelnetSpeedIsAskedOnlyWithout) {

@@ -238,20 +238,20 @@ TEST_F(StatusRowsTest, OtherMenuTogglesAndBoundedZone) {
       "OB"
       "OR120{Enter}"
       "OZ-8{Enter}"
-      "OZ30{Enter}");
+      "OZ30{Enter}{Enter}");
   for (int i = 0; i < 6; ++i) SetupMenu(t.state, t.platform);
   EXPECT_EQ(s.locked, -1);
   EXPECT_EQ(s.autoOrder, 0);
   EXPECT_EQ(s.quietBeeps, -1);
   EXPECT_EQ(s.redraw, -1);
   EXPECT_EQ(s.redrawPeriod, 120);
-  EXPECT_EQ(s.timeZone, -8);  // 30 is no time zone
+  EXPECT_EQ(s.timeZone, -8);  // 30 is no time zone: refused, and Enter keeps -8
 }
 
 TEST_F(StatusRowsTest, OtherMenuSmartBeaconingIsAskedAndKeptInItsFile) {
   // Switched on, each setting is asked; Enter keeps the shown value, a bad one is refused.
   const std::vector<std::string> configBefore = WriteConfig(t.state);
-  t.keys.Type("OS{Enter}{Enter}50{Enter}{Enter}-3{Enter}200{Enter}{Enter}");
+  t.keys.Type("OS{Enter}{Enter}50{Enter}{Enter}-3{Enter}{Enter}200{Enter}{Enter}");
   SetupMenu(t.state, t.platform);
   EXPECT_EQ(WriteConfig(t.state), configBefore);  // the configuration file holds none of it
   Settings kept;
@@ -306,14 +306,13 @@ TEST_F(StatusRowsTest, ControlsFiltersCwAndWx) {
       "FO"
       "CE"
       "CT"
-      "CS0{Enter}"
-      "CS13{Enter}"
+      "CS0{Enter}4{Enter}13{Enter}"  // too slow for the Morse timing: refused
       "M"
       "D"
       "L"
       "U");
   const double start = t.clock.Seconds();  // the Morse test takes its time
-  for (int i = 0; i < 13; ++i) ControlsMenu(t.state, t.platform);
+  for (int i = 0; i < 12; ++i) ControlsMenu(t.state, t.platform);
   EXPECT_EQ(s.directOnly, -1);
   EXPECT_EQ(s.fadeGray, 0);
   EXPECT_EQ(s.fadeSince, start);

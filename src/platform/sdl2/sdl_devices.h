@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <thread>
@@ -22,6 +25,29 @@
 namespace kivo {
 
 inline constexpr int kAspectHeight = 480;  // the 640-wide page is shown 4:3
+
+// Where the 4:3 picture lies in an output of w x h pixels: as large as fits, centred.
+struct PictureArea {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+inline PictureArea FitPicture(int w, int h) {
+  PictureArea a;
+  if (w <= 0 || h <= 0) return a;
+  if (int64_t(w) * kAspectHeight > int64_t(h) * gfx::kWidth) {
+    a.h = h;
+    a.w = std::max(1, int(int64_t(h) * gfx::kWidth / kAspectHeight));
+  } else {
+    a.w = w;
+    a.h = std::max(1, int(int64_t(w) * kAspectHeight / gfx::kWidth));
+  }
+  a.x = (w - a.w) / 2;
+  a.y = (h - a.h) / 2;
+  return a;
+}
+// The source pixel nearest to the centre of output pixel i of n showing size source pixels.
+inline int NearestSource(int i, int n, int size) {
+  return int((2 * int64_t(i) + 1) * size / (2 * int64_t(n)));
+}
 
 // The window: shows the visible page, collects keys and the mouse.
 class SdlWindow : public Display, public Keyboard, public Mouse {
@@ -40,11 +66,11 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
         while (scale > 1 && (640 * scale > usable.w || kAspectHeight * scale > usable.h)) --scale;
       }
     }
-    // A 640-wide picture scaled by whole pixels needs no graphics card: the
-    // software renderer spares the OpenGL stack (tens of megabytes, and on a
-    // computer without a card a busy software GL). SDL_RENDER_DRIVER and
-    // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The picture is scaled by a lookup straight into the window's own
+    // pixels, and only the rows that changed are sent: no graphics card, no
+    // OpenGL stack (tens of megabytes, and a busy software GL on a computer
+    // without a card). A renderer named in SDL_RENDER_DRIVER is used instead,
+    // as is the first SDL finds where the window system gives no pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow("KIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                                kAspectHeight * scale, SDL_WINDOW_RESIZABLE);
@@ -52,13 +78,15 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
       whyNot = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: sharp pixels, no blur
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-      whyNot = std::string("cannot draw in the window: ") + SDL_GetError();
-      return false;
+    const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
+    if ((chosen && *chosen) || SDL_GetWindowSurface(window_) == nullptr) {
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: sharp pixels, no blur
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (!renderer_) {
+        whyNot = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+      }
     }
-    SDL_RenderSetLogicalSize(renderer_, 640, kAspectHeight);
     SDL_StartTextInput();
     // SDL sleeps on these window systems until an event comes; on the others
     // (dummy, offscreen, ...) it would look every millisecond, and a plain
@@ -68,38 +96,75 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
     return true;
   }
 
-  // Display
+  // Display. Rows whose stamp stayed are not looked at; rows drawn on but
+  // left as they were are not sent.
   void Present(const gfx::Screen& screen) override {
+    lastPresent_ = std::chrono::steady_clock::now();
     const int h = screen.height();
-    if (!texture_ || textureHeight_ != h) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   640, h);
-      textureHeight_ = h;
-      if (!texture_) return;
-    }
-    uint32_t lut[16];
-    for (int i = 0; i < 16; ++i) lut[i] = 0xFF000000u | screen.Rgb(i);
-    const uint8_t* src = screen.page(screen.visiblePage());
-    const size_t count = static_cast<size_t>(640 * h);
-    // The same picture again is not sent: an idle station leaves the window be.
-    if (!stale_ && shown_.size() == count && std::equal(lut, lut + 16, shownLut_) &&
-        std::equal(src, src + count, shown_.begin())) {
-      lastPresent_ = std::chrono::steady_clock::now();
+    const int page = screen.visiblePage();
+    screenHeight_ = h;
+    uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = screen.Rgb(i);
+    // Every row again when the window lost its picture or the colours or
+    // rows moved; every row checked when the page shown may be another.
+    bool repaint = stale_ || h != shownHeight_ || !std::equal(rgb, rgb + 16, shownRgb_);
+    const bool recheck = repaint || page != shownPage_ || screen.lookStamp() != shownLook_;
+    if (!(renderer_ ? BeginTexture(h, repaint) : BeginSurface(h, repaint))) {
+      stale_ = true;  // all again once there is somewhere to draw
       return;
     }
-    shown_.assign(src, src + count);
-    std::copy(lut, lut + 16, shownLut_);
     stale_ = false;
-    pixels_.resize(count);
-    for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = lut[src[i] & 15];
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), 640 * 4);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect dest{0, 0, 640, kAspectHeight};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-    SDL_RenderPresent(renderer_);
-    lastPresent_ = std::chrono::steady_clock::now();
+    shownHeight_ = h;
+    shownPage_ = page;
+    shownLook_ = screen.lookStamp();
+    std::copy(rgb, rgb + 16, shownRgb_);
+    if (renderer_) {
+      for (int i = 0; i < 16; ++i) lut_[i] = 0xFF000000u | rgb[i];
+    } else {
+      for (int i = 0; i < 16; ++i)
+        lut_[i] = SDL_MapRGB(surface_->format, uint8_t(rgb[i] >> 16), uint8_t(rgb[i] >> 8),
+                             uint8_t(rgb[i]));
+    }
+    const uint8_t* src = screen.page(page);
+    rects_.clear();
+    bool sent = false;
+    int band = -1;  // first row of the run being collected
+    for (int y = 0; y <= h; ++y) {
+      bool send = false;
+      if (y < h) {
+        const uint32_t stamp = screen.rowStamp(page, y);
+        const uint8_t* row = src + size_t(y) * gfx::kWidth;
+        uint8_t* was = shown_.data() + size_t(y) * gfx::kWidth;
+        send = repaint || ((recheck || stamp != shownStamps_[size_t(y)]) &&
+                           std::memcmp(row, was, gfx::kWidth) != 0);
+        shownStamps_[size_t(y)] = stamp;
+        if (send) std::memcpy(was, row, gfx::kWidth);
+      }
+      if (send && band < 0) band = y;
+      if (!send && band >= 0) {
+        SendRows(src, band, y);
+        sent = true;
+        band = -1;
+      }
+    }
+    if (renderer_) {
+      if (!sent && !repaint) return;
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+      const PictureArea a = FitPicture(ow, oh);
+      const SDL_Rect dest{a.x, a.y, a.w, a.h};
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+      SDL_RenderPresent(renderer_);
+    } else {
+      if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+      if (repaint) {
+        SDL_UpdateWindowSurface(window_);
+      } else if (!rects_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+      }
+    }
   }
 
   bool TakeCloseRequest() override {
@@ -128,9 +193,11 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
     return mouse_;
   }
   void SetPosition(int x, int y) override {
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x),
-                              static_cast<float>(y) * kAspectHeight / screenHeight_, &wx, &wy);
+    // The middle of the pixel, which the pointer's mapping takes back to it.
+    const PictureArea a = WindowArea();
+    const int wx = a.x + int((2 * int64_t(std::clamp(x, 0, 639)) + 1) * a.w / (2 * gfx::kWidth));
+    const int wy = a.y + int((2 * int64_t(std::clamp(y, 0, screenHeight_ - 1)) + 1) * a.h /
+                             (2 * int64_t(screenHeight_)));
     SDL_WarpMouseInWindow(window_, wx, wy);
     mouse_.x = x;
     mouse_.y = y;
@@ -172,9 +239,96 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
   // The operator closed the window three times and the station did not ask:
   // let it go anyway rather than trap the operator.
   bool closedForGood() const { return closeRequests_ >= 3; }
+  // The renderer drawing the window; none when the picture goes straight into the window's pixels.
   SDL_Renderer* renderer() { return renderer_; }
+  SDL_Window* sdlWindow() { return window_; }
 
  private:
+  PictureArea WindowArea() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return FitPicture(w, h);
+  }
+
+  // The window's pixels, ready to draw in; a new or resized window's surface
+  // is painted whole.
+  bool BeginSurface(int h, bool& repaint) {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s || s->w <= 0 || s->h <= 0) return false;
+    if (s != surface_ || s->w != surfaceW_ || s->h != surfaceH_ ||
+        s->format->format != surfaceFormat_) {
+      surface_ = s;
+      surfaceW_ = s->w;
+      surfaceH_ = s->h;
+      surfaceFormat_ = s->format->format;
+      repaint = true;
+    }
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    if (repaint) {
+      Map(FitPicture(s->w, s->h), h);
+      SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    }
+    return area_.w > 0;
+  }
+
+  // The page as a texture that the renderer scales.
+  bool BeginTexture(int h, bool& repaint) {
+    if (!texture_ || textureHeight_ != h) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   gfx::kWidth, h);
+      textureHeight_ = h;
+      repaint = true;
+    }
+    return texture_ != nullptr;
+  }
+
+  // Which page pixel each picture column shows, and the first picture row of each page row.
+  void Map(const PictureArea& a, int h) {
+    area_ = a;
+    columns_.resize(size_t(a.w));
+    for (int i = 0; i < a.w; ++i)
+      columns_[size_t(i)] = uint16_t(NearestSource(i, a.w, gfx::kWidth));
+    firstRow_.assign(size_t(h) + 1, a.h);
+    for (int i = a.h - 1; i >= 0; --i) firstRow_[size_t(NearestSource(i, a.h, h))] = i;
+    for (int y = h - 1; y >= 0; --y)
+      firstRow_[size_t(y)] = std::min(firstRow_[size_t(y)], firstRow_[size_t(y) + 1]);
+  }
+
+  // Page rows y0 .. y1 - 1 to the window.
+  void SendRows(const uint8_t* src, int y0, int y1) {
+    if (renderer_) {
+      pixels_.resize(size_t(gfx::kWidth) * size_t(y1 - y0));
+      uint32_t* out = pixels_.data();
+      for (const uint8_t* p = src + size_t(y0) * gfx::kWidth; p < src + size_t(y1) * gfx::kWidth;)
+        *out++ = lut_[*p++ & 15];
+      const SDL_Rect rows{0, y0, gfx::kWidth, y1 - y0};
+      SDL_UpdateTexture(texture_, &rows, pixels_.data(), gfx::kWidth * 4);
+      return;
+    }
+    const int bpp = surface_->format->BytesPerPixel;
+    const int pitch = surface_->pitch;
+    auto* base = static_cast<uint8_t*>(surface_->pixels) + size_t(area_.x) * size_t(bpp);
+    for (int y = y0; y < y1; ++y) {
+      const int from = firstRow_[size_t(y)], to = firstRow_[size_t(y) + 1];
+      if (from >= to) continue;
+      const uint8_t* row = src + size_t(y) * gfx::kWidth;
+      uint8_t* first = base + size_t(area_.y + from) * size_t(pitch);
+      if (bpp == 4) {
+        auto* out = reinterpret_cast<uint32_t*>(first);
+        for (int i = 0; i < area_.w; ++i) out[i] = lut_[row[columns_[size_t(i)]] & 15];
+      } else {
+        for (int i = 0; i < area_.w; ++i)
+          std::memcpy(first + size_t(i) * size_t(bpp), &lut_[row[columns_[size_t(i)]] & 15],
+                      size_t(bpp));
+      }
+      for (int r = from + 1; r < to; ++r)
+        std::memcpy(first + size_t(r - from) * size_t(pitch), first, size_t(area_.w) * size_t(bpp));
+    }
+    const int top = firstRow_[size_t(y0)], bottom = firstRow_[size_t(y1)];
+    if (bottom > top) rects_.push_back(SDL_Rect{area_.x, area_.y + top, area_.w, bottom - top});
+  }
+
   void Handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
@@ -201,10 +355,14 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
           if (c >= 32 && c < 127) keys_.push_back(PrintableKey(static_cast<char>(c)));
         }
         break;
-      case SDL_MOUSEMOTION:
-        mouse_.x = std::clamp(e.motion.x, 0, 639);
-        mouse_.y = std::clamp(e.motion.y * screenHeight_ / kAspectHeight, 0, screenHeight_ - 1);
+      case SDL_MOUSEMOTION: {
+        const PictureArea a = WindowArea();
+        if (a.w <= 0 || a.h <= 0) break;
+        mouse_.x = std::clamp(int(int64_t(e.motion.x - a.x) * gfx::kWidth / a.w), 0, 639);
+        mouse_.y =
+            std::clamp(int(int64_t(e.motion.y - a.y) * screenHeight_ / a.h), 0, screenHeight_ - 1);
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
@@ -227,10 +385,23 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureHeight_ = 0;
+  SDL_Surface* surface_ = nullptr;  // the window's own, drawn into
+  int surfaceW_ = 0, surfaceH_ = 0;
+  uint32_t surfaceFormat_ = 0;
+  PictureArea area_;
+  std::vector<uint16_t> columns_;
+  std::vector<int> firstRow_;
+  std::vector<SDL_Rect> rects_;
+  uint32_t lut_[16] = {};
   int screenHeight_ = 350;
   std::vector<uint32_t> pixels_;
-  std::vector<uint8_t> shown_;  // the page and colours last sent to the window
-  uint32_t shownLut_[16] = {};
+  // The rows, stamps and colours last sent to the window.
+  std::vector<uint8_t> shown_ = std::vector<uint8_t>(size_t(gfx::kWidth) * gfx::kMaxHeight);
+  std::array<uint32_t, gfx::kMaxHeight> shownStamps_{};
+  uint32_t shownRgb_[16] = {};
+  uint32_t shownLook_ = 0;
+  int shownPage_ = -1;
+  int shownHeight_ = 0;
   bool stale_ = true;
   std::deque<Key> keys_;
   MouseState mouse_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "gfx/screen.h"
 #include "platform/headless/fake_clock.h"
@@ -96,46 +98,220 @@ TEST_F(SdlWindowTest, MouseIsInScreenCoordinatesAndCloseAsksOnce) {
   EXPECT_FALSE(window_->closedForGood());
 }
 
+// What the window shows, as 0xRRGGBB, row by row.
+struct WindowPicture {
+  int w = 0, h = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t at(int x, int y) const { return rgb[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+WindowPicture ReadWindow(SdlWindow& window) {
+  WindowPicture pic;
+  if (SDL_Renderer* r = window.renderer()) {
+    SDL_GetRendererOutputSize(r, &pic.w, &pic.h);
+    pic.rgb.resize(size_t(pic.w) * size_t(pic.h));
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, pic.rgb.data(), pic.w * 4);
+  } else {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(window.sdlWindow()),
+                                              SDL_PIXELFORMAT_RGB888, 0);
+    if (!s) return pic;
+    pic.w = s->w;
+    pic.h = s->h;
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                          size_t(y) * size_t(s->pitch));
+      pic.rgb.insert(pic.rgb.end(), row, row + s->w);
+    }
+    SDL_FreeSurface(s);
+  }
+  for (uint32_t& px : pic.rgb) px &= 0xFFFFFF;
+  return pic;
+}
+
+// The screen's visible page as the window should show it: the largest 4:3
+// picture that fits, centred on black, each pixel the page pixel nearest its centre.
+WindowPicture Scaled(const gfx::Screen& screen, int w, int h) {
+  WindowPicture pic{w, h, std::vector<uint32_t>(size_t(w) * size_t(h), 0)};
+  const PictureArea a = FitPicture(w, h);
+  const uint8_t* page = screen.page(screen.visiblePage());
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x) {
+      const int sx = NearestSource(x, a.w, gfx::kWidth),
+                sy = NearestSource(y, a.h, screen.height());
+      pic.rgb[size_t(a.y + y) * size_t(w) + size_t(a.x + x)] =
+          screen.Rgb(page[size_t(sy) * gfx::kWidth + size_t(sx)]);
+    }
+  return pic;
+}
+
+testing::AssertionResult ShowsTheScreen(SdlWindow& window, const gfx::Screen& screen) {
+  const WindowPicture got = ReadWindow(window);
+  const WindowPicture want = Scaled(screen, got.w, got.h);
+  if (got.w == 0 || got.rgb.size() != want.rgb.size()) {
+    return testing::AssertionFailure() << "no picture read back: " << SDL_GetError();
+  }
+  size_t wrong = 0;
+  int fx = -1, fy = -1;
+  for (int y = 0; y < got.h; ++y)
+    for (int x = 0; x < got.w; ++x)
+      if (got.at(x, y) != want.at(x, y) && wrong++ == 0) {
+        fx = x;
+        fy = y;
+      }
+  if (wrong == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << wrong << " of " << got.rgb.size() << " pixels differ in " << got.w << "x" << got.h
+         << ", first at " << fx << "," << fy << ": " << std::hex << got.at(fx, fy) << " for "
+         << want.at(fx, fy);
+}
+
 TEST_F(SdlWindowTest, TheVisiblePageFillsTheWindowAtFourToThree) {
   gfx::Screen screen;
   screen.Pset(0, 0, 15);
   screen.Pset(639, 349, 14);
   screen.Pset(320, 175, 12);
   window_->Present(screen);
-  SDL_Renderer* r = window_->renderer();
-  auto at = [&](int x, int y) {
-    uint32_t px = 0;
-    SDL_Rect one{x, y, 1, 1};
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGB888, &px, 4);
-    return px & 0xFFFFFF;
-  };
-  EXPECT_EQ(at(0, 0), screen.Rgb(15));
-  EXPECT_EQ(at(639, 479), screen.Rgb(14));
-  EXPECT_EQ(at(320, 240), screen.Rgb(12));
-  EXPECT_EQ(at(321, 240), screen.Rgb(0));
+  const WindowPicture pic = ReadWindow(*window_);
+  ASSERT_EQ(pic.w, 640);
+  ASSERT_EQ(pic.h, kAspectHeight);
+  EXPECT_EQ(pic.at(0, 0), screen.Rgb(15));
+  EXPECT_EQ(pic.at(639, 479), screen.Rgb(14));
+  EXPECT_EQ(pic.at(320, 240), screen.Rgb(12));
+  EXPECT_EQ(pic.at(321, 240), screen.Rgb(0));
 }
 
 TEST_F(SdlWindowTest, AnUnchangedPictureIsSkippedButEveryChangeIsShown) {
   gfx::Screen screen;
-  SDL_Renderer* r = window_->renderer();
-  auto at = [&](int x, int y) {
-    uint32_t px = 0;
-    SDL_Rect one{x, y, 1, 1};
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGB888, &px, 4);
-    return px & 0xFFFFFF;
-  };
   screen.Pset(100, 100, 9);
   window_->Present(screen);
-  window_->Present(screen);  // nothing new: the window keeps its picture
+  // A mark of our own in the window stays while nothing new is drawn.
+  SDL_Surface* s = SDL_GetWindowSurface(window_->sdlWindow());
+  ASSERT_NE(s, nullptr);
+  SDL_Rect mark{600, 400, 4, 4};
+  SDL_FillRect(s, &mark, SDL_MapRGB(s->format, 1, 2, 3));
+  screen.PrintAt(2, 1, std::string(80, ' '), 7);  // drawn over, left as it was
+  window_->Present(screen);
+  EXPECT_EQ(ReadWindow(*window_).at(601, 401), 0x010203u);
   const int y = 100 * kAspectHeight / 350;
-  EXPECT_EQ(at(100, y), screen.Rgb(9));
+  EXPECT_EQ(ReadWindow(*window_).at(100, y), screen.Rgb(9));
   screen.Pset(100, 100, 4);
   window_->Present(screen);
-  EXPECT_EQ(at(100, y), screen.Rgb(4));
+  EXPECT_EQ(ReadWindow(*window_).at(100, y), screen.Rgb(4));
+  EXPECT_EQ(ReadWindow(*window_).at(601, 401), 0x010203u);
   screen.SetPalette(4, 63);  // the same pixels in another colour
   window_->Present(screen);
-  EXPECT_EQ(at(100, y), 0xFFFFFFu);
+  EXPECT_EQ(ReadWindow(*window_).at(100, y), 0xFFFFFFu);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen));
 }
+
+// Straight into the window's pixels, or through a renderer named in SDL_RENDER_DRIVER.
+class SdlWindowPicture : public SdlWindowTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) setenv("SDL_RENDER_DRIVER", "software", 1);
+    SdlWindowTest::SetUp();
+    unsetenv("SDL_RENDER_DRIVER");
+    if (!window_) return;
+    ASSERT_EQ(window_->renderer() != nullptr, GetParam());
+  }
+};
+
+TEST_P(SdlWindowPicture, EveryPartialChangeShowsThePagePixelForPixel) {
+  gfx::Screen screen;
+  screen.SetTextBackground(1);
+  for (int row = 1; row <= 25; ++row) screen.PrintAt(row, 1, std::string(80, char('A' + row)), 14);
+  screen.Circle(320, 175, 100, 12);
+  screen.Line(0, 0, 639, 349, 10);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "first picture";
+
+  // A received line's worth at a time: one text row, then a little more.
+  screen.PrintAt(7, 3, "N0CALL>APRS:!5118.00N/00030.00E-", 15);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "one row";
+  screen.Pset(5, 349, 13);
+  screen.FillBox(600, 0, 639, 3, 4);
+  screen.PrintAt(20, 70, "x", 2);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "rows apart";
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "nothing new";
+
+  // Drawn on the hidden page, then shown.
+  ASSERT_EQ(screen.SetPages(1, 0), 0);
+  screen.Clear(2);
+  screen.PrintAt(3, 3, "the other page", 15);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "hidden page drawn";
+  ASSERT_EQ(screen.SetPages(1, 1), 0);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "page flip";
+  ASSERT_EQ(screen.SetPages(0, 0), 0);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "flip back";
+
+  screen.SetPalette(1, 36);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "palette";
+
+  ASSERT_EQ(screen.SetTextRows(43), 0);
+  screen.Clear();
+  for (int row = 1; row <= 43; row += 6) screen.PrintAt(row, row, "43 rows", 11);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "43 rows";
+  screen.PrintAt(43, 1, "last", 15);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "43rd row";
+
+  ASSERT_EQ(screen.SetMode(8), 0);  // 200 rows high
+  screen.Circle(320, 100, 90, 3);
+  screen.PrintAt(25, 1, "bottom", 15);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "640x200";
+  ASSERT_EQ(screen.SetMode(9), 0);
+  screen.PrintAt(1, 1, "back", 15);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "640x350 again";
+
+  // A wider, taller window: the picture fills its height, centred.
+  SDL_SetWindowSize(window_->sdlWindow(), 1000, 700);
+  window_->PumpEvents();
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "resized";
+  EXPECT_EQ(ReadWindow(*window_).w, 1000);
+  screen.PrintAt(12, 40, "after", 9);
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "resized, one row";
+  SDL_SetWindowSize(window_->sdlWindow(), 500, 500);
+  window_->PumpEvents();
+  screen.Line(639, 0, 0, 349, 14);
+  window_->Present(screen);
+  // Shrunk, SDL's renderer rounds its own way between neighbouring pixels.
+  if (!GetParam()) {
+    EXPECT_TRUE(ShowsTheScreen(*window_, screen)) << "narrow";
+  }
+}
+
+TEST_P(SdlWindowPicture, AWindowEventBringsThePictureBackWhole) {
+  gfx::Screen screen;
+  screen.PrintAt(1, 1, "KIVO", 15);
+  window_->Present(screen);
+  if (SDL_Surface* s = window_->renderer() ? nullptr : SDL_GetWindowSurface(window_->sdlWindow())) {
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 9, 9, 9));  // covered by another window
+  }
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&e);
+  window_->PumpEvents();
+  window_->Present(screen);
+  EXPECT_TRUE(ShowsTheScreen(*window_, screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, SdlWindowPicture, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                           return p.param ? "ThroughARenderer" : "StraightIn";
+                         });
 
 TEST(SdlSpeaker, TonesQueueAndDrainOnTheSoundDevice) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);

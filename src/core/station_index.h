@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kivo {
+
+// Where each call of the station table stands, so that a lookup is a hash
+// and a compare or two instead of a walk over every row. Open addressing
+// with linear probing; sized once for the table's rows, nothing allocated
+// per lookup. A call may stand in several rows: the lowest row wins, as the
+// walk over the table found it.
+class StationIndex {
+ public:
+  static constexpr int kKeyLength = 9;
+  using Key = std::array<char, kKeyLength>;
+
+  StationIndex() = default;
+  explicit StationIndex(int rows) { Size(rows); }
+
+  // Room for rows 0..rows-1, all of them unfiled.
+  void Size(int rows);
+  void Clear();
+
+  // Files a row under its call (the first nine characters, space padded).
+  // A row filed already is moved to the new call.
+  void File(int row, std::string_view call);
+  void Unfile(int row);
+  bool Filed(int row) const;
+  int filedRows() const { return filed_; }
+  // The call a row is filed under (valid while Filed(row)).
+  std::string_view CallOf(int row) const;
+
+  // The lowest filed row whose call is the key; -1 when none.
+  int Find(std::string_view call) const;
+
+  // Filed rows kept lowest first (the table's own range: 1..filedLast).
+  int filedLast = 0;
+
+ private:
+  struct Slot {
+    Key key;
+    int32_t row = -1;  // -1: empty
+  };
+  static Key MakeKey(std::string_view call);
+  static uint32_t Hash(const Key& key);
+  std::size_t Home(const Key& key) const { return Hash(key) & mask_; }
+
+  std::vector<Slot> slots_;
+  std::vector<Key> rowKey_;
+  std::vector<uint8_t> rowFiled_;
+  std::size_t mask_ = 0;
+  int filed_ = 0;
+};
+
+}  // namespace kivo

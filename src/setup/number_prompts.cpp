@@ -1,0 +1,141 @@
+#include "setup/number_prompts.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <limits>
+
+#include "core/prompt.h"
+#include "setup/config_items.h"
+
+namespace kivo {
+namespace {
+
+constexpr int kRefusedColour = 12;
+constexpr int kRowFrameColour = 12;  // the frame the prompt row has between questions
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::string Shown(float v) {
+  return std::string(Trimmed(setup::PrintNumber(v)));
+}
+
+// Says on the prompt row what was wrong; it stays there while the question
+// is asked again.
+void Refuse(State& st, Platform& p, const std::string& message) {
+  ShowPromptLine(st, p, message, kRefusedColour);
+  AlertSound(st, p, 1);
+}
+
+// A taken answer clears the refusal that was shown for it.
+void Taken(State& st, Platform& p, bool refused) {
+  if (refused) ShowPromptLine(st, p, "", kRowFrameColour);
+}
+
+// A key as it may be shown in a message: printable, or nothing.
+std::string Printable(const std::string& key) {
+  for (char c : key) {
+    if (!std::isprint(static_cast<unsigned char>(c))) return {};
+  }
+  return key;
+}
+
+}  // namespace
+
+std::optional<float> NumberText(std::string_view answer) {
+  const std::string_view s = Trimmed(answer);
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  }
+  // Twelve digits are more than any question here needs, and stay finite.
+  if (digits == 0 || digits > 12 || i != s.size()) return std::nullopt;
+  return static_cast<float>(std::strtod(std::string(s).c_str(), nullptr));
+}
+
+bool IsBaudRate(std::string_view answer) {
+  static constexpr std::string_view kRates[] = {"300",  "600",   "1200",  "2400",  "4800",
+                                                "9600", "19200", "38400", "57600", "115200"};
+  const std::string_view typed = Trimmed(answer);
+  for (std::string_view rate : kRates) {
+    if (typed == rate) return true;
+  }
+  return false;
+}
+
+bool AskNumber(State& st, Platform& p, std::string_view question, float& out, float least,
+               float most, std::string_view what) {
+  bool refused = false;
+  for (;;) {
+    std::string prompt(question);
+    std::string answer;
+    float value = 0;
+    PromptText(st, p, prompt, answer, value);
+    if (p.host.ShouldStop() || Trimmed(answer).empty()) {
+      Taken(st, p, refused);
+      return false;
+    }
+    const std::optional<float> number = NumberText(answer);
+    if (number && *number >= least && *number <= most) {
+      Taken(st, p, refused);
+      out = *number;
+      return true;
+    }
+    const std::string range = most >= std::numeric_limits<float>::max()
+                                  ? "of at least " + Shown(least)
+                                  : "from " + Shown(least) + " to " + Shown(most);
+    Refuse(st, p,
+           "BAD " + std::string(what) + " " + answer + "! Type a number " + range +
+               " (ENTER keeps " + Shown(out) + ")");
+    refused = true;
+  }
+}
+
+std::string AskBaud(State& st, Platform& p, std::string_view question, const std::string& now) {
+  bool refused = false;
+  for (;;) {
+    std::string prompt(question);
+    std::string answer;
+    float value = 0;
+    PromptText(st, p, prompt, answer, value);
+    if (p.host.ShouldStop() || Trimmed(answer).empty()) {
+      Taken(st, p, refused);
+      return now;
+    }
+    if (IsBaudRate(answer)) {
+      Taken(st, p, refused);
+      return std::string(Trimmed(answer));
+    }
+    Refuse(st, p,
+           "BAD BAUD RATE " + answer + "! Type 300, 1200, 2400, 4800, 9600, 19200 ... 115200");
+    refused = true;
+  }
+}
+
+std::string AskPort(State& st, Platform& p, std::string_view question, std::string_view otherwise) {
+  bool refused = false;
+  for (;;) {
+    const std::string key = PromptKey(st, p, question);
+    if (p.host.ShouldStop() || key.empty()) {
+      Taken(st, p, refused);
+      return std::string(otherwise);
+    }
+    if (key == "N" || (key.size() == 1 && key[0] >= '1' && key[0] <= '4')) {
+      Taken(st, p, refused);
+      return key;
+    }
+    const std::string shown = Printable(key);
+    Refuse(st, p,
+           "BAD PORT" + (shown.empty() ? "" : " " + shown) + "! Type 1, 2, 3, 4 or N for none");
+    refused = true;
+  }
+}
+
+}  // namespace kivo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "station/state.h"
+
+namespace kivo {
+
+// Hours from UTC that a clock can be set to.
+inline constexpr float kLeastZone = -12;
+inline constexpr float kMostZone = 14;
+
+// A typed number: an optional sign, digits with an optional fraction, blanks
+// around it; nothing for anything else ("9600x", "EST", "").
+std::optional<float> NumberText(std::string_view answer);
+// One of the rates a serial port runs at (300 ... 115200), as typed.
+bool IsBaudRate(std::string_view answer);
+
+// A number at the line prompt. An answer that is no number or lies outside
+// least..most is refused on the prompt row (what names the value) and asked
+// again, so it is never kept. False when Enter alone left out as it was.
+bool AskNumber(State& st, Platform& p, std::string_view question, float& out, float least,
+               float most, std::string_view what);
+// A baud rate at the line prompt, refused and asked again until it is one a
+// port runs at; Enter alone keeps now.
+std::string AskBaud(State& st, Platform& p, std::string_view question, const std::string& now);
+// A one-key port answer "1".."4" or "N" (for none); any other key is refused
+// and asked again. Enter alone (or no key in time) gives otherwise.
+std::string AskPort(State& st, Platform& p, std::string_view question, std::string_view otherwise);
+
+}  // namespace kivo

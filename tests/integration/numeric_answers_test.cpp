@@ -1,0 +1,112 @@
+// The numbers a new station is asked for at set-up, and the SETUP and
+// CONTROLS menus' numbers, typed wrong first: each wrong answer is refused on
+// the prompt row and asked again, and only the right one is kept and saved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gfx/png.h"
+#include "gfx/screen.h"
+#include "headless_home.h"
+
+namespace kivo {
+namespace {
+
+// One Enter for each page of the first-run text, before the questions.
+std::string PastTheFirstRunText(const test::HeadlessHome& home) {
+  std::string keys;
+  for (const std::string& line : test::SplitLines(home.Read("SYSTEM/ANETEXT.SYS"))) {
+    if (line.rfind("+2", 0) == 0) keys += "{Enter}";
+  }
+  return keys;
+}
+
+// True when the text stands at a text row and column (43 rows) of the
+// picture, as the same text printed on a fresh screen looks.
+::testing::AssertionResult Shows(const std::string& png, int row, int col, const std::string& text,
+                                 int colour = 15) {
+  gfx::IndexedImage image;
+  std::string why;
+  if (!gfx::ReadPng(png, &image, &why)) return ::testing::AssertionFailure() << why;
+  gfx::Screen expected;
+  expected.SetTextRows(43);
+  expected.PrintAt(row, col, text, colour);
+  const int h = expected.cellHeight();
+  // The outer pixels of a cell, and the row frame's left edge, may carry a frame.
+  for (int y = (row - 1) * h + 1; y < row * h - 1; ++y) {
+    for (int x = std::max(1, (col - 1) * 8); x < (col - 1 + static_cast<int>(text.size())) * 8;
+         ++x) {
+      const uint32_t got =
+          image.palette[image.pixels[static_cast<std::size_t>(y * image.width + x)]];
+      if (got != expected.Rgb(expected.Point(x, y))) {
+        return ::testing::AssertionFailure() << "row " << row << " does not show \"" << text
+                                             << "\" (pixel " << x << "," << y << ")";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The settings the next start reads from the saved configuration.
+test::StateDump NextStart(const test::HeadlessHome& home) {
+  EXPECT_EQ(home.Run({"--run-seconds", "3", "--dump-state", home.File("next.txt")}), 0);
+  return test::StateDump(home.Read("next.txt"));
+}
+
+TEST(NumericAnswers, ANewStationKeepsOnlyTheAnswersInRange) {
+  test::HeadlessHome home;
+  const std::string keys = "{Wait 1}" + PastTheFirstRunText(home) +
+                           "K1ABC{Enter}"
+                           "71"                                      // TNC port: 7 refused
+                           "11234{Enter}9600x{Enter}9600{Enter}"     // TNC baud: two refused
+                           "{Enter}{Enter}{Enter}"                   // band, model, dual
+                           "L"                                       // local clock
+                           "15{Enter}-13{Enter}EST{Enter}-6{Enter}"  // zone: three refused
+                           "92"                                      // telnet port: 9 refused
+                           "2300000{Enter}19200{Enter}"              // telnet baud: one refused
+                           "{Wait 3}{Esc}"  // from the internet port's terminal to the map
+                           "{Wait 2}{Alt-S}S{Enter}{Wait 3}";
+  ASSERT_EQ(
+      home.Run({"--keys", keys, "--run-seconds", "40", "--dump-state", home.File("dump.txt")}), 0);
+  // What the run kept, and what was saved for the next start to read.
+  for (const test::StateDump& dump : {test::StateDump(home.Read("dump.txt")), NextStart(home)}) {
+    EXPECT_EQ(dump.values.at("MyCall"), "K1ABC");
+    EXPECT_EQ(dump.values.at("TncPortName"), "COM1:");
+    EXPECT_EQ(dump.values.at("TncBaud"), "9600");
+    EXPECT_EQ(dump.values.at("ClockIsZulu"), "0");
+    EXPECT_EQ(dump.values.at("TimeZone"), "-6");
+    EXPECT_EQ(dump.values.at("TelnetPortName"), "COM2:");
+    EXPECT_EQ(dump.values.at("TelnetBaud"), "19200");
+  }
+}
+
+TEST(NumericAnswers, TheRefusalIsSaidOnThePromptRowWhileTheQuestionIsAskedAgain) {
+  if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
+  test::HeadlessHome home;
+  const std::string shot = home.File("zone.png");
+  const std::string keys = "{Wait 1}" + PastTheFirstRunText(home) + "K1ABC{Enter}NL15{Enter}";
+  ASSERT_EQ(home.Run({"--keys", keys, "--run-seconds", "8", "--screenshot-at", "6:" + shot}), 0);
+  EXPECT_TRUE(Shows(shot, 42, 1, "BAD TIME ZONE 15! Type a number from -12 to 14 (ENTER keeps 0)"));
+  EXPECT_TRUE(Shows(shot, 41, 1, " Enter Time Zone (-5 if EST, -8 if PST etc)"));
+}
+
+// A configured station: SETUP Other Zone and CONTROLS Cw Setspeed.
+TEST(NumericAnswers, TheMenusKeepOnlyTheAnswersInRange) {
+  test::HeadlessHome home;
+  home.WriteConfig(test::BostonStation(false, "Harbour watch"));
+  const std::string keys =
+      "{Wait 1}{Alt-S}OZ15{Enter}abc{Enter}-3.5{Enter}"  // zone: two refused
+      "{Wait 1}CCS0{Enter}100{Enter}25{Enter}"           // Morse speed: two refused
+      "{Wait 1}{Alt-S}S{Enter}{Wait 3}";
+  ASSERT_EQ(
+      home.Run({"--keys", keys, "--run-seconds", "20", "--dump-state", home.File("dump.txt")}), 0);
+  for (const test::StateDump& dump : {test::StateDump(home.Read("dump.txt")), NextStart(home)}) {
+    EXPECT_EQ(dump.values.at("TimeZone"), "-3.5");
+    EXPECT_EQ(dump.values.at("CwSpeed"), "25");
+  }
+}
+
+}  // namespace
+}  // namespace kivo
