@@ -188,12 +188,20 @@ struct StationFrame {
   Rgb picture;
 };
 
+// Where the test reaches the console, and the token header it needs there.
+struct Console {
+  int port = 0;
+  std::string header;
+  std::string Get(const std::string& path) const {
+    return RawExchange(port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + header +
+                                 "Connection: close\r\n\r\n");
+  }
+};
+
 // The station's own picture of now, with its frame number.
-StationFrame StationPicture(int port, const std::string& dir) {
+StationFrame StationPicture(const Console& console, const std::string& dir) {
   StationFrame f;
-  const std::string answer = RawExchange(port,
-                                         "GET /screen.png HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                         "Connection: close\r\n\r\n");
+  const std::string answer = console.Get("/screen.png");
   const std::size_t at = answer.find("X-Kivo-Frame: ");
   if (at != std::string::npos) f.number = std::stoull(answer.substr(at + 14));
   const std::string path = dir + "/station.png";
@@ -228,17 +236,14 @@ double Mismatch(const Rgb& station, const Rgb& shown) {
   return double(wrong) / (double(station.width) * station.height);
 }
 
-json Status(int port) {
-  return json::parse(BodyOf(RawExchange(port,
-                                        "GET /status.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                        "Connection: close\r\n\r\n")),
-                     nullptr, false);
+json Status(const Console& console) {
+  return json::parse(BodyOf(console.Get("/status.json")), nullptr, false);
 }
 
 // Waits until the browser shows the station's newest frame, then compares
 // the two pictures; the mismatch, or 1 when they never met.
-double CompareNow(Browser& browser, const std::string& element, int port, const std::string& dir,
-                  const std::string& name) {
+double CompareNow(Browser& browser, const std::string& element, const Console& port,
+                  const std::string& dir, const std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const StationFrame before = StationPicture(port, dir);
     const json shown = browser.Script("return document.getElementById('screen').dataset.frame;");
@@ -259,17 +264,20 @@ double CompareNow(Browser& browser, const std::string& element, int port, const 
   return 1;
 }
 
-TEST(Browser, ShowsTheStationsPictureTypesAndClicks) {
-  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
-    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
+// The console served at the address, seen, typed on and clicked in the browser.
+void BrowseTheConsole(const std::string& serve) {
   test::HeadlessHome home;
   home.WriteConfig(test::BostonStation(false, "Browser"));
-  test::StationProcess station(
-      {"--home", home.path(), "--serve", "127.0.0.1:0", "--keys", "{Wait 1}"},
-      home.File("stderr.txt"));
-  const std::string address = station.ConsoleAddress();
+  test::StationProcess station({"--home", home.path(), "--serve", serve, "--keys", "{Wait 1}"},
+                               home.File("stderr.txt"));
+  std::string address = station.ConsoleAddress();
   ASSERT_FALSE(address.empty()) << station.Errors();
-  const int port = std::atoi(address.c_str() + address.find(':') + 1);
+  Console port;
+  port.port = std::atoi(address.c_str() + address.find(':') + 1);
+  if (const std::size_t at = address.find("?token="); at != std::string::npos)
+    port.header = "X-Kivo-Token: " + address.substr(at + 7) + "\r\n";
+  // An open address is reached here through this computer's own.
+  if (address.rfind("0.0.0.0:", 0) == 0) address.replace(0, 7, "127.0.0.1");
   for (int i = 0; i < 200 && Status(port)["page"] != "MAP"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
@@ -305,6 +313,19 @@ TEST(Browser, ShowsTheStationsPictureTypesAndClicks) {
   EXPECT_NE(StationPicture(port, home.path()).picture.pixels, beforeClick.picture.pixels);
 
   EXPECT_EQ(station.StopWith(SIGTERM), 0);
+}
+
+TEST(Browser, ShowsTheStationsPictureTypesAndClicks) {
+  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
+    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
+  BrowseTheConsole("127.0.0.1:0");
+}
+
+// As a browser on another computer would, with the token in the address.
+TEST(Browser, OperatesAnOpenAddressWithTheToken) {
+  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
+    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
+  BrowseTheConsole("0.0.0.0:0");
 }
 
 }  // namespace
