@@ -28,6 +28,9 @@ struct Options {
   std::string dumpState;
   int scale = 0;  // 0: the largest that fits, at most 2
   bool realtime = false;
+  // --serve HOST:PORT: the web console (port 0: any free one).
+  std::string serveHost;
+  int servePort = -1;
   bool help = false;
   // --stations: the station table's capacity; 0 leaves it to SYSTEM/KIVO.INI
   // (or the 340 of old).
