@@ -100,7 +100,8 @@ void BenchStation::Receive(const std::string& line) {
 
 void BenchStation::FillTable() {
   const std::vector<std::string>& lines = CorpusLines();
-  for (int pass = 0; pass < 2 && state.tables.stationCount < kStationCapacity - 1; ++pass) {
+  for (int pass = 0; pass < 2 && state.tables.stationCount < state.tables.StationCapacity() - 1;
+       ++pass) {
     for (const std::string& line : lines) Receive(line);
   }
 }

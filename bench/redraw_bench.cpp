@@ -45,8 +45,8 @@ void FillView(BenchStation& b, int inView) {
     r = r * 1103515245u + 12345u;
     return static_cast<double>((r >> 8) % 10000) / 10000 * 2 - 1;
   };
-  for (int i = 0; b.state.tables.stationCount < kStationCapacity - 1 && i < 4 * kStationCapacity;
-       ++i) {
+  const int capacity = b.state.tables.StationCapacity();
+  for (int i = 0; b.state.tables.stationCount < capacity - 1 && i < 4 * capacity; ++i) {
     double lat = s.centerLat + unit() * halfLat;
     double lonWest = s.centerLon + unit() * halfLon;
     if (i % 10 >= inView) lat = s.centerLat + (unit() > 0 ? 1 : -1) * range / 50 * 3;
@@ -77,8 +77,14 @@ int OnScreen(BenchStation& b) {
 
 // The stations as the redraw draws them after the map; inView of every ten
 // rows lie on the screen.
-void BM_DefaultViewStations(benchmark::State& state, int inView) {
+void BM_DefaultViewStations(benchmark::State& state, int inView, int capacity) {
   BenchStation b;
+  if (capacity != b.state.tables.StationCapacity()) {
+    // A bigger table, as a station joined to the internet sizes it at start.
+    const Record80 own = b.state.tables.stationRecord[0];
+    b.state.tables.SizeStationTable(capacity);
+    b.state.tables.stationRecord[0] = own;
+  }
   SelectMap(b.state, b.platform);
   FillView(b, inView);
   RedrawMap(b.state, b.platform);
@@ -93,9 +99,12 @@ void BM_DefaultViewStations(benchmark::State& state, int inView) {
   state.counters["stations"] = b.state.tables.stationCount + 1;
   state.counters["on_screen"] = OnScreen(b);
 }
-BENCHMARK_CAPTURE(BM_DefaultViewStations, all_in_view, 10)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_DefaultViewStations, tenth_in_view, 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_DefaultViewStations, none_in_view, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DefaultViewStations, all_in_view, 10, 340)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DefaultViewStations, tenth_in_view, 1, 340)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DefaultViewStations, none_in_view, 0, 340)->Unit(benchmark::kMicrosecond);
+// 20 000 rows, 2 000 of them in view.
+BENCHMARK_CAPTURE(BM_DefaultViewStations, rows_20000_tenth_in_view, 1, 20000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole redraw (map, labels, stations) of the same view.
 void BM_DefaultViewRedraw(benchmark::State& state, bool stations) {

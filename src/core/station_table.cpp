@@ -14,16 +14,21 @@
 #include "core/prompt.h"
 #include "core/text_value.h"
 #include "gfx/screen.h"
+#include "platform/options.h"
 #include "text/text.h"
 
 namespace kivo {
+
+static_assert(kMinStationCapacity == kStationsOptionMin &&
+                  kMaxStationCapacity == kStationsOptionMax,
+              "--stations offers what the table can be sized to");
+
 namespace {
 
-constexpr int kFastAddWrap = kStationCapacity - 2;  // 338
-constexpr int kTrackSaveAt = kTrackRows - 2;        // 98
+constexpr int kTrackSaveAt = kTrackRows - 2;  // 98
 
 int MaxStationRow(const Tables& t) {
-  return std::clamp(t.stationCount, 0, kStationCapacity - 1);
+  return std::clamp(t.stationCount, 0, t.StationCapacity() - 1);
 }
 int MaxStatusRow(const Tables& t) {
   return std::clamp(t.statusCount, 0, kStatusCapacity - 1);
@@ -146,8 +151,9 @@ void FindStation(State& st, Platform& p, std::string_view key) {
   Tables& t = st.tables;
   // The server's connect-time burst is mostly new stations: skip the search.
   if (InFastAddWindow(st, p.clock)) {
-    if (++t.fastAddNext > kFastAddWrap) t.fastAddNext = 1;
-    t.currentStation = (t.stationCount < kFastAddWrap) ? -1 : t.fastAddNext;
+    const int wrap = t.StationCapacity() - 2;
+    if (++t.fastAddNext > wrap) t.fastAddNext = 1;
+    t.currentStation = (t.stationCount < wrap) ? -1 : t.fastAddNext;
     return;
   }
   StationIndex::Key buf;
@@ -224,8 +230,8 @@ void AddStation(State& st, Platform& /*p*/, std::string_view key) {
   Tables& t = st.tables;
   st.handover.dispositionTag = "Add:";
   t.stationCount = std::max(t.stationCount, 0) + 1;
-  if (t.stationCount >= kStationCapacity) {
-    t.stationCount = kStationCapacity;
+  if (t.stationCount >= t.StationCapacity()) {
+    t.stationCount = t.StationCapacity();
     DeleteStations(st, 1, 10);
   }
   const int row = t.stationCount;
@@ -241,7 +247,7 @@ void AddStation(State& st, Platform& /*p*/, std::string_view key) {
 void DeleteStations(State& st, int first, int count) {
   Tables& t = st.tables;
   // While AddStation makes room the count may stand at the capacity itself.
-  const int have = std::clamp(t.stationCount, 0, kStationCapacity);
+  const int have = std::clamp(t.stationCount, 0, t.StationCapacity());
   if (first < 1 || first > have || count < 1) return;
   count = std::min(count, have - first + 1);
   t.stationCount = have - count;
@@ -256,7 +262,7 @@ void DeleteStations(State& st, int first, int count) {
 
 void KillStation(State& st, Platform& p, int row) {
   Tables& t = st.tables;
-  if (row < 1 || row > std::min(t.stationCount, kStationCapacity - 1)) return;
+  if (row < 1 || row > std::min(t.stationCount, t.StationCapacity() - 1)) return;
   std::string answer;
   if (row != 1 && t.stationRecord[row].At(11) == '+') {
     answer = PromptKey(st, p, "KILL from everyone elses screen too (Y/N) [N]");
@@ -274,7 +280,7 @@ int PositionRow(State& st, std::string_view newText) {
   const Tables& t = st.tables;
   st.handover.positReady = false;
   const int row = t.currentStation;
-  if (row < 0 || row > std::min(t.stationCount, kStationCapacity - 1)) return -1;
+  if (row < 0 || row > std::min(t.stationCount, t.StationCapacity() - 1)) return -1;
   const Record80 text(newText);
   for (int c = 11; c <= 36; ++c) {
     if (text.At(c) == '%' || text.At(c) == '&') return -1;
@@ -284,7 +290,7 @@ int PositionRow(State& st, std::string_view newText) {
 
 void MarkPosition(State& st, int row, std::string_view newText) {
   Tables& t = st.tables;
-  if (row < 0 || row >= kStationRows) return;
+  if (row < 0 || row >= t.StationRows()) return;
   const RecordPosition pos = ReadRecordPosition(newText);
   if (row != 0) {
     const double radius = st.settings.alarmRadius;
@@ -300,7 +306,7 @@ void MarkPosition(State& st, int row, std::string_view newText) {
 }
 
 void PutPosition(State& st, int row, std::string_view newText) {
-  if (row < 0 || row >= kStationRows) return;
+  if (row < 0 || row >= st.tables.StationRows()) return;
   const Record80 text(newText);
   Record80& r = st.tables.stationRecord[row];
   const char storedType = r.At(11);
@@ -328,7 +334,7 @@ bool TrackHistoryFull(const State& st) {
 
 void ExtendTrack(State& st, int row) {
   Tables& t = st.tables;
-  if (row < 0 || row >= kStationRows) return;
+  if (row < 0 || row >= t.StationRows()) return;
   // A save that could not write (no directory) kept the rows; the oldest
   // then goes so that the history never runs past its table.
   if (t.trackCount >= kTrackSaveAt) {
@@ -351,7 +357,7 @@ void SortByTime(State& st, Platform& p) {
     const int n = MaxStationRow(t);
     // One dot a step for the table of old; a larger table still prints at
     // most that many.
-    const int dots = std::min(n, kStationCapacity - 1);
+    const int dots = std::min(n, kDefaultStationCapacity - 1);
     for (int i = 0; i < dots; ++i) p.screen.Print(".", colour);
     SortStationRows(st, n);
   } else {
@@ -423,7 +429,7 @@ void ShiftHourSlots(State& st) {
   const int hour = static_cast<int>(Val(std::string_view(t.localStamp).substr(2, 2)));
   const std::string label(1, static_cast<char>(32 + std::clamp(hour, 0, 23)));
   t.stationHeard[0].Set(label + std::string(t.stationHeard[0].view()));
-  for (int r = 1; r < kHeardRows; ++r) {
+  for (int r = 1; r < t.HeardRows(); ++r) {
     HeardRow& h = t.stationHeard[r];
     for (int c = HeardRow::kWidth; c > 1; --c) h.SetAt(c, h.At(c - 1));
     h.SetAt(1, ' ');
@@ -431,7 +437,7 @@ void ShiftHourSlots(State& st) {
 }
 
 void CountHeard(State& st, int row) {
-  if (row < 0 || row >= kHeardRows) return;
+  if (row < 0 || row >= st.tables.HeardRows()) return;
   HeardRow& h = st.tables.stationHeard[row];
   const int code = static_cast<unsigned char>(h.At(1));
   h.SetAt(1, static_cast<char>(std::clamp(code + 1, 33, 127)));

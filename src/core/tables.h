@@ -1,19 +1,21 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/fixed_row.h"
 #include "core/station_index.h"
 
 namespace kivo {
 
-inline constexpr int kStationCapacity = 340;
-inline constexpr int kStationRows = 342;  // rows 0..341 of the record and path arrays
-inline constexpr int kHeardRows = 343;    // row 342 counts queries per hour
-inline constexpr int kStationTimeRows = 341;
-inline constexpr int kSpareStationRow = 340;  // scratch row used while redrawing a station
+// The station table's capacity is chosen at start; a station that sets
+// none has the 340 rows of old.
+inline constexpr int kDefaultStationCapacity = 340;
+inline constexpr int kMinStationCapacity = 20;
+inline constexpr int kMaxStationCapacity = 20000;
 inline constexpr int kStatusCapacity = 190;
 inline constexpr int kStatusRows = 192;
 inline constexpr int kTrafficRows = 192;
@@ -47,14 +49,36 @@ inline constexpr Field kComment{45, 36};
 // Every shared table at its fixed capacity, with its count and ring positions.
 // Row numbers are plain ints; -1 means none.
 struct Tables {
-  std::array<Record80, kStationRows> stationRecord{};
-  std::array<PathRow, kStationRows> stationPath{};
-  std::array<HeardRow, kHeardRows> stationHeard{};
-  std::array<float, kStationTimeRows> stationDueTime{};
-  std::array<int16_t, kStationTimeRows> stationTxStep{};
+  Tables() { SizeStationTable(kDefaultStationCapacity); }
+
+  // Sizes the station table and its parallel rows, emptied; done once at
+  // start, before anything holds a row.
+  void SizeStationTable(int capacity) {
+    stationCapacity_ = std::clamp(capacity, kMinStationCapacity, kMaxStationCapacity);
+    const auto rows = static_cast<std::size_t>(StationRows());
+    stationRecord.assign(rows, Record80{});
+    stationPath.assign(rows, PathRow{});
+    stationHeard.assign(static_cast<std::size_t>(HeardRows()), HeardRow{});
+    stationDueTime.assign(static_cast<std::size_t>(StationTimeRows()), 0.0f);
+    stationTxStep.assign(static_cast<std::size_t>(StationTimeRows()), int16_t{0});
+    stationCount = 0;
+    stationIndex.Size(StationRows());
+  }
+
+  int StationCapacity() const { return stationCapacity_; }
+  int StationRows() const { return stationCapacity_ + 2; }  // rows 0..capacity+1
+  int HeardRows() const { return stationCapacity_ + 3; }    // the last row counts queries per hour
+  int StationTimeRows() const { return stationCapacity_ + 1; }
+  int SpareStationRow() const { return stationCapacity_; }  // scratch row used while redrawing
+
+  std::vector<Record80> stationRecord;
+  std::vector<PathRow> stationPath;
+  std::vector<HeardRow> stationHeard;
+  std::vector<float> stationDueTime;
+  std::vector<int16_t> stationTxStep;
   int stationCount = 0;
   // Rows 1..stationCount by call; kept by the station table operations.
-  StationIndex stationIndex{kStationRows};
+  StationIndex stationIndex;
 
   std::array<Record80, kStatusRows> statusTable{};
   int statusCount = 0;
@@ -106,6 +130,9 @@ struct Tables {
   std::string localStamp = "010000";
   std::string zuluStamp = "010000z";
   std::string localStampSp = "010000 ";
+
+ private:
+  int stationCapacity_ = kDefaultStationCapacity;
 };
 
 }  // namespace kivo

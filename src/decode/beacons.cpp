@@ -19,7 +19,7 @@ void BeaconScheduler(State& st, Platform& p) {
     tx.statusDue = s.statusInterval;
     tx.positDue = s.positInterval;
     for (int i = 1; i <= 10 && i < kMessageRows; ++i) t.outgoingDueTime[i] = t.outgoingInterval[i];
-    for (int row = 1; row <= t.stationCount && row < kStationTimeRows; ++row) {
+    for (int row = 1; row <= t.stationCount && row < st.tables.StationTimeRows(); ++row) {
       t.stationDueTime[row] = t.stationTxStep[row];
     }
   }

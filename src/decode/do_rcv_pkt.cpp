@@ -31,8 +31,8 @@ namespace {
 // The longest legal frame: today's paths and comments run well past 150.
 constexpr int kLongLine = 512;
 
-bool IsRow(int row) {
-  return row >= 0 && row < kStationRows;
+bool IsRow(const Tables& t, int row) {
+  return row >= 0 && row < t.StationRows();
 }
 
 bool SourceStart(char c) {
@@ -107,7 +107,7 @@ void ItemToObject(State& st, RcvPacket& pkt) {
 // the line, or only the one inside the source call.
 void RecordPath(State& st, const RcvPacket& pkt) {
   const int row = st.tables.currentStation;
-  if (!IsRow(row)) return;
+  if (!IsRow(st.tables, row)) return;
   PathRow& path = st.tables.stationPath[static_cast<std::size_t>(row)];
   const int star = InStr(pkt.line, "*");
   const char direct = (star == 0 || star <= pkt.callLen) ? '*' : path.At(1);
@@ -148,7 +148,8 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
 
   if (t.currentStation > 0) CountHeard(st, t.currentStation);
   const int tcpip = InStr(5, pkt.line, "TCPIP");
-  if (tcpip > 0 && tcpip < pkt.headerEnd && t.currentStation > 0 && IsRow(t.currentStation)) {
+  if (tcpip > 0 && tcpip < pkt.headerEnd && t.currentStation > 0 &&
+      IsRow(st.tables, t.currentStation)) {
     // Internet stations are looked up again by the store; their count goes with them.
     pkt.heardSetAside = true;
     pkt.setAsideHeard = t.stationHeard[static_cast<std::size_t>(t.currentStation)];
@@ -244,7 +245,8 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
       st.decode.connectNotice = pkt.line;
     } else if (pkt.shownLength > kLongLine) {
       h.dispositionTag = "Long";
-    } else if (t.pendingGpsRow >= 0 && IsRow(t.pendingGpsRow) && Mid(pkt.line, 4, 4) == "VTG,") {
+    } else if (t.pendingGpsRow >= 0 && IsRow(st.tables, t.pendingGpsRow) &&
+               Mid(pkt.line, 4, 4) == "VTG,") {
       h.dispositionTag = "LN2:";
       t.currentStation = t.pendingGpsRow;
       h.senderKey =

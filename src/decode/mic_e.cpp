@@ -148,7 +148,7 @@ void DecodeMicE(State& st, Platform& /*p*/, RcvPacket& pkt, std::string_view des
   } else {
     suffix += "/M" + std::to_string(code) + "/" + std::string(MicEStatusText(code));
     const int row = t.currentStation;
-    if (code >= 6 && row >= 0 && row < kStationRows) {
+    if (code >= 6 && row >= 0 && row < st.tables.StationRows()) {
       t.stationRecord[static_cast<std::size_t>(row)].SetAt(10, 'A');
       t.alarmStation = row;
     }

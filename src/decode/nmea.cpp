@@ -29,8 +29,8 @@ constexpr int kAltitudeCol = 63;
 constexpr int kLongestLine = 512;
 constexpr std::string_view kDestSymbols = "B-33,P00,M05,H08,L32,J74,O-33,A00,N05,D08,S32,Q74";
 
-bool IsRow(int row) {
-  return row >= 0 && row < kStationRows;
+bool IsRow(const Tables& t, int row) {
+  return row >= 0 && row < t.StationRows();
 }
 
 // Up to n characters of the field at position, cut at its end and filled
@@ -167,7 +167,7 @@ std::string NmeaTime(std::string_view line, int& position, std::string_view zulu
 
 std::string GpsSymbol(const State& st, int row, std::string_view destKey) {
   const Tables& t = st.tables;
-  if (!IsRow(row)) return "//";
+  if (!IsRow(st.tables, row)) return "//";
   const Record80& r = t.stationRecord[static_cast<std::size_t>(row)];
   if (row == 0) return {r.At(rec::kTable.col), r.At(rec::kSymbol.col)};
 
@@ -220,14 +220,14 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
   const std::string origin = he > 4 ? "/raw*" : "/KIVO";
   const std::string key = PadKey(h.senderKey);
   // A bare line already knows its row (the own one, or the one waiting for its VTG).
-  if (!(he == 0 && IsRow(t.currentStation) &&
+  if (!(he == 0 && IsRow(st.tables, t.currentStation) &&
         t.stationRecord[static_cast<std::size_t>(t.currentStation)].Get(rec::kCall) == key)) {
     FindStation(st, p, key);
   }
   const bool added = t.currentStation < 0;
   if (added) AddStation(st, p, key);
   const int row = t.currentStation;
-  if (!IsRow(row)) return;
+  if (!IsRow(st.tables, row)) return;
   // A fix that waits for another station's VTG is stored as it stands when
   // this station's own fix comes.
   const bool otherWaiting = d.gpsPairOpen && t.pendingGpsRow >= 0 && t.pendingGpsRow != row;

@@ -108,7 +108,7 @@ void EnterMessage(State& st, Platform& p, bool reply) {
 
   std::string prefix = "To ";
   std::string addressee;
-  if (t.selectedStation >= 0 && t.selectedStation < kStationRows) {
+  if (t.selectedStation >= 0 && t.selectedStation < st.tables.StationRows()) {
     addressee =
         std::string(t.stationRecord[static_cast<std::size_t>(t.selectedStation)].Get(rec::kCall));
     t.selectedStation = -1;

@@ -21,8 +21,8 @@ using text::Upper;
 
 namespace {
 
-bool IsRow(int row) {
-  return row >= 0 && row < kStationRows;
+bool IsRow(const Tables& t, int row) {
+  return row >= 0 && row < t.StationRows();
 }
 
 bool IsOneOf(char c, std::string_view set) {
@@ -31,7 +31,7 @@ bool IsOneOf(char c, std::string_view set) {
 
 void RestoreHeard(State& st, const RcvPacket& pkt) {
   const int row = st.tables.currentStation;
-  if (pkt.heardSetAside && IsRow(row))
+  if (pkt.heardSetAside && IsRow(st.tables, row))
     st.tables.stationHeard[static_cast<std::size_t>(row)] = pkt.setAsideHeard;
 }
 
@@ -139,13 +139,13 @@ void FinishPosition(State& st, Platform& p, RcvPacket& pkt, std::string_view key
   st.handover.positReady = true;
   st.handover.dispositionTag = "Pos:";
   if (t.currentStation < 0) AddStation(st, p, key);
-  if (text::StartsWith(st.handover.destKey, "SPCL") && IsRow(t.currentStation)) {
+  if (text::StartsWith(st.handover.destKey, "SPCL") && IsRow(st.tables, t.currentStation)) {
     t.stationRecord[static_cast<std::size_t>(t.currentStation)].SetAt(10, 'S');
   }
 }
 
 bool PositChanged(State& st, Platform& p, std::string_view newText, int row) {
-  if (!IsRow(row)) return false;
+  if (!IsRow(st.tables, row)) return false;
   const Settings& s = st.settings;
   const Record80& old = st.tables.stationRecord[static_cast<std::size_t>(row)];
   const Record80 now(newText);

@@ -24,8 +24,8 @@ constexpr int kOwnReportHoldSec = 600;
 constexpr char kDegree = '\xF8';
 constexpr char kInch = '"';
 
-bool IsRow(int row) {
-  return row >= 0 && row < kStationRows;
+bool IsRow(const Tables& t, int row) {
+  return row >= 0 && row < t.StationRows();
 }
 
 std::string Pad3(double value) {
@@ -138,9 +138,9 @@ void DecodeRawWeather(State& st, Platform& p, RcvPacket& pkt, int skip) {
   RawWeatherForm(pkt.Payload(), payloadLength);
   const std::string data(From(pkt.line, pkt.headerEnd + skip));
 
-  if (!IsRow(t.currentStation)) AddStation(st, p, h.senderKey);
+  if (!IsRow(st.tables, t.currentStation)) AddStation(st, p, h.senderKey);
   const int row = t.currentStation;
-  if (!IsRow(row)) return;
+  if (!IsRow(st.tables, row)) return;
   const std::string w = WxText(st, p, data, payloadLength, row);
   Record80& stored = t.stationRecord[static_cast<std::size_t>(row)];
   stored.Put(rec::kSymbol, "_");
@@ -156,7 +156,7 @@ void DecodePositionlessWeather(State& st, Platform& /*p*/, RcvPacket& pkt) {
   Handover& h = st.handover;
   Tables& t = st.tables;
   const int row = t.currentStation;
-  if (row < 1 || row >= kStationRows) return;
+  if (row < 1 || row >= st.tables.StationRows()) return;
   const std::string_view payload = pkt.Payload();
   Record80 text(std::string(t.stationRecord[static_cast<std::size_t>(row)].Get(1, 36)) + "_" +
                 std::string(Mid(payload, 11, 3)) + "/" + std::string(From(payload, 15)));
@@ -223,7 +223,7 @@ WxSummaryText WxSummary(std::string_view r, bool metric) {
 
 void WxWatchReport(State& st, Platform& p) {
   const int row = st.tables.wxWatchRow;
-  if (!IsRow(row)) return;
+  if (!IsRow(st.tables, row)) return;
   // A weather record not stored yet is the report just heard; show that one.
   const Handover& h = st.handover;
   const bool fresh =

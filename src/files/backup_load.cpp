@@ -16,8 +16,7 @@
 namespace kivo {
 namespace {
 
-constexpr int kStatusLast = kStatusCapacity - 1;    // 189
-constexpr int kStationLast = kStationCapacity - 1;  // 339
+constexpr int kStatusLast = kStatusCapacity - 1;  // 189
 constexpr int kRestoredTraffic = 48;
 constexpr int kRestoredOutgoing = 9;
 constexpr int kRestoredIncoming = 22;
@@ -99,6 +98,22 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
   Tables& t = st.tables;
   if (t.stationCount < 1 || t.statusCount < 1) mode = LoadMode::kLoad;
   const bool load = mode == LoadMode::kLoad;
+  const int kStationLast = t.StationCapacity() - 1;  // 339 unless chosen otherwise
+  // A file of more stations than the table holds gives it its newest, the
+  // last in the file (the table is saved oldest first); the paths and heard
+  // rows that go with the older ones are passed over with them.
+  int oldStations = 0;
+  if (load) {
+    int records = 0;
+    for (const std::string& line : lines) {
+      if (line.size() > 1 && line[0] == 'p' && line[1] == ',' && SoundText(line)) ++records;
+    }
+    oldStations = std::max(records - kStationLast, 0);
+  }
+  int fileRecord = 0;
+  int filePath = 0;
+  int fileHeard = 0;
+  int leftOut = oldStations;
   // Bad counts from elsewhere must not send the rows below out of their tables.
   t.stationCount = std::clamp(t.stationCount, 0, kStationLast);
   t.statusCount = std::clamp(t.statusCount, 0, kStatusLast);
@@ -166,11 +181,13 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
             filePaths.emplace_back(text);
           break;
         }
+        if (++filePath <= oldStations) break;
         // Paths stay beside their records: both stop at the table's last row.
         if (++pathRow > kStationLast) pathRow = kStationLast;
         t.stationPath[pathRow].Set(text);
         break;
       case 'p': {
+        if (load && ++fileRecord <= oldStations) break;
         const Record80 incoming(ConvertOldRecord(text));
         int row = load ? 0 : std::max(FindStationRow(t, incoming.Get(rec::kCall)), 0);
         bool take = true;
@@ -178,7 +195,11 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
           // A station both pictures hold keeps one row, with the later report.
           take = Later(incoming, t.stationRecord[row], rec::kStamp.col);
         } else {
-          if (++t.stationCount >= kStationCapacity) t.stationCount = kStationLast;
+          if (++t.stationCount >= t.StationCapacity()) {
+            // A full table: the record takes the last row from its station.
+            t.stationCount = kStationLast;
+            ++leftOut;
+          }
           row = t.stationCount;
         }
         if (!load) {
@@ -219,6 +240,7 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
         break;
       case 'n':
         if (!load) break;
+        if (fileHeard++ > 0 && fileHeard - 1 <= oldStations) break;
         t.stationHeard[heardRow] = HeardText(text.size() > 9 ? text.substr(9) : std::string_view{});
         if (heardRow < kStationLast) ++heardRow;
         break;
@@ -234,6 +256,7 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
     t.stationPath[target.row].Set(i < filePaths.size() ? std::string_view(filePaths[i]) : " ");
   }
   st.files.skippedLines = skipped;
+  st.files.leftOutStations = leftOut;
 }
 
 void LoadBackup(State& st, Platform& p) {
@@ -269,6 +292,10 @@ void LoadBackup(State& st, Platform& p) {
     SelectMap(st, p);
   } else {
     ShowStatusPage(st, p);
+  }
+  // Over the page's title, so that the operator sees it whichever page came.
+  if (st.files.leftOutStations > 0) {
+    ShowTopLine(st, p, NumberText(st.files.leftOutStations) + "older stations left out", 12);
   }
 }
 

@@ -38,7 +38,7 @@ std::vector<std::string> BackupLines(const State& st) {
   std::vector<std::string> out;
   out.push_back("c," + NumberText(s.centerLat) + "," + NumberText(s.centerLon) + "," +
                 NumberText(s.mapRange));
-  const int stations = Last(t.stationCount, kStationCapacity);
+  const int stations = Last(t.stationCount, st.tables.StationCapacity());
   for (int r = 0; r <= Last(t.statusCount, kStatusCapacity); ++r)
     out.push_back(Line('l', t.statusTable[r].Trimmed()));
   for (int r = 1; r <= stations; ++r) out.push_back(Line('d', t.stationPath[r].Trimmed()));

@@ -24,6 +24,7 @@ struct FilesState {
   // Lines of the last backup, history or log read that were not sound
   // (unknown key, no comma, control bytes, numbers out of range) and skipped.
   int skippedLines = 0;
+  int leftOutStations = 0;  // the last backup read had more stations than the table holds
 };
 
 }  // namespace kivo

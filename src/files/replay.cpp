@@ -177,12 +177,12 @@ void Replay(State& st, Platform& p, LineSource source) {
     shown.resize(79, ' ');
     p.screen.PrintAt(st.screen.textRows, 1, shown, st.settings.foreColour);
     last = ReadRecordPosition(Record80(line).view());
-    st.tables.stationRecord[kSpareStationRow].Set(line);
-    if (f.replayFilter.size() > 1 && TrackLeftView(st, kSpareStationRow)) {
+    st.tables.stationRecord[st.tables.SpareStationRow()].Set(line);
+    if (f.replayFilter.size() > 1 && TrackLeftView(st, st.tables.SpareStationRow())) {
       SelectMap(st, p);
       Banner(st, p);
     }
-    DrawStationRow(st, p, kSpareStationRow, 1);
+    DrawStationRow(st, p, st.tables.SpareStationRow(), 1);
     ++f.replayLines;
     p.display.Present(p.screen);
 

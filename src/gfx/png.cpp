@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "gfx/screen.h"
@@ -41,17 +42,15 @@ int WritePng(const Screen& screen, int page, const std::string& path) {
   return WritePng(Capture(screen, page), path);
 }
 
-int WritePng(const IndexedImage& image, const std::string& path) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() < size_t(image.width) * size_t(image.height))
-    return err::kDeviceIo;
-  File f(std::fopen(path.c_str(), "wb"));
-  if (!f) return err::kDeviceIo;
+namespace {
+
+// The PNG of the image into an open stream; false when libpng gave up.
+bool EncodePng(const IndexedImage& image, FILE* f) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    return err::kDeviceIo;
+    return false;
   }
   // Two indices per byte.
   std::vector<png_byte> packed(size_t((image.width + 1) / 2) * size_t(image.height));
@@ -71,11 +70,9 @@ int WritePng(const IndexedImage& image, const std::string& path) {
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    f.reset();
-    std::remove(path.c_str());
-    return err::kDeviceIo;
+    return false;
   }
-  png_init_io(png, f.get());
+  png_init_io(png, f);
   png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 4,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -83,8 +80,40 @@ int WritePng(const IndexedImage& image, const std::string& path) {
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool Writable(const IndexedImage& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.pixels.size() >= size_t(image.width) * size_t(image.height);
+}
+
+}  // namespace
+
+int WritePng(const IndexedImage& image, const std::string& path) {
+  if (!Writable(image)) return err::kDeviceIo;
+  File f(std::fopen(path.c_str(), "wb"));
+  if (!f) return err::kDeviceIo;
+  if (!EncodePng(image, f.get())) {
+    f.reset();
+    std::remove(path.c_str());
+    return err::kDeviceIo;
+  }
   if (std::fflush(f.get()) != 0 || std::ferror(f.get())) return err::kDeviceIo;
   return 0;
+}
+
+std::string PngBytes(const IndexedImage& image) {
+  if (!Writable(image)) return {};
+  char* data = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&data, &size);
+  if (!f) return {};
+  const bool ok = EncodePng(image, f);
+  std::fclose(f);
+  std::string bytes = ok && data ? std::string(data, size) : std::string();
+  std::free(data);
+  return bytes;
 }
 
 bool ReadPng(const std::string& path, IndexedImage* out, std::string* whyNot) {

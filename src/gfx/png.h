@@ -24,6 +24,8 @@ IndexedImage Capture(const Screen& screen, int page, int x = 0, int y = 0, int w
 // Writes a page as a 16-colour paletted PNG; 0, or 57 when it cannot be written.
 int WritePng(const Screen& screen, int page, const std::string& path);
 int WritePng(const IndexedImage& image, const std::string& path);
+// The same PNG in memory; empty when it cannot be made.
+std::string PngBytes(const IndexedImage& image);
 
 // Reads a paletted PNG of at most 16 colours (such as WritePng's); false with
 // the reason for anything else.

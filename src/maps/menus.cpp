@@ -204,7 +204,7 @@ void OverlayMenu(State& st, Platform& p) {
     std::size_t bang = line.find('!');
     if (bang == std::string::npos) continue;
     int row = st.tables.stationCount + 1;
-    if (row >= kStationCapacity) row = kSpareStationRow;
+    if (row >= st.tables.StationCapacity()) row = st.tables.SpareStationRow();
     Record80& rec = st.tables.stationRecord[static_cast<std::size_t>(row)];
     rec.Clear();
     rec.Put(Field{1, 10}, line.substr(0, bang));
@@ -217,7 +217,7 @@ void OverlayMenu(State& st, Platform& p) {
     float x = Xval(pr, static_cast<float>(pos.lon));
     float y = Yval(pr, static_cast<float>(pos.lat));
     bool inView = x >= 0 && x < 640 && y >= 0 && y < static_cast<float>(p.screen.height());
-    if (answer == "A" && inView && row < kStationCapacity) ++st.tables.stationCount;
+    if (answer == "A" && inView && row < st.tables.StationCapacity()) ++st.tables.stationCount;
   }
   m.phgPlotMode = 0;
   m.showCalls = -1;
@@ -243,7 +243,7 @@ void TrafficPlot(State& st, Platform& p) {
     if (blank != std::string::npos) to.erase(blank);
     if (sender.empty()) continue;
     int from = -1, dest = -1;
-    for (int row = 0; row <= st.tables.stationCount && row < kStationRows; ++row) {
+    for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
       std::string_view call = st.tables.stationRecord[static_cast<std::size_t>(row)].Get(1, 9);
       if (from < 0 && call.substr(0, sender.size()) == sender) from = row;
       if (dest < 0 && !to.empty() && callOf(row) == to) dest = row;
@@ -462,7 +462,7 @@ void TakeHomeView(State& st) {
 
 void FitAllStations(State& st) {
   float maxLat = -90, maxLon = -180, minLat = 90, minLon = 180;
-  for (int row = 0; row <= st.tables.stationCount && row < kStationRows; ++row) {
+  for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
     RecordPosition pos =
         ReadRecordPosition(st.tables.stationRecord[static_cast<std::size_t>(row)].view());
     float lat = static_cast<float>(pos.lat);

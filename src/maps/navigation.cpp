@@ -14,7 +14,7 @@ void RecentreAtCursor(State& st, Platform& p) {
 
 void GoToStation(State& st, Platform& p) {
   const int row = st.tables.currentStation;
-  if (row < 0 || row >= kStationRows) return;
+  if (row < 0 || row >= st.tables.StationRows()) return;
   const RecordPosition pos =
       ReadRecordPosition(st.tables.stationRecord[static_cast<size_t>(row)].view());
   if (pos.lat != 0 && pos.lon != 0) {

@@ -267,7 +267,7 @@ void RedrawMap(State& st, Platform& p) {
   bool keyPending = PltLines(st, p);
   PlotBordersAndLabels(st, p);
   if (!keyPending) {
-    for (int row = 0; row <= st.tables.stationCount && row < kStationRows; ++row) {
+    for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
       if (StationRowInView(st, row)) DrawStationRow(st, p, row, 1);
     }
   }

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kCursorRadius = 4;
 constexpr int kCursorColour = 14;
-constexpr int kQueriesRow = kHeardRows - 1;
 
 constexpr const char* kMoveHint = " Move cursor down and hit ENTER for more options. ";
 constexpr const char* kFooter =
@@ -167,7 +166,9 @@ int Paginate(State& st, Platform& p, int& first, int count) {
   if (len < count) {
     const int page = (len - 2 + first) / len + 1;
     const int pages = count / len + 1;
-    Print(st, p, 5, 69, "Pg" + NumberText(page) + "of" + NumberText(pages));
+    const std::string text = "Pg" + NumberText(page) + "of" + NumberText(pages);
+    // A large table's page numbers move the text left to stay on the line.
+    Print(st, p, 5, std::min(69, 81 - static_cast<int>(text.size())), text);
   }
   p.screen.Locate(6, 1);
   return last;
@@ -203,7 +204,7 @@ void ShowPositionsPage(State& st, Platform& p) {
   Tables& t = st.tables;
   PositionsHeading(st, p);
   st.screen.currentPage = "POSITS";
-  const int count = Clamp(t.stationCount, 0, kStationRows - 1);
+  const int count = Clamp(t.stationCount, 0, st.tables.StationRows() - 1);
   PageState& pg = st.pages;
   pg.posLast = Paginate(st, p, pg.posFirst, count);
   int row = 6;
@@ -230,13 +231,13 @@ void ShowHeardPage(State& st, Platform& p) {
   Print(st, p, 2, 5, " HEARD @" + t.zuluStamp + " (per hr for last 23 hrs) ");
   Print(st, p, 2, 60, " Use F1 for HELP ");
   Print(st, p, 5, 1, "--------- " + std::string(70, '-'));
-  const int count = Clamp(t.stationCount, 0, kStationRows - 1);
+  const int count = Clamp(t.stationCount, 0, st.tables.StationRows() - 1);
   pg.posLast = Paginate(st, p, pg.posFirst, count);
   Print(st, p, 4, 1, "Time(Hrs) " + HeardSlots(t.stationHeard[0]));
   int row = 6;
   int r = pg.posFirst;
   if (pg.posFirst == 0) {
-    Print(st, p, row++, 1, "QUERIES   " + HeardSlots(t.stationHeard[kQueriesRow]));
+    Print(st, p, row++, 1, "QUERIES   " + HeardSlots(t.stationHeard[t.HeardRows() - 1]));
     r = 1;
   }
   for (; r <= pg.posLast; ++r, ++row) {
@@ -265,7 +266,7 @@ void ShowDigiPage(State& st, Platform& p) {
   Print(st, p, 4, 1,
         "*FROM     >TO..,DIGI-1,DIGI-2*,DIGI-3....:   (* Hit JUST-TCPIP for all IGATES)");
   Print(st, p, 5, 1, std::string(80, '-'));
-  const int count = Clamp(t.stationCount, 0, kStationRows - 1);
+  const int count = Clamp(t.stationCount, 0, st.tables.StationRows() - 1);
   pg.posLast = Paginate(st, p, pg.posFirst, count);
   const int from = tcpip ? 1 : pg.posFirst;
   const int to = tcpip ? count : pg.posLast;
@@ -327,7 +328,7 @@ void ShowAllTrafficPage(State& st, Platform& p) {
   const int last = Paginate(st, p, pg.trafficFirst, count);
   const int lastRow = LastListRow(st);
   const int selected = t.selectedStation;
-  if (selected >= 0 && selected < kStationRows) {
+  if (selected >= 0 && selected < st.tables.StationRows()) {
     TitleBox(st, p, 10);
     const std::string_view key = t.stationRecord[static_cast<std::size_t>(selected)].Get(1, 9);
     Print(st, p, 2, 21, "ONLY FROM THE STATION " + std::string(key));
@@ -589,7 +590,7 @@ void ShowListRow(State& st, Platform& p, int row, std::string_view tag) {
                  st.pages.statusFirst);
     return;
   }
-  if (row < 0 || row >= kStationRows) return;
+  if (row < 0 || row >= st.tables.StationRows()) return;
   ShowListLine(st, p, st.tables.stationRecord[static_cast<std::size_t>(row)].view(), " Pos",
                st.pages.posFirst);
 }

@@ -108,6 +108,9 @@ int CopyFile(const std::string& from, const std::string& to, std::string& whyNot
 int Seed(const std::string& from, const std::string& to, std::string& whyNot) {
   for (const std::string& n : Entries(from)) {
     if (n[0] == '.') continue;  // .gitkeep and friends
+    // The web console's page is built into the program and the service unit
+    // is the operator's to install: neither belongs in a station's home.
+    if (n == "web" || n == "kivo.service") continue;
     const std::string src = from + "/" + n;
     std::string have = Match(to, n);
     if (IsDir(src)) {

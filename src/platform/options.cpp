@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "platform/clock_text.h"
 #include "platform/errors.h"
@@ -53,6 +54,11 @@ std::string HelpText() {
          "  --dump-state FILE       write every table and setting as text at exit\n"
          "  --scale N               window size: N times 640 x 480\n"
          "  --realtime              headless, but on the real clock (for network peers)\n"
+         "  --stations N            the station table holds N stations (20 to 20000);\n"
+         "                          else \"stations=N\" in SYSTEM/KIVO.INI, else 340\n"
+         "  --serve HOST:PORT       headless on the real clock, with the web console on\n"
+         "                          HOST:PORT (127.0.0.1:8073); any address but this\n"
+         "                          computer's own asks for the token in WEBTOKEN.SYS\n"
          "  --export gpx|kml FILE   write the track histories (HSTS/*.HST) and the\n"
          "                          backup's stations (BAKS/BACKUP.BK) to FILE as GPX or\n"
          "                          KML, times in UTC, and stop; a .HST or .BK file\n"
@@ -187,6 +193,25 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
     } else if (arg == "--dump-state") {
       if (!need()) return err::kSyntax;
       o.dumpState = value;
+    } else if (arg == "--stations") {
+      if (!need()) return err::kSyntax;
+      if (!ToNumber(value, number) || number < kStationsOptionMin || number > kStationsOptionMax ||
+          number != static_cast<int>(number)) {
+        whyNot = "--stations wants a whole number from " + std::to_string(kStationsOptionMin) +
+                 " to " + std::to_string(kStationsOptionMax) + ", not \"" + value + "\"";
+        return err::kSyntax;
+      }
+      o.stations = static_cast<int>(number);
+    } else if (arg == "--serve") {
+      if (!need()) return err::kSyntax;
+      const size_t colon = value.rfind(':');
+      if (colon == std::string::npos || colon == 0 || !ToNumber(value.substr(colon + 1), number) ||
+          number < 0 || number > 65535 || number != static_cast<int>(number)) {
+        whyNot = "--serve wants HOST:PORT, not \"" + value + "\"";
+        return err::kSyntax;
+      }
+      o.serveHost = value.substr(0, colon);
+      o.servePort = static_cast<int>(number);
     } else if (arg == "--scale") {
       if (!need()) return err::kSyntax;
       if (!ToNumber(value, number) || number < 1 || number > 8 ||

@@ -5,6 +5,10 @@
 
 namespace kivo {
 
+// The capacities --stations takes (the table's own limits).
+inline constexpr int kStationsOptionMin = 20;
+inline constexpr int kStationsOptionMax = 20000;
+
 struct ScreenshotAt {
   double seconds = 0;
   std::string path;
@@ -24,7 +28,13 @@ struct Options {
   std::string dumpState;
   int scale = 0;  // 0: the largest that fits, at most 2
   bool realtime = false;
+  // --serve HOST:PORT: the web console (port 0: any free one).
+  std::string serveHost;
+  int servePort = -1;
   bool help = false;
+  // --stations: the station table's capacity; 0 leaves it to SYSTEM/KIVO.INI
+  // (or the 340 of old).
+  int stations = 0;
   // --export: "gpx" or "kml", the file written, and the one track file to
   // read (empty: every history and the backup).
   std::string exportFormat;

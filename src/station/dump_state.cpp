@@ -94,11 +94,12 @@ std::string DumpState(const State& st) {
   auto text = [](const std::string& row) { return std::string_view(row); };
   auto num = [](auto v) { return Num(static_cast<double>(v)); };
 
-  const int stations = std::clamp(t.stationCount, 0, kStationCapacity - 1);
+  const int stations = std::clamp(t.stationCount, 0, st.tables.StationCapacity() - 1);
   Rows0To(d, "StationRecord", t.stationRecord, stations, fixed);
   Rows0To(d, "StationPath", t.stationPath, stations, fixed);
   Rows0To(d, "StationHeard", t.stationHeard, stations, fixed);
-  d.Row("StationHeard", kHeardRows - 1, t.stationHeard[kHeardRows - 1].view());
+  d.Row("StationHeard", st.tables.HeardRows() - 1,
+        t.stationHeard[st.tables.HeardRows() - 1].view());
   Rows0To(d, "StationDueTime", t.stationDueTime, stations, num);
   Rows0To(d, "StationTxStep", t.stationTxStep, stations, num);
   Rows0To(d, "StatusTable", t.statusTable, t.statusCount, fixed);

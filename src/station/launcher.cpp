@@ -9,6 +9,7 @@
 
 #include "files/export.h"
 #include "files/file_names.h"
+#include "files/start_settings.h"
 #include "gfx/png.h"
 #include "gfx/screen.h"
 #include "platform/clock_text.h"
@@ -24,6 +25,8 @@
 #include "platform/posix/real_clock.h"
 #include "platform/serial_driver.h"
 #include "platform/stop_signal.h"
+#include "platform/web/console_devices.h"
+#include "station/console_handover.h"
 #include "station/dump_state.h"
 #include "station/state.h"
 #include "station/station.h"
@@ -196,11 +199,28 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   ScreenshotHost host(fe.host, fe.clock, fe.screen, o.screenshotsAt);
 
   auto state = std::make_unique<State>();
-  Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial, fe.speaker,
-                    fe.clock,  files,      *printer,    shell,    host};
+  int capacity = kDefaultStationCapacity;
+  if (o.stations > 0) {
+    capacity = o.stations;
+  } else {
+    std::string bad;
+    ReadStationCapacity(files, capacity, bad);
+    if (!bad.empty()) std::fprintf(stderr, "kivo: %s\n", bad.c_str());
+  }
+  state->tables.SizeStationTable(capacity);
+  Host* stationHost = &host;
+  std::unique_ptr<ConsoleHost> consoleHost;
+  if (fe.console) {
+    consoleHost =
+        std::make_unique<ConsoleHost>(host, *fe.console, *state, serial, fe.screen, fe.clock);
+    stationHost = consoleHost.get();
+  }
+  Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial,      fe.speaker,
+                    fe.clock,  files,      *printer,    shell,    *stationHost};
   host.WatchPorts(&serial);
   int status = RunStation(*state, platform, o.stationArgs);
   host.WatchPorts(nullptr);
+  if (consoleHost) consoleHost->ShowFrame();  // the last picture, e.g. the backup's notice
   if (!state->map.fatalMessage.empty())
     std::fprintf(stderr, "kivo: %s\n", state->map.fatalMessage.c_str());
   serial.Close(1);
@@ -224,7 +244,25 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   return status;
 }
 
-int RunHeadless(const Options& o) {
+namespace {
+
+// The headless devices, with the web console's in front when one serves.
+int RunHeadlessOn(const Options& o, ConsoleQueue* console, gfx::Screen& screen,
+                  HeadlessDisplay& display, ScriptedKeyboard& keys, HeadlessMouse& mouse,
+                  RecordingSpeaker& speaker, Clock& clock, Host& host) {
+  if (console) {
+    ConsoleKeyboard consoleKeys(*console, keys);
+    ConsoleMouse consoleMouse(*console, mouse);
+    FrontEnd fe{screen, display, consoleKeys, consoleMouse, speaker, clock, host, false, console};
+    return RunProgram(o, fe);
+  }
+  FrontEnd fe{screen, display, keys, mouse, speaker, clock, host, false};
+  return RunProgram(o, fe);
+}
+
+}  // namespace
+
+int RunHeadless(const Options& o, ConsoleQueue* console) {
   FakeClock fakeClock;
   fakeClock.Set(o.clock);
   RealClock realClock;
@@ -243,8 +281,22 @@ int RunHeadless(const Options& o) {
   RecordingSpeaker speaker(clock);
   HeadlessDisplay display;
   gfx::Screen screen;
-  FrontEnd fe{screen, display, keys, mouse, speaker, clock, host, false};
-  return RunProgram(o, fe);
+  if (o.realtime) {
+    // A service's log: one line as it starts and one as it ends.
+    std::fprintf(stderr, "kivo: headless on the real clock, home %s\n", ChooseHome(o.home).c_str());
+    std::fflush(stderr);
+  }
+  const int status = RunHeadlessOn(o, console, screen, display, keys, mouse, speaker, clock, host);
+  if (o.realtime) {
+    if (StopWantsBackup()) {
+      std::fprintf(stderr, "kivo: stopped by a signal; the run is kept in the backup\n");
+    } else if (StopSignalled()) {
+      std::fprintf(stderr, "kivo: stopped by an interrupt\n");
+    } else {
+      std::fprintf(stderr, "kivo: ended, status %d\n", status);
+    }
+  }
+  return status;
 }
 
 }  // namespace kivo

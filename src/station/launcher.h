@@ -8,6 +8,7 @@
 namespace kivo {
 
 class Clock;
+class ConsoleQueue;
 class Display;
 class Host;
 class Keyboard;
@@ -27,7 +28,8 @@ struct FrontEnd {
   Speaker& speaker;
   Clock& clock;
   Host& host;
-  bool terminalShell = true;  // false: no shell escape (headless runs)
+  bool terminalShell = true;        // false: no shell escape (headless runs)
+  ConsoleQueue* console = nullptr;  // the web console's hand-over, when one serves
 };
 
 // Prepares the home, checks the fonts, runs the station, then takes the
@@ -35,8 +37,9 @@ struct FrontEnd {
 // failure code after one clear message on stderr.
 int RunProgram(const Options& options, FrontEnd& frontEnd);
 
-// The whole headless program: simulated clock (or --realtime), scripted keys.
-int RunHeadless(const Options& options);
+// The whole headless program: simulated clock (or --realtime), scripted keys;
+// with a console, its keys and clicks come in and its frames go out too.
+int RunHeadless(const Options& options, ConsoleQueue* console = nullptr);
 
 // --export: the track histories and the backup's stations of the home (or
 // the one track file named) written as GPX or KML. Returns the exit status.

@@ -67,7 +67,7 @@ void ServerFeed(State& st, Platform& p) {
   if (!On(s.serverMode) || !On(s.xmtEnabled)) return;
   if (std::fabs(now - l.serverSendTime) <= s.serverPeriod) return;
   const Tables& t = st.tables;
-  const int stations = std::clamp(t.stationCount, 0, kStationCapacity - 1);
+  const int stations = std::clamp(t.stationCount, 0, st.tables.StationCapacity() - 1);
   for (int i = 0; i < 6 && stations > 0; ++i) {
     if (++l.serverStationPos > stations || l.serverStationPos < 1) l.serverStationPos = 1;
     const Record80& r = t.stationRecord[l.serverStationPos];

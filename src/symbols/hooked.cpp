@@ -41,7 +41,7 @@ std::string HeardSummary(const HeardRow& h) {
 }  // namespace
 
 void ShowHooked(State& st, Platform& p, int row) {
-  if (row < 0 || row >= kStationRows) return;
+  if (row < 0 || row >= st.tables.StationRows()) return;
   Tables& t = st.tables;
   SymbolState& ss = st.symbols;
   const Record80& r = t.stationRecord[static_cast<size_t>(row)];
@@ -105,7 +105,7 @@ void FindAtCursor(State& st, Platform& p) {
   Tables& t = st.tables;
   const float window = st.settings.mapRange * 0.0008f;
   int found = -1;
-  for (int row = std::min(t.stationCount, kStationRows - 1); row >= 0; --row) {
+  for (int row = std::min(t.stationCount, st.tables.StationRows() - 1); row >= 0; --row) {
     const RecordPosition pos = ReadRecordPosition(t.stationRecord[static_cast<size_t>(row)].view());
     if (std::fabs(pos.lat - st.map.cursorLat) < window &&
         std::fabs(pos.lon - st.map.cursorLon) < window) {
@@ -131,7 +131,7 @@ void FindAtCursor(State& st, Platform& p) {
 }
 
 void StepStation(State& st, Platform& p, int index, int direction) {
-  const int last = std::min(st.tables.stationCount, kStationRows - 1);
+  const int last = std::min(st.tables.stationCount, st.tables.StationRows() - 1);
   const int step = direction < 0 ? -1 : 1;
   bool inView = false;
   for (int tries = 0; tries <= last; ++tries) {

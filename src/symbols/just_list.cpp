@@ -20,7 +20,7 @@ void JustListPage(State& st, Platform& p, std::string_view filter) {
   int printed = 0;
   bool pageBreak = false;
   int start = std::max(0, ss.justStartRow);
-  for (int row = start; row <= t.stationCount && row < kStationRows; ++row) {
+  for (int row = start; row <= t.stationCount && row < st.tables.StationRows(); ++row) {
     const Record80& r = t.stationRecord[static_cast<size_t>(row)];
     const std::string symbol{r.At(27), r.At(37)};
     // Here "latest" means heard within two hours, whatever the colour.

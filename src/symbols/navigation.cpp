@@ -11,7 +11,7 @@
 namespace kivo {
 
 bool TrackLeftView(State& st, int row) {
-  if (row < 0 || row >= kStationRows) return false;
+  if (row < 0 || row >= st.tables.StationRows()) return false;
   // The report being stored is the one to follow, when it is this row's.
   const Record80& stored = st.tables.stationRecord[static_cast<std::size_t>(row)];
   const Record80 incoming(st.handover.newPositText);

@@ -131,7 +131,8 @@ bool Near(const State& st, double lat, double lon) {
 // when the columns they come from have changed.
 const RowPlace& PlaceOf(State& st, int row) {
   std::vector<RowPlace>& places = st.symbols.rowPlaces;
-  if (places.size() < static_cast<size_t>(kStationRows)) places.resize(kStationRows);
+  const size_t rows = static_cast<size_t>(st.tables.StationRows());
+  if (places.size() != rows) places.resize(rows);
   RowPlace& pl = places[static_cast<size_t>(row)];
   const std::string_view v = st.tables.stationRecord[static_cast<size_t>(row)].view();
   const std::string_view cols = v.substr(18, pl.columns.size());
@@ -156,7 +157,7 @@ float ViewLon(const State& st, float lon) {
 }  // namespace
 
 bool StationRowInView(State& st, int row) {
-  if (row < 0 || row >= kStationRows) return false;
+  if (row < 0 || row >= st.tables.StationRows()) return false;
   const Record80& r = st.tables.stationRecord[static_cast<size_t>(row)];
   if (r.At(27) == '\\' && r.At(37) == 'l') return true;  // an area reaches in from anywhere
   const RowPlace& pl = PlaceOf(st, row);
@@ -221,7 +222,7 @@ void DrawCallLabel(State& st, Platform& p, float x, float y, std::string_view sy
 UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_view filter,
                   int colourIndex, int mode) {
   UnitDrawn out;
-  if (row < 0 || row >= kStationRows) return out;
+  if (row < 0 || row >= st.tables.StationRows()) return out;
   SymbolState& ss = st.symbols;
   const Settings& s = st.settings;
   const MapState& m = st.map;
@@ -405,7 +406,7 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
 }
 
 bool DfPlotRow(State& st, Platform& p, int row, int mode) {
-  if (row < 0 || row >= kStationRows) return true;
+  if (row < 0 || row >= st.tables.StationRows()) return true;
   const std::string_view v = st.tables.stationRecord[static_cast<std::size_t>(row)].view();
   const std::size_t k = v.find("DFS", 37);
   if (k == std::string_view::npos || k + 3 >= v.size()) return true;
@@ -439,7 +440,7 @@ void DrawSentRows(State& st, Platform& p) {
 }
 
 void DrawAllStations(State& st, Platform& p) {
-  for (int row = 0; row <= st.tables.stationCount && row < kStationRows; ++row) {
+  for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
     if (StationRowInView(st, row)) DrawStationRow(st, p, row, 0);
   }
 }

@@ -29,7 +29,7 @@ std::string DirectedQuery(std::string_view call, std::string_view kind, std::str
 
 void QueryCommand(State& st, Platform& p) {
   // Queries are counted per hour in the heard table's last row.
-  CountHeard(st, kHeardRows - 1);
+  CountHeard(st, st.tables.HeardRows() - 1);
 
   const float radiusDefault = st.settings.hfBand != 0 ? 4096.0f : 64.0f;
   std::string prompt =

@@ -13,7 +13,7 @@ std::string ObjectText(const Record80& row) {
 }
 
 void SendObject(State& st, Platform& p, int row) {
-  if (row < 1 || row >= kStationTimeRows) return;
+  if (row < 1 || row >= st.tables.StationTimeRows()) return;
   TransmitState& tx = st.transmit;
   if (st.settings.uplinksEnabled == 0) return;
   tx.objectsActive = -1;
@@ -26,7 +26,7 @@ void SendObject(State& st, Platform& p, int row) {
   if (!(static_cast<double>(t.stationDueTime[row]) < now || forced)) return;
 
   // The overlay state is the drawing's business: a hidden overlay draws nothing.
-  if (st.screen.currentPage == "MAP" && st.transmit.sentRows.size() < kStationRows)
+  if (st.screen.currentPage == "MAP" && st.transmit.sentRows.size() < st.tables.StationRows())
     st.transmit.sentRows.push_back(row);
   // Consecutive objects must not collide on the channel.
   PauseSeconds(st, p, st.settings.hfBand != 0 ? 0.8 : 0.4);
@@ -49,7 +49,7 @@ void ObjectPass(State& st, Platform& p) {
   tx.objectsDue = p.clock.Seconds() + 600;
   tx.objectsActive = 0;
   const int count = st.tables.stationCount;
-  for (int row = 1; row <= count && row < kStationTimeRows; ++row) {
+  for (int row = 1; row <= count && row < st.tables.StationTimeRows(); ++row) {
     const char state = st.tables.stationRecord[row].At(11);
     if (state == '+' || state == '_') SendObject(st, p, row);
   }

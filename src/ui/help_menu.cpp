@@ -66,10 +66,11 @@ void MainHelp(State& st, Platform& p) {
   s.Line(330, y(1), 330, y(17), 15);
   // The free rows of the two big tables stand for the free memory figures.
   const Tables& t = st.tables;
-  s.PrintAt(1, 52,
-            " Memory:" + NumberText(static_cast<double>(kStationCapacity - t.stationCount)) +
-                NumberText(static_cast<double>(kStatusCapacity - t.statusCount)),
-            st.settings.foreColour);
+  s.PrintAt(
+      1, 52,
+      " Memory:" + NumberText(static_cast<double>(st.tables.StationCapacity() - t.stationCount)) +
+          NumberText(static_cast<double>(kStatusCapacity - t.statusCount)),
+      st.settings.foreColour);
   s.Box(0, 0, 639, y(23), 15);
   static constexpr const char* kNetLines[] = {
       "UNIQUE KIVOnet COMMANDS:",

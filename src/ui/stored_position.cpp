@@ -30,8 +30,8 @@ bool MoveOnMap(State& st, Platform& p, int row, const Record80& text) {
     ShowTopLine(st, p, "   AUTO-TRACK MODE IS ON", 14);
   }
   DrawStationRow(st, p, row, 2);
-  t.stationRecord[kSpareStationRow] = text;
-  const bool shown = DrawStationRow(st, p, kSpareStationRow, 1);
+  t.stationRecord[st.tables.SpareStationRow()] = text;
+  const bool shown = DrawStationRow(st, p, st.tables.SpareStationRow(), 1);
   if (scr.twoPages) p.screen.SetPages(activeBefore, scr.visiblePage);
   if (!shown && st.settings.netIgnore != 0) {
     const int before = t.stationCount;

@@ -15,7 +15,7 @@ inline bool On(int flag) {
 
 // The row is a station row in use (0..StationCount).
 inline bool StationRowValid(const State& st, int row) {
-  return row >= 0 && row <= st.tables.stationCount && row < kStationCapacity;
+  return row >= 0 && row <= st.tables.stationCount && row < st.tables.StationCapacity();
 }
 
 }  // namespace kivo::ui

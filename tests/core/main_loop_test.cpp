@@ -474,7 +474,7 @@ TEST(MainLoop, RandomLinesNeverBreakTheLoop) {
   }
   const Tables& tb = t.state.tables;
   EXPECT_GE(tb.stationCount, 0);
-  EXPECT_LT(tb.stationCount, kStationCapacity);
+  EXPECT_LT(tb.stationCount, tb.StationCapacity());
   EXPECT_GE(tb.viewPos, 0);
   EXPECT_LT(tb.viewPos, kViewRing);
   EXPECT_LE(tb.trackCount, kTrackRows - 2);

@@ -26,28 +26,20 @@ std::string CallAt(const State& st, int row) {
   return std::string(st.tables.stationRecord[row].Get(rec::kCall));
 }
 
-// The walk over the table that the index replaces: the first row of 0..last.
-int WalkFind(const Tables& t, const std::string& key) {
-  const std::string k = PadKey(key);
-  const int last = std::clamp(t.stationCount, 0, kStationCapacity - 1);
-  for (int r = 0; r <= last; ++r) {
-    if (t.stationRecord[r].Get(rec::kCall) == k) return r;
-  }
-  return -1;
-}
-
 // Every call in the table, and a few that are not, found where the walk
-// finds them; the index agrees with the table row by row.
+// over rows 0..last that the index replaces finds them (its first row); the
+// index agrees with the table row by row.
 void ExpectAgrees(test::TestStation& t, const std::vector<std::string>& absent = {}) {
   Tables& tb = t.state.tables;
   std::string why;
   ASSERT_TRUE(StationIndexAgrees(tb, &why)) << why;
-  std::vector<std::string> keys = absent;
-  const int last = std::clamp(tb.stationCount, 0, kStationCapacity - 1);
-  for (int r = 0; r <= last; ++r) keys.emplace_back(tb.stationRecord[r].Get(rec::kCall));
-  for (const std::string& k : keys) {
+  std::map<std::string, int> walk;
+  const int last = std::clamp(tb.stationCount, 0, tb.StationCapacity() - 1);
+  for (int r = 0; r <= last; ++r) walk.emplace(std::string(tb.stationRecord[r].Get(rec::kCall)), r);
+  for (const std::string& k : absent) walk.emplace(PadKey(k), -1);
+  for (const auto& [k, row] : walk) {
     FindStation(t.state, t.platform, k);
-    ASSERT_EQ(tb.currentStation, WalkFind(tb, k)) << '"' << k << '"';
+    ASSERT_EQ(tb.currentStation, row) << '"' << k << '"';
   }
 }
 
@@ -61,18 +53,24 @@ void Store(test::TestStation& t, const std::string& call, const std::string& sta
   StorePosition(t.state, t.platform);
 }
 
+int Cap(const test::TestStation& t) {
+  return t.state.tables.StationCapacity();
+}
+
 using Step = void (*)(test::TestStation&);
 
-TEST(StationIndex, AgreesWithTheTableAfterEveryOperation) {
+class StationIndexAt : public testing::TestWithParam<int> {};
+
+TEST_P(StationIndexAt, AgreesWithTheTableAfterEveryOperation) {
   const struct {
     const char* name;
     std::vector<Step> steps;
     std::vector<std::string> gone;  // calls no longer in the table at the end
   } kCases[] = {
-      {"add to capacity", {[](test::TestStation& t) { Fill(t, 1, kStationCapacity - 1); }}, {}},
+      {"add to capacity", {[](test::TestStation& t) { Fill(t, 1, Cap(t) - 1); }}, {}},
       {"a full table drops the ten oldest",
-       {[](test::TestStation& t) { Fill(t, 1, kStationCapacity - 1); },
-        [](test::TestStation& t) { Fill(t, kStationCapacity, kStationCapacity + 24); }},
+       {[](test::TestStation& t) { Fill(t, 1, Cap(t) - 1); },
+        [](test::TestStation& t) { Fill(t, Cap(t), Cap(t) + 24); }},
        {Key(1), Key(10), Key(30)}},
       {"sort by time, then find every row where it went",
        {[](test::TestStation& t) { Fill(t, 1, 200); },
@@ -107,7 +105,7 @@ TEST(StationIndex, AgreesWithTheTableAfterEveryOperation) {
         [](test::TestStation& t) { Fill(t, 100, 104); }},
        {Key(1), Key(30)}},
       {"the connect-time burst writes new calls over old rows",
-       {[](test::TestStation& t) { Fill(t, 1, kStationCapacity - 1); },
+       {[](test::TestStation& t) { Fill(t, 1, Cap(t) - 1); },
         [](test::TestStation& t) {
           Tables& tb = t.state.tables;
           tb.fastAddSet = true;
@@ -153,6 +151,8 @@ TEST(StationIndex, AgreesWithTheTableAfterEveryOperation) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     test::TestStation t;
+    t.state.tables.SizeStationTable(GetParam());
+    ASSERT_EQ(Cap(t), GetParam());
     t.state.tables.stationRecord[0].Put(rec::kCall, "N0CALL");
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
       SCOPED_TRACE("after step " + std::to_string(i + 1));
@@ -165,6 +165,9 @@ TEST(StationIndex, AgreesWithTheTableAfterEveryOperation) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Capacity, StationIndexAt,
+                         testing::Values(kDefaultStationCapacity, kMaxStationCapacity));
 
 TEST(StationIndex, SortKeepsEveryPointerOnItsStation) {
   test::TestStation t;

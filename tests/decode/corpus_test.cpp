@@ -19,7 +19,7 @@ class CorpusTest : public DecodeTest {
   void ExpectSaneTables() {
     const Tables& t = st().tables;
     ASSERT_GE(t.stationCount, 0);
-    ASSERT_LE(t.stationCount, kStationCapacity - 1);
+    ASSERT_LE(t.stationCount, t.StationCapacity() - 1);
     ASSERT_GE(t.statusCount, 0);
     ASSERT_LE(t.statusCount, kStatusCapacity - 1);
     ASSERT_GE(t.trafficCount, 0);

@@ -77,7 +77,7 @@ class Decode2Corpus : public DecodeTest {
   void ExpectSaneRows() {
     const Tables& t = st().tables;
     ASSERT_GE(t.stationCount, 0);
-    ASSERT_LE(t.stationCount, kStationCapacity - 1);
+    ASSERT_LE(t.stationCount, t.StationCapacity() - 1);
     ASSERT_LE(t.trafficCount, kTrafficRows - 1);
     for (int r = 0; r <= t.stationCount; ++r) {
       ASSERT_EQ(t.stationRecord[r].view().size(), 80u);

@@ -237,9 +237,9 @@ TEST(DemoFirstRun, ADayKeepsEveryTableWithinItsCapacity) {
   const struct {
     const char* count;
     int capacity;
-  } kTables[] = {{"StationCount", kStationCapacity}, {"StatusCount", kStatusCapacity},
-                 {"TrafficCount", kTrafficRows - 1}, {"TrackCount", kTrackRows},
-                 {"IncomingCount", kMessageRows},    {"OutgoingCount", kMessageRows}};
+  } kTables[] = {{"StationCount", kDefaultStationCapacity}, {"StatusCount", kStatusCapacity},
+                 {"TrafficCount", kTrafficRows - 1},        {"TrackCount", kTrackRows},
+                 {"IncomingCount", kMessageRows},           {"OutgoingCount", kMessageRows}};
   for (const auto& t : kTables) {
     SCOPED_TRACE(t.count);
     ASSERT_TRUE(s.count(t.count));

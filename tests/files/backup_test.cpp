@@ -201,10 +201,14 @@ TEST(BackupFile, OverfullFileKeepsEveryTableInBounds) {
   const Tables& tb = t.state.tables;
   EXPECT_EQ(tb.statusCount, 189);
   EXPECT_EQ(tb.statusTable[189].Get(1, 4), "S300");
+  // The newest 339 stations, the last in the file, with their paths.
   EXPECT_EQ(tb.stationCount, 339);
-  EXPECT_EQ(tb.stationRecord[338].Get(1, 5), "P338 ");
+  EXPECT_EQ(tb.stationRecord[1].Get(1, 4), "P62 ");
+  EXPECT_EQ(tb.stationPath[1].Get(1, 5), "*P62>");
+  EXPECT_EQ(tb.stationRecord[338].Get(1, 5), "P399 ");
   EXPECT_EQ(tb.stationRecord[339].Get(1, 5), "P400 ");
   EXPECT_EQ(tb.stationPath[339].Get(1, 6), "*P400>");
+  EXPECT_EQ(t.state.files.leftOutStations, 61);
   EXPECT_EQ(tb.outgoingCount, 9);
   EXPECT_EQ(tb.outgoingMessages[9], "out 20");
   EXPECT_EQ(tb.incomingCount, 22);

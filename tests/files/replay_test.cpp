@@ -63,7 +63,8 @@ struct ReplayStation {
   // A key that ends the replay leaves no pause after its line.
   void Collect() {
     const int lines = t.state.files.replayLines;
-    if (lines > seen_) drawn.emplace_back(t.state.tables.stationRecord[kSpareStationRow].Trimmed());
+    if (lines > seen_)
+      drawn.emplace_back(t.state.tables.stationRecord[t.state.tables.SpareStationRow()].Trimmed());
     seen_ = lines;
   }
   int seen_ = 0;

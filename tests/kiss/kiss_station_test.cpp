@@ -84,7 +84,7 @@ TEST(KissStation, HeardFramesReachTheTablesAndJunkDoesNot) {
   EXPECT_EQ(s.Row("N0CALL-9"), -1);
   EXPECT_GE(s.port->droppedFrames(), 3);
   const Tables& tb = s.t.state.tables;
-  EXPECT_LE(tb.stationCount, kStationCapacity);
+  EXPECT_LE(tb.stationCount, tb.StationCapacity());
   EXPECT_EQ(tb.stationRecord[0].Get(rec::kCall), "K1KIS    ");
   // The path as heard: W1AW's header with the star after the repeating digipeater.
   EXPECT_NE(

@@ -102,13 +102,13 @@ class LinkStation {
   void ExpectTablesIntact() const {
     const Tables& tb = t.state.tables;
     EXPECT_GE(tb.stationCount, 0);
-    EXPECT_LE(tb.stationCount, kStationCapacity);
+    EXPECT_LE(tb.stationCount, tb.StationCapacity());
     EXPECT_GE(tb.statusCount, 0);
     EXPECT_LE(tb.statusCount, kStatusCapacity);
     EXPECT_EQ(tb.stationRecord[0].Get(rec::kCall), "K1NET    ");
     EXPECT_FALSE(t.state.loop.quitRequested);
     // Server comments and keep-alives are no stations.
-    for (int row = 1; row <= std::min(tb.stationCount, kStationCapacity - 1); ++row) {
+    for (int row = 1; row <= std::min(tb.stationCount, tb.StationCapacity() - 1); ++row) {
       EXPECT_NE(tb.stationRecord[row].At(1), '#') << tb.stationRecord[row].Get(rec::kCall);
     }
   }

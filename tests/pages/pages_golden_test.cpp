@@ -36,7 +36,7 @@ TEST(PageGoldens, EveryPageInBothHeights) {
     PageStation s(rows);
     s.ReceiveChannel();
     s.st.tables.stationHeard[0].Set(std::string(1, char(32 + 12)) + char(32 + 11) + char(32 + 10));
-    s.st.tables.stationHeard[kHeardRows - 1].Set("\"");
+    s.st.tables.stationHeard[s.st.tables.HeardRows() - 1].Set("\"");
     s.st.tables.mailRing[1].Set("KB2ABC-9  241201 :N0CALL   :See you at the hamfest{3");
     s.st.tables.mailRing[2].Set("N0CALL    241203 :KB2ABC-9 :ack3");
     s.st.tables.mailRingPos = 2;

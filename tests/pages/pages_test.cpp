@@ -50,7 +50,7 @@ TEST(HeardPage, SlotsQueriesAndLabels) {
   const int row = t.currentStation;
   t.stationHeard[row].Set(std::string{char(32 + 0), char(32 + 5), char(127)});
   t.stationHeard[0].Set(std::string{char(32 + 0), char(32 + 23), char(32 + 22)});
-  t.stationHeard[kHeardRows - 1].Set(std::string{char(32 + 3)});
+  t.stationHeard[t.HeardRows() - 1].Set(std::string{char(32 + 3)});
   ShowHeardPage(s.st, s.p);
   EXPECT_EQ(s.st.screen.currentPage, "POHEARD");
   EXPECT_TRUE(s.Shows(4, 1, "Time(Hrs)  . 23 22  . "));

@@ -20,7 +20,7 @@ bool RunPassesUntil(State& st, Platform& p, const Clock& clock, const std::funct
 
 int StationRow(const State& st, const std::string& call) {
   const std::string key = (call + "         ").substr(0, 9);
-  for (int r = 0; r < kStationCapacity; ++r) {
+  for (int r = 0; r < st.tables.StationCapacity(); ++r) {
     if (st.tables.stationRecord[r].Get(rec::kCall) == key) return r;
   }
   return -1;

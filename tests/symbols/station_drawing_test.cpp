@@ -184,7 +184,7 @@ TEST_F(StationDrawing, RowsPassedByTheRedrawAreTheRowsNotNear) {
   t.state.settings.centerLat = 43;
   EXPECT_TRUE(StationRowInView(t.state, 1));
   EXPECT_FALSE(StationRowInView(t.state, -1));
-  EXPECT_FALSE(StationRowInView(t.state, kStationRows));
+  EXPECT_FALSE(StationRowInView(t.state, t.state.tables.StationRows()));
 }
 
 }  // namespace

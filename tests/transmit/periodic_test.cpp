@@ -213,7 +213,7 @@ TEST(QueryCommand, RadiusOrCallAndSentOnTheNextPass) {
     s.st.map.cursorLon = 76.5f;
     s.t.keys.Type(c.keys);
     QueryCommand(s.st, s.p);
-    EXPECT_EQ(s.st.tables.stationHeard[kHeardRows - 1].At(1), '!');
+    EXPECT_EQ(s.st.tables.stationHeard[s.st.tables.HeardRows() - 1].At(1), '!');
     EXPECT_TRUE(s.serial.writes.empty());  // not at once
     s.st.screen.lastCommand.clear();
     PeriodicPass(s.st, s.p);

@@ -182,7 +182,7 @@ TEST(Tour, EveryPageAndMenuAfterAReplayedCapture) {
   // Nothing of the capture was lost to the TNC's start-up or to a prompt.
   const Tables& tables = t.state.tables;
   std::vector<std::string> rows;
-  for (int r = 0; r <= tables.stationCount && r < kStationRows; ++r) {
+  for (int r = 0; r <= tables.stationCount && r < tables.StationRows(); ++r) {
     std::string call(tables.stationRecord[static_cast<std::size_t>(r)].Get(1, 9));
     while (!call.empty() && call.back() == ' ') call.pop_back();
     rows.push_back(call);

@@ -1,0 +1,49 @@
+#include "serve.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/home.h"
+#include "platform/web/access_token.h"
+#include "platform/web/console_queue.h"
+#include "platform/web/web_server.h"
+#include "station/launcher.h"
+
+namespace kivo {
+
+extern const char* const kConsolePage;
+
+int RunServed(Options o) {
+  // A browser watches in real time; a simulated clock would race past it.
+  o.headless = true;
+  o.realtime = true;
+  WebServerConfig config;
+  config.host = o.serveHost;
+  config.port = o.servePort;
+  config.page = kConsolePage;
+  std::string why;
+  if (!IsLoopbackHost(o.serveHost)) {
+    const std::string home = ChooseHome(o.home);
+    if (PrepareHome(home, InstallDataDir(), why) != 0 ||
+        !LoadOrMakeToken(home, config.token, why)) {
+      std::fprintf(stderr, "kivo: no web console: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  ConsoleQueue queue;
+  WebServer server(queue, config);
+  if (!server.Start(why)) {
+    std::fprintf(stderr, "kivo: no web console: %s\n", why.c_str());
+    return 2;
+  }
+  // The one place the token is ever written out: the operator needs it once.
+  std::string url = "http://" + o.serveHost + ":" + std::to_string(server.port()) + "/";
+  if (!config.token.empty()) url += "?token=" + config.token;
+  std::fprintf(stderr, "kivo: web console on %s\n", url.c_str());
+  std::fflush(stderr);
+  const int status = RunHeadless(o, &queue);
+  server.Stop();
+  return status;
+}
+
+}  // namespace kivo

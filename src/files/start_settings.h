@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace kivo {
+
+// Settings read once at start, kept apart from the configuration file whose
+// layout other copies of the station read. Lines are "name=value"; a line
+// starting with ";" or "#" is a remark.
+inline constexpr const char* kStartSettingsName = "SYSTEM\\KIVO.INI";
+
+// "stations=N": the station table's capacity. Left as it is when the file or
+// the line is absent; a value out of range leaves it too and says why.
+void ReadStationCapacity(Files& files, int& capacity, std::string& why);
+
+}  // namespace kivo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace kivo {
+
+// A mouse click from the browser, in screen coordinates.
+struct ConsoleClick {
+  int x = 0;
+  int y = 0;
+  int buttons = 1;  // bit 0 left, bit 1 right
+};
+
+// The one meeting point of the web server's threads and the station's loop.
+// The server pushes keys and clicks and takes frames and snapshots; the loop
+// takes the input and publishes. Neither side ever waits for the other: a
+// full queue drops input, and the loop publishes without knowing who reads.
+class ConsoleQueue {
+ public:
+  static constexpr std::size_t kInputCapacity = 64;
+
+  enum class Snapshot { kStations, kGeoJson, kStatus };
+
+  struct Frame {
+    uint64_t number = 0;                     // 0: nothing published yet
+    std::shared_ptr<const std::string> png;  // never null once published
+  };
+
+  // Server side. False when the station has not taken the last 64 yet.
+  bool PushKey(Key key);
+  bool PushClick(ConsoleClick click);
+  // The newest frame once it is newer than `after`, or after the wait (or at
+  // Close) whatever is newest.
+  Frame WaitFrame(uint64_t after, std::chrono::milliseconds wait);
+  // Asks the loop for fresh snapshots and waits up to `wait` for them; the
+  // newest one published either way.
+  std::string TakeSnapshot(Snapshot which, std::chrono::milliseconds wait);
+  // Wakes every waiting request for good (the program is ending).
+  void Close();
+
+  // Station side.
+  std::optional<Key> PopKey();
+  void DropKeys();
+  std::optional<ConsoleClick> PopClick();
+  void PublishFrame(std::string png);
+  // True while a request waits for snapshots; cheap enough for every pass.
+  bool SnapshotsWanted() const { return wanted_.load(std::memory_order_acquire); }
+  void PublishSnapshots(std::string stations, std::string geoJson, std::string status);
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Key> keys_;
+  std::deque<ConsoleClick> clicks_;
+  Frame frame_;
+  std::array<std::string, 3> snapshots_{"[]", "{\"type\":\"FeatureCollection\",\"features\":[]}",
+                                        "{}"};
+  uint64_t snapshotNumber_ = 0;
+  std::atomic<bool> wanted_{false};
+  bool closed_ = false;
+};
+
+}  // namespace kivo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/web/console_queue.h"
+
+namespace kivo {
+
+struct WebServerConfig {
+  std::string host = "127.0.0.1";
+  int port = 8073;  // 0: any free port (tests)
+  // Asked of every request when not empty; a non-loopback host needs one.
+  std::string token;
+  std::string page;  // the console page, served as it is
+  int requestsPerSecond = 200;
+  int eventStreams = 4;  // browsers watching at once
+};
+
+// The web console's HTTP server on threads of its own. It reaches the station
+// only through the queue and nothing on disk at all.
+class WebServer {
+ public:
+  WebServer(ConsoleQueue& queue, WebServerConfig config);
+  ~WebServer();
+  WebServer(const WebServer&) = delete;
+  WebServer& operator=(const WebServer&) = delete;
+
+  // Binds and starts serving; false with the reason when it cannot bind or a
+  // non-loopback host comes without a token.
+  bool Start(std::string& whyNot);
+  // Ends every request and the threads; safe to call twice.
+  void Stop();
+  int port() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kivo

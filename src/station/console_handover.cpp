@@ -1,0 +1,38 @@
+#include "station/console_handover.h"
+
+#include <cmath>
+
+#include "gfx/png.h"
+#include "gfx/screen.h"
+#include "station/web_snapshot.h"
+
+namespace kivo {
+namespace {
+constexpr double kFrameSpacingSec = 0.05;
+}
+
+void ConsoleHost::ShowFrame() {
+  const gfx::IndexedImage image = gfx::Capture(screen_, screen_.visiblePage());
+  std::vector<uint8_t> picture(image.pixels);
+  for (const uint32_t rgb : image.palette) {
+    for (int shift = 0; shift < 32; shift += 8) picture.push_back(uint8_t(rgb >> shift));
+  }
+  if (picture == shown_) return;
+  std::string png = gfx::PngBytes(image);
+  if (png.empty()) return;  // tried again at the next look
+  shown_ = std::move(picture);
+  queue_.PublishFrame(std::move(png));
+}
+
+void ConsoleHost::Yield() {
+  inner_.Yield();
+  const double now = clock_.Elapsed();
+  if (std::fabs(now - lastLook_) >= kFrameSpacingSec) {
+    lastLook_ = now;
+    ShowFrame();
+  }
+  if (queue_.SnapshotsWanted())
+    queue_.PublishSnapshots(StationsJson(st_), StationsGeoJson(st_), StatusJson(st_, serial_));
+}
+
+}  // namespace kivo

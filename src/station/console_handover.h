@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "platform/serial.h"
+#include "platform/web/console_queue.h"
+#include "station/state.h"
+
+namespace kivo {
+
+namespace gfx {
+class Screen;
+}
+
+// Passes every yield on and, like the window, shows what was drawn: each
+// changed picture goes to the web console as a PNG, at most every 50 ms;
+// when the console asks, it gets snapshots of the tables, so a request is
+// answered within one pass (during prompts too).
+class ConsoleHost : public Host {
+ public:
+  ConsoleHost(Host& inner, ConsoleQueue& queue, const State& st, const Serial& serial,
+              const gfx::Screen& screen, const Clock& clock)
+      : inner_(inner), queue_(queue), st_(st), serial_(serial), screen_(screen), clock_(clock) {}
+  void Yield() override;
+  double Random() override { return inner_.Random(); }
+  bool ShouldStop() const override { return inner_.ShouldStop(); }
+  // Hands the picture over now when it changed.
+  void ShowFrame();
+
+ private:
+  Host& inner_;
+  ConsoleQueue& queue_;
+  const State& st_;
+  const Serial& serial_;
+  const gfx::Screen& screen_;
+  const Clock& clock_;
+  double lastLook_ = -1;
+  std::vector<uint8_t> shown_;  // the last picture handed over, with its palette
+};
+
+}  // namespace kivo

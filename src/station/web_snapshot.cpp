@@ -1,0 +1,192 @@
+#include "station/web_snapshot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "core/station_table.h"
+#include "gfx/font.h"
+
+namespace kivo {
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string Trim(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return std::string(s);
+}
+
+// Seven decimals of a degree is about a centimetre, finer than any report.
+std::string Degrees(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7f", v);
+  return buf;
+}
+
+// A number of 1..3 digits, or null for a field that holds none.
+std::string Whole(std::string_view field) {
+  const std::string t = Trim(field);
+  if (t.empty() || t.size() > 3 ||
+      !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return "null";
+  return std::to_string(std::stoi(t));
+}
+
+// The station rows in use: row 0 (the own station) to the count.
+int LastRow(const State& st) {
+  return std::clamp(st.tables.stationCount, 0, kStationCapacity - 1);
+}
+
+struct Station {
+  std::string call;
+  bool hasPosition = false;
+  double lat = 0;
+  double lon = 0;  // east positive
+  const Record80* record = nullptr;
+};
+
+// e.g. "N0CALL   **251230z4903.50N/07201.75W>090/010Test"
+bool ReadStation(const Record80& r, Station& s) {
+  s.call = Trim(r.Get(rec::kCall));
+  if (s.call.empty()) return false;
+  s.record = &r;
+  const char ns = r.At(26), ew = r.At(36);
+  const bool digits = std::isdigit(static_cast<unsigned char>(r.At(19))) &&
+                      std::isdigit(static_cast<unsigned char>(r.At(28)));
+  if (digits && (ns == 'N' || ns == 'S' || ns == 'n' || ns == 's') &&
+      (ew == 'E' || ew == 'W' || ew == 'e' || ew == 'w')) {
+    const RecordPosition pos = ReadRecordPosition(r.view());
+    if (std::abs(pos.lat) <= 90 && std::abs(pos.lon) <= 180) {
+      s.hasPosition = true;
+      s.lat = pos.lat;
+      s.lon = -pos.lon;
+    }
+  }
+  return true;
+}
+
+// The fields every record carries, without braces.
+std::string Properties(const Station& s) {
+  const Record80& r = *s.record;
+  return "\"call\":" + JsonString(s.call) +
+         ",\"symbol\":" + JsonString(std::string{r.At(27), r.At(37)}) +
+         ",\"course\":" + Whole(r.Get(rec::kCourse)) + ",\"speed\":" + Whole(r.Get(rec::kSpeed)) +
+         ",\"comment\":" + JsonString(Trim(r.Get(rec::kComment))) +
+         ",\"heard\":" + JsonString(Trim(r.Get(rec::kStamp)));
+}
+
+const char* LinkName(NetLink link) {
+  switch (link) {
+    case NetLink::kUnknown:
+      return "unknown";
+    case NetLink::kDown:
+      return "down";
+    case NetLink::kDialling:
+      return "dialling";
+    case NetLink::kConnected:
+      return "connected";
+    case NetLink::kLoggedIn:
+      return "logged in";
+    case NetLink::kVerified:
+      return "verified";
+    case NetLink::kUnverified:
+      return "unverified";
+    case NetLink::kRefused:
+      return "refused";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else if (c >= 0x80) {
+      AppendUtf8(out, gfx::kCp437ToUnicode[c]);
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+std::string StationsJson(const State& st) {
+  std::string out = "[";
+  const int last = LastRow(st);
+  for (int row = 0; row <= last; ++row) {
+    Station s;
+    if (!ReadStation(st.tables.stationRecord[static_cast<std::size_t>(row)], s)) continue;
+    if (out.size() > 1) out += ",\n";
+    out += "{\"row\":" + std::to_string(row) + "," + Properties(s) + ",\"position\":";
+    out += s.hasPosition ? "{\"lat\":" + Degrees(s.lat) + ",\"lon\":" + Degrees(s.lon) + "}"
+                         : std::string("null");
+    out += "}";
+  }
+  return out + "]\n";
+}
+
+std::string StationsGeoJson(const State& st) {
+  std::string out = "{\"type\":\"FeatureCollection\",\"features\":[";
+  bool first = true;
+  const int last = LastRow(st);
+  for (int row = 0; row <= last; ++row) {
+    Station s;
+    if (!ReadStation(st.tables.stationRecord[static_cast<std::size_t>(row)], s) || !s.hasPosition)
+      continue;
+    out += first ? "\n" : ",\n";
+    first = false;
+    out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[" +
+           Degrees(s.lon) + "," + Degrees(s.lat) + "]},\"properties\":{" + Properties(s) + "}}";
+  }
+  return out + "]}\n";
+}
+
+std::string StatusJson(const State& st, const Serial& serial) {
+  const Settings& s = st.settings;
+  const Tables& t = st.tables;
+  auto port = [&](const char* role, int channel, int present, const std::string& name) {
+    const bool used = present != 0;
+    return std::string("{\"role\":\"") + role + "\",\"channel\":" + std::to_string(channel) +
+           ",\"name\":" + JsonString(Trim(name)) + ",\"used\":" + (used ? "true" : "false") +
+           ",\"open\":" + (used && serial.IsOpen(channel) ? "true" : "false") + "}";
+  };
+  auto count = [](int n, int capacity) { return std::to_string(std::clamp(n, 0, capacity)); };
+  return "{\"call\":" + JsonString(Trim(s.myCall)) + ",\"ports\":[" +
+         port("tnc", 1, s.tncPresent, s.tncPortName) + "," +
+         port("internet", 2, s.telnetPresent, s.telnetPortName) +
+         "],\"internet\":" + JsonString(s.telnetPresent != 0 ? LinkName(st.net.link) : "off") +
+         ",\"counts\":{\"stations\":" + count(t.stationCount, kStationCapacity) +
+         ",\"statuses\":" + count(t.statusCount, kStatusCapacity) +
+         ",\"traffic\":" + count(t.trafficCount, kTrafficRows) +
+         ",\"bulletins\":" + count(t.bulletinCount, kBulletinRows) +
+         ",\"messagesIn\":" + count(t.incomingCount, kMessageRows) +
+         ",\"messagesOut\":" + count(t.outgoingCount, kMessageRows) +
+         "},\"page\":" + JsonString(st.screen.currentPage) +
+         ",\"cursor\":{\"lat\":" + Degrees(st.map.cursorLat) +
+         ",\"lon\":" + Degrees(-st.map.cursorLon) + "}}\n";
+}
+
+}  // namespace kivo

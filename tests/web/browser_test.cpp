@@ -1,0 +1,332 @@
+// The console page in a real browser (Debian's chromium, driven through
+// chromedriver): it shows the station's own picture, types and clicks.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <png.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "gfx/png.h"
+#include "integration/headless_home.h"
+#include "raw_http.h"
+#include "station_process.h"
+
+namespace kivo {
+namespace {
+
+using nlohmann::json;
+using test::BodyOf;
+using test::RawExchange;
+
+constexpr const char* kChromium = "/usr/bin/chromium";
+constexpr const char* kDriver = "/usr/bin/chromedriver";
+
+struct Rgb {
+  std::vector<uint8_t> pixels;  // 3 bytes a pixel
+  int width = 0;
+  int height = 0;
+  const uint8_t* At(int x, int y) const {
+    return &pixels[(size_t(y) * size_t(width) + size_t(x)) * 3];
+  }
+};
+
+bool DecodePng(const std::string& bytes, Rgb& out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+  image.format = PNG_FORMAT_RGB;
+  out.width = int(image.width);
+  out.height = int(image.height);
+  out.pixels.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
+}
+
+std::string Base64Decode(const std::string& in) {
+  static const std::string kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  int bits = 0, value = 0;
+  for (char c : in) {
+    const std::size_t v = kAlphabet.find(c);
+    if (v == std::string::npos) continue;
+    value = (value << 6) | int(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += char((value >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
+// A port nobody listens on now.
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+// chromedriver in a process of its own and one headless chromium session.
+class Browser {
+ public:
+  explicit Browser(const std::string& profileDir) : port_(FreePort()) {
+    std::vector<std::string> args = {kDriver, "--port=" + std::to_string(port_)};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&driver_, kDriver, &actions, nullptr, argv.data(), environ) != 0) driver_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (driver_ < 0) {
+      why_ = "chromedriver does not start";
+      return;
+    }
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    client_->set_read_timeout(60, 0);
+    for (int i = 0; i < 100 && !client_->Get("/status"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    json flags = {"--headless",
+                  "--disable-gpu",
+                  "--disable-quic",
+                  "--no-first-run",
+                  "--disable-background-networking",
+                  "--disable-component-update",
+                  "--disable-sync",
+                  "--window-size=1400,1100",
+                  "--user-data-dir=" + profileDir};
+    if (geteuid() == 0) flags.push_back("--no-sandbox");  // chromium refuses root otherwise
+    const json caps = {{"capabilities",
+                        {{"alwaysMatch",
+                          {{"browserName", "chrome"},
+                           {"goog:chromeOptions", {{"binary", kChromium}, {"args", flags}}}}}}}};
+    const json answer = Call("POST", "/session", caps);
+    if (!answer.contains("value") || !answer["value"].contains("sessionId")) {
+      why_ = "chromium does not start: " + answer.dump().substr(0, 300);
+      return;
+    }
+    session_ = "/session/" + answer["value"]["sessionId"].get<std::string>();
+  }
+  ~Browser() {
+    if (!session_.empty()) Call("DELETE", session_, nullptr);
+    if (driver_ > 0) {
+      kill(driver_, SIGTERM);
+      waitpid(driver_, nullptr, 0);
+    }
+  }
+  const std::string& whyNot() const { return why_; }
+  bool ready() const { return !session_.empty(); }
+
+  json Call(const std::string& method, const std::string& path, const json& body) {
+    if (!client_) return json::object();
+    httplib::Result r = method == "GET" ? client_->Get(path.c_str())
+                        : method == "DELETE"
+                            ? client_->Delete(path.c_str())
+                            : client_->Post(path.c_str(), body.dump(), "application/json");
+    if (!r) return json::object();
+    return json::parse(r->body, nullptr, false);
+  }
+  json Session(const std::string& method, const std::string& path, const json& body = nullptr) {
+    return Call(method, session_ + path, body)["value"];
+  }
+  void Open(const std::string& url) { Session("POST", "/url", {{"url", url}}); }
+  json Script(const std::string& code) {
+    return Session("POST", "/execute/sync", {{"script", code}, {"args", json::array()}});
+  }
+  std::string ScreenElement() {
+    const json e = Session("POST", "/element", {{"using", "css selector"}, {"value", "#screen"}});
+    return e.is_object() && !e.empty() ? e.begin().value().get<std::string>() : std::string();
+  }
+  // The picture of the screen element as the browser shows it.
+  std::string ElementShot(const std::string& element) {
+    const json v = Session("GET", "/element/" + element + "/screenshot");
+    return v.is_string() ? Base64Decode(v.get<std::string>()) : std::string();
+  }
+  void Type(const std::string& key) {
+    const json actions = {
+        {"actions",
+         {{{"type", "key"},
+           {"id", "keys"},
+           {"actions",
+            {{{"type", "keyDown"}, {"value", key}}, {{"type", "keyUp"}, {"value", key}}}}}}}};
+    Session("POST", "/actions", actions);
+  }
+  // A left click dx, dy CSS pixels from the element's centre.
+  void Click(const std::string& element, int dx, int dy) {
+    const json origin = {{"element-6066-11e4-a52e-4f735466cecf", element}};
+    const json actions = {{"actions",
+                           {{{"type", "pointer"},
+                             {"id", "mouse"},
+                             {"parameters", {{"pointerType", "mouse"}}},
+                             {"actions",
+                              {{{"type", "pointerMove"}, {"origin", origin}, {"x", dx}, {"y", dy}},
+                               {{"type", "pointerDown"}, {"button", 0}},
+                               {{"type", "pointerUp"}, {"button", 0}}}}}}}};
+    Session("POST", "/actions", actions);
+  }
+
+ private:
+  int port_;
+  pid_t driver_ = -1;
+  std::unique_ptr<httplib::Client> client_;
+  std::string session_;
+  std::string why_;
+};
+
+struct StationFrame {
+  uint64_t number = 0;
+  Rgb picture;
+};
+
+// Where the test reaches the console, and the token header it needs there.
+struct Console {
+  int port = 0;
+  std::string header;
+  std::string Get(const std::string& path) const {
+    return RawExchange(port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + header +
+                                 "Connection: close\r\n\r\n");
+  }
+};
+
+// The station's own picture of now, with its frame number.
+StationFrame StationPicture(const Console& console, const std::string& dir) {
+  StationFrame f;
+  const std::string answer = console.Get("/screen.png");
+  const std::size_t at = answer.find("X-Kivo-Frame: ");
+  if (at != std::string::npos) f.number = std::stoull(answer.substr(at + 14));
+  const std::string path = dir + "/station.png";
+  std::ofstream(path, std::ios::binary) << BodyOf(answer);
+  gfx::IndexedImage image;
+  std::string why;
+  if (!gfx::ReadPng(path, &image, &why)) return f;
+  f.picture.width = image.width;
+  f.picture.height = image.height;
+  for (uint8_t index : image.pixels) {
+    const uint32_t c = image.palette[index & 15];
+    f.picture.pixels.push_back(uint8_t(c >> 16));
+    f.picture.pixels.push_back(uint8_t(c >> 8));
+    f.picture.pixels.push_back(uint8_t(c));
+  }
+  return f;
+}
+
+// The share of the station's pixels whose colour the browser shows
+// elsewhere at the middle of the pixel's scaled place.
+double Mismatch(const Rgb& station, const Rgb& shown) {
+  if (station.width == 0 || shown.width == 0) return 1;
+  long wrong = 0;
+  for (int y = 0; y < station.height; ++y)
+    for (int x = 0; x < station.width; ++x) {
+      const int sx = std::min(shown.width - 1, int((x + 0.5) * shown.width / station.width));
+      const int sy = std::min(shown.height - 1, int((y + 0.5) * shown.height / station.height));
+      const uint8_t* a = station.At(x, y);
+      const uint8_t* b = shown.At(sx, sy);
+      if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ++wrong;
+    }
+  return double(wrong) / (double(station.width) * station.height);
+}
+
+json Status(const Console& console) {
+  return json::parse(BodyOf(console.Get("/status.json")), nullptr, false);
+}
+
+// Waits until the browser shows the station's newest frame, then compares
+// the two pictures; the mismatch, or 1 when they never met.
+double CompareNow(Browser& browser, const std::string& element, const Console& port,
+                  const std::string& dir, const std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const StationFrame before = StationPicture(port, dir);
+    const json shown = browser.Script("return document.getElementById('screen').dataset.frame;");
+    if (!shown.is_string() || std::stoull(shown.get<std::string>()) != before.number) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    const std::string shot = browser.ElementShot(element);
+    const StationFrame after = StationPicture(port, dir);
+    if (after.number != before.number) continue;  // it changed meanwhile
+    Rgb picture;
+    if (!DecodePng(shot, picture)) return 1;
+    std::ofstream(dir + "/" + name + "-browser.png", std::ios::binary) << shot;
+    // Shown 4:3, as the window shows it.
+    EXPECT_NEAR(double(picture.width) / picture.height, 4.0 / 3.0, 0.02);
+    return Mismatch(before.picture, picture);
+  }
+  return 1;
+}
+
+// The console served at the address, seen, typed on and clicked in the browser.
+void BrowseTheConsole(const std::string& serve) {
+  test::HeadlessHome home;
+  home.WriteConfig(test::BostonStation(false, "Browser"));
+  test::StationProcess station({"--home", home.path(), "--serve", serve, "--keys", "{Wait 1}"},
+                               home.File("stderr.txt"));
+  std::string address = station.ConsoleAddress();
+  ASSERT_FALSE(address.empty()) << station.Errors();
+  Console port;
+  port.port = std::atoi(address.c_str() + address.find(':') + 1);
+  if (const std::size_t at = address.find("?token="); at != std::string::npos)
+    port.header = "X-Kivo-Token: " + address.substr(at + 7) + "\r\n";
+  // An open address is reached here through this computer's own.
+  if (address.rfind("0.0.0.0:", 0) == 0) address.replace(0, 7, "127.0.0.1");
+  for (int i = 0; i < 200 && Status(port)["page"] != "MAP"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+  Browser browser(home.File("profile"));
+  if (!browser.ready()) GTEST_SKIP() << browser.whyNot();
+  browser.Open("http://" + address);
+  const std::string element = browser.ScreenElement();
+  ASSERT_FALSE(element.empty());
+
+  EXPECT_LT(CompareNow(browser, element, port, home.path(), "map"), 0.01);
+
+  browser.Type("P");
+  json status;
+  for (int i = 0; i < 200 && (status = Status(port))["page"] != "POSITS"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(status["page"], "POSITS");
+  EXPECT_LT(CompareNow(browser, element, port, home.path(), "positions"), 0.01);
+
+  browser.Type(" ");  // space: the map again
+  for (int i = 0; i < 200 && (status = Status(port))["page"] != "MAP"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(status["page"], "MAP");
+  CompareNow(browser, element, port, home.path(), "map-again");
+  const StationFrame beforeClick = StationPicture(port, home.path());
+  const json cursor = status["cursor"];
+  // Right of and below the middle: the cursor goes east and south.
+  browser.Click(element, 200, 120);
+  for (int i = 0; i < 200 && (status = Status(port))["cursor"] == cursor; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_GT(status["cursor"]["lon"].get<double>(), cursor["lon"].get<double>());
+  EXPECT_LT(status["cursor"]["lat"].get<double>(), cursor["lat"].get<double>());
+  EXPECT_LT(CompareNow(browser, element, port, home.path(), "clicked"), 0.01);
+  EXPECT_NE(StationPicture(port, home.path()).picture.pixels, beforeClick.picture.pixels);
+
+  EXPECT_EQ(station.StopWith(SIGTERM), 0);
+}
+
+TEST(Browser, ShowsTheStationsPictureTypesAndClicks) {
+  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
+    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
+  BrowseTheConsole("127.0.0.1:0");
+}
+
+// As a browser on another computer would, with the token in the address.
+TEST(Browser, OperatesAnOpenAddressWithTheToken) {
+  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
+    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
+  BrowseTheConsole("0.0.0.0:0");
+}
+
+}  // namespace
+}  // namespace kivo

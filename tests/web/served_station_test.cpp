@@ -1,0 +1,188 @@
+// The real program with its web console: on the real clock, ended by a
+// signal, behind a token, and hearing every line while browsers come and go.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include "integration/headless_home.h"
+#include "raw_http.h"
+#include "station_process.h"
+
+namespace kivo {
+namespace {
+
+using nlohmann::json;
+using test::BodyOf;
+using test::RawExchange;
+using test::StatusOf;
+
+int PortOf(const std::string& address) {
+  const std::size_t colon = address.find(':');
+  return colon == std::string::npos ? 0 : std::atoi(address.c_str() + colon + 1);
+}
+
+std::string Get(const std::string& target, const std::string& extra = "") {
+  return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra + "Connection: close\r\n\r\n";
+}
+
+std::string PostKey(const std::string& name, const std::string& extra = "") {
+  return "POST /key HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Kivo-Console: 1\r\n" + extra +
+         "Content-Length: " + std::to_string(name.size()) + "\r\nConnection: close\r\n\r\n" + name;
+}
+
+// Asks for the status until the page is the one wanted (the station takes a
+// key within a pass); the last status read.
+json WaitForPage(int port, const std::string& page, const std::string& extra = "") {
+  json status;
+  for (int i = 0; i < 200; ++i) {
+    const std::string body = BodyOf(RawExchange(port, Get("/status.json", extra)));
+    status = json::parse(body, nullptr, false);
+    if (!status.is_discarded() && status["page"] == page) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return status;
+}
+
+TEST(ServedStation, RunsOnTheRealClockAndEndsWithTheBackupOnSigterm) {
+  test::HeadlessHome home;
+  home.WriteConfig(test::BostonStation(false, "Served"));
+  test::StationProcess station({"--headless", "--realtime", "--home", home.path(), "--serve",
+                                "127.0.0.1:0", "--keys", "{Wait 1}"},
+                               home.File("stderr.txt"));
+  ASSERT_TRUE(station.started());
+  const std::string address = station.ConsoleAddress();
+  ASSERT_FALSE(address.empty()) << station.Errors();
+  EXPECT_EQ(address.find("token"), std::string::npos);  // this computer only: none needed
+  const int port = PortOf(address);
+
+  EXPECT_EQ(WaitForPage(port, "MAP")["page"], "MAP");
+  const std::string png = BodyOf(RawExchange(port, Get("/screen.png")));
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(StatusOf(RawExchange(port, PostKey("P"))), 204);
+  EXPECT_EQ(WaitForPage(port, "POSITS")["page"], "POSITS");
+  const json stations = json::parse(BodyOf(RawExchange(port, Get("/stations.json"))));
+  ASSERT_FALSE(stations.empty());
+  EXPECT_EQ(stations[0]["call"], "K1KIV");
+
+  EXPECT_EQ(station.StopWith(SIGTERM), 0) << station.Errors();
+  struct stat s {};
+  EXPECT_EQ(stat(home.File("BAKS/BACKUP.BK").c_str(), &s), 0) << station.Errors();
+  // The log is whole lines, each the program's own.
+  // Neither the page nor the service unit is copied into the home.
+  EXPECT_NE(stat(home.File("web").c_str(), &s), 0);
+  EXPECT_NE(stat(home.File("kivo.service").c_str(), &s), 0);
+  std::istringstream log(station.Errors());
+  for (std::string line; std::getline(log, line);) EXPECT_EQ(line.rfind("kivo: ", 0), 0U) << line;
+}
+
+TEST(ServedStation, AnOpenAddressServesOnlyWithTheToken) {
+  test::HeadlessHome home;
+  home.WriteConfig(test::BostonStation(false, "Served"));
+  test::StationProcess station(
+      {"--home", home.path(), "--serve", "0.0.0.0:0", "--keys", "{Wait 1}"},
+      home.File("stderr.txt"));
+  const std::string address = station.ConsoleAddress();
+  ASSERT_FALSE(address.empty()) << station.Errors();
+  const std::size_t at = address.find("/?token=");
+  ASSERT_NE(at, std::string::npos);
+  const std::string token = address.substr(at + 8);
+  EXPECT_EQ(home.Read("WEBTOKEN.SYS"), token + "\n");
+  struct stat s {};
+  ASSERT_EQ(stat(home.File("WEBTOKEN.SYS").c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 0777, 0600U);
+  const int port = PortOf(address);
+
+  for (const std::string& r : {Get("/"), Get("/screen.png"), Get("/status.json"),
+                               Get("/stations.geojson"), Get("/../WEBTOKEN.SYS"), PostKey("P")}) {
+    SCOPED_TRACE(r.substr(0, r.find('\r')));
+    const std::string answer = RawExchange(port, r);
+    EXPECT_EQ(StatusOf(answer), 401);
+    EXPECT_EQ(BodyOf(answer), "");
+  }
+  const std::string withToken = "X-Kivo-Token: " + token + "\r\n";
+  EXPECT_EQ(StatusOf(RawExchange(port, Get("/?token=" + token))), 200);
+  EXPECT_EQ(WaitForPage(port, "MAP", withToken)["page"], "MAP");
+  EXPECT_EQ(StatusOf(RawExchange(port, PostKey("P", withToken))), 204);
+  EXPECT_EQ(WaitForPage(port, "POSITS", withToken)["page"], "POSITS");
+
+  EXPECT_EQ(station.StopWith(SIGTERM), 0);
+  // Printed once at the start, and nowhere else.
+  const std::string log = station.Errors();
+  EXPECT_EQ(log.find(token), log.rfind(token));
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// e.g. "T0007>APRS:!4230.00N/07100.07W-round 2" for station 7's third report
+std::string Report(int station, int round) {
+  char line[96];
+  std::snprintf(line, sizeof line, "T%04d>APRS:!42%02d.00N/0710%d.%02dW-round %d", station,
+                10 + station % 40, round, station % 100, round);
+  return line;
+}
+
+TEST(ServedStation, BrowsersComingAndGoingCostTheReplayNoLine) {
+  constexpr int kStations = 250;
+  constexpr int kRounds = 3;
+  test::HeadlessHome home;
+  // Ten seconds of statuses first: the TNC's start-up rightly throws away
+  // what it hears while it is set up.
+  std::vector<std::string> capture;
+  for (int i = 0; i < 3000; ++i) capture.push_back("FILL>APRS:>filler " + std::to_string(i));
+  for (int round = 0; round < kRounds; ++round)
+    for (int s = 0; s < kStations; ++s) capture.push_back(Report(s, round));
+  home.WriteLines("LOGS/CAPTURE.TXT", capture);
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 300\nCOM2: NET\n");
+  home.WriteConfig(test::BostonStation(true, "Replay"));
+  const double seconds = double(capture.size()) / 300 + 3;
+  test::StationProcess station(
+      {"--home", home.path(), "--serve", "127.0.0.1:0", "--keys", "{Wait 1}", "--run-seconds",
+       std::to_string(seconds), "--dump-state", home.File("dump.txt")},
+      home.File("stderr.txt"));
+  const std::string address = station.ConsoleAddress();
+  ASSERT_FALSE(address.empty()) << station.Errors();
+  const int port = PortOf(address);
+
+  // Waves of 100 browsers while the station hears: some watch the screen,
+  // some ask half a question, some say nothing; all leave without a word.
+  int waves = 0;
+  while (!station.Exited()) {
+    std::vector<int> clients;
+    for (int i = 0; i < 100; ++i) {
+      const int fd = test::ConnectLocal(port);
+      if (fd < 0) continue;
+      const std::string r = i % 3 == 0   ? "GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+                            : i % 3 == 1 ? "GET /stations.json HTTP/1.1\r\nHo"
+                                         : "";
+      if (!r.empty()) send(fd, r.data(), r.size(), MSG_NOSIGNAL);
+      clients.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int fd : clients) close(fd);
+    ++waves;
+  }
+  EXPECT_EQ(station.WaitForEnd(std::chrono::seconds(30)), 0) << station.Errors();
+  EXPECT_GE(waves, 5);  // hundreds of browsers came and went meanwhile
+
+  // Every station's last report is in its row, and each was heard every round.
+  const test::StateDump dump(home.Read("dump.txt"));
+  std::map<int, std::string> rows;
+  for (const auto& [row, text] : dump.tables.at("StationRecord")) rows[row] = text;
+  std::map<std::string, int> heard;
+  for (const auto& [row, text] : dump.tables.at("StationHeard")) {
+    const auto r = rows.find(row);
+    if (r == rows.end() || r->second.rfind("T", 0) != 0) continue;
+    heard[r->second.substr(0, 5)] = static_cast<unsigned char>(text[0]) - 32;
+    EXPECT_NE(r->second.find("round 2"), std::string::npos) << r->second;
+  }
+  EXPECT_EQ(heard.size(), size_t(kStations));
+  for (const auto& [call, count] : heard) EXPECT_EQ(count, kRounds) << call;
+}
+
+}  // namespace
+}  // namespace kivo

@@ -1,0 +1,221 @@
+#include "platform/web/web_server.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/key_table.h"
+#include "raw_http.h"
+
+namespace kivo {
+namespace {
+
+using test::BodyOf;
+using test::RawExchange;
+using test::StatusOf;
+
+const std::string kToken = "0123456789abcdef0123456789abcdef";
+
+std::string Get(const std::string& target, const std::string& extra = "") {
+  return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra + "Connection: close\r\n\r\n";
+}
+
+std::string Post(const std::string& target, const std::string& body,
+                 const std::string& extra = "X-Kivo-Console: 1\r\n") {
+  return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra +
+         "Content-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
+}
+
+class Served : public ::testing::Test {
+ protected:
+  void Serve(const std::string& host, const std::string& token, int rate = 1000) {
+    WebServerConfig c;
+    c.host = host;
+    c.port = 0;
+    c.token = token;
+    c.page = "<html>console</html>";
+    c.requestsPerSecond = rate;
+    server = std::make_unique<WebServer>(queue, c);
+    std::string why;
+    ASSERT_TRUE(server->Start(why)) << why;
+    port = server->port();
+    queue.PublishFrame("PNG");
+  }
+  ConsoleQueue queue;
+  std::unique_ptr<WebServer> server;
+  int port = 0;
+};
+
+TEST_F(Served, AnOpenAddressWithoutATokenDoesNotServeAtAll) {
+  for (const char* host : {"0.0.0.0", "192.0.2.1", "::"}) {
+    SCOPED_TRACE(host);
+    WebServerConfig c;
+    c.host = host;
+    c.port = 0;
+    WebServer s(queue, c);
+    std::string why;
+    EXPECT_FALSE(s.Start(why));
+    EXPECT_NE(why.find("token"), std::string::npos);
+  }
+}
+
+TEST_F(Served, WithoutTheTokenEveryRequestIs401AndNothingElse) {
+  Serve("0.0.0.0", kToken);
+  const std::vector<std::string> requests = {
+      Get("/"),
+      Get("/screen.png"),
+      Get("/events"),
+      Get("/stations.json"),
+      Get("/stations.geojson"),
+      Get("/status.json"),
+      Get("/no-such-page"),
+      Get("/../../etc/passwd"),
+      Get("/?token=" + kToken.substr(0, 31)),
+      Get("/?token=" + kToken + "0"),
+      Get("/", "X-Kivo-Token: " + std::string(32, '0') + "\r\n"),
+      Post("/key", "P"),
+      Post("/click", "10 10 1"),
+  };
+  for (const std::string& r : requests) {
+    SCOPED_TRACE(r.substr(0, r.find('\r')));
+    const std::string answer = RawExchange(port, r);
+    EXPECT_EQ(StatusOf(answer), 401);
+    EXPECT_EQ(BodyOf(answer), "");
+    EXPECT_EQ(answer.find("console"), std::string::npos);
+    EXPECT_EQ(answer.find("PNG"), std::string::npos);
+  }
+  EXPECT_FALSE(queue.PopKey());
+  EXPECT_FALSE(queue.PopClick());
+
+  // With it (in the address or in the header) the console answers.
+  EXPECT_EQ(BodyOf(RawExchange(port, Get("/?token=" + kToken))), "<html>console</html>");
+  EXPECT_EQ(BodyOf(RawExchange(port, Get("/screen.png", "X-Kivo-Token: " + kToken + "\r\n"))),
+            "PNG");
+  EXPECT_EQ(StatusOf(RawExchange(
+                port, Post("/key", "P", "X-Kivo-Console: 1\r\nX-Kivo-Token: " + kToken + "\r\n"))),
+            204);
+  EXPECT_EQ(queue.PopKey()->ascii, 'P');
+}
+
+TEST_F(Served, ClimbingPathsAndOversizedRequestsAreRefused) {
+  Serve("127.0.0.1", "");
+  for (const char* path : {"/../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/web/../console.html",
+                           "/screen.png/..", "/..%2fSYSTEM%2fPORTS.SYS"}) {
+    SCOPED_TRACE(path);
+    const std::string answer = RawExchange(port, Get(path));
+    EXPECT_EQ(StatusOf(answer), 400);
+    EXPECT_EQ(BodyOf(answer), "");
+  }
+  EXPECT_EQ(StatusOf(RawExchange(port, Post("/key", std::string(100000, 'A')))), 413);
+  EXPECT_GE(StatusOf(RawExchange(port, Get("/" + std::string(20000, 'a')))), 400);
+  EXPECT_GE(StatusOf(RawExchange(port, Get("/", "X-Big: " + std::string(20000, 'b') + "\r\n"))),
+            400);
+  EXPECT_FALSE(queue.PopKey());
+  // The server is still there for the next request.
+  EXPECT_EQ(StatusOf(RawExchange(port, Get("/status.json"))), 200);
+}
+
+TEST_F(Served, KeysAndClicksComeOnlyFromTheConsolesOwnScripts) {
+  Serve("127.0.0.1", "");
+  // A form posted by another site cannot carry the console's header.
+  EXPECT_EQ(StatusOf(RawExchange(port, Post("/key", "P", ""))), 403);
+  // Nor can a page that reached the port under a name of its own.
+  EXPECT_EQ(StatusOf(RawExchange(port,
+                                 "POST /key HTTP/1.1\r\nHost: evil.example:8073\r\n"
+                                 "X-Kivo-Console: 1\r\nContent-Length: 1\r\n"
+                                 "Connection: close\r\n\r\nP")),
+            401);
+  EXPECT_FALSE(queue.PopKey());
+
+  // The browser's names are those of the key scripts.
+  const struct {
+    const char* name;
+    Key key;
+  } kKeys[] = {
+      {"P", {'P', 0}},
+      {"p", {'p', 0}},
+      {" ", {' ', 0}},
+      {"F1", {0, 59}},
+      {"Alt-X", {0, 45}},
+      {"PgUp", {0, 73}},
+      {"Enter", *KeyFromName("Enter")},
+      {"Esc", *KeyFromName("Esc")},
+      {"Ctrl-A", *KeyFromName("Ctrl-A")},
+      {"Ctrl-PgUp", *KeyFromName("Ctrl-PgUp")},
+      {"Shift-Tab", *KeyFromName("Shift-Tab")},
+  };
+  for (const auto& k : kKeys) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(StatusOf(RawExchange(port, Post("/key", k.name))), 204);
+    const auto got = queue.PopKey();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, k.key);
+  }
+  for (const char* bad : {"", "NoSuchKey", "\x01", "Alt-", "PP"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(StatusOf(RawExchange(port, Post("/key", bad))), 400);
+  }
+  EXPECT_FALSE(queue.PopKey());
+
+  EXPECT_EQ(StatusOf(RawExchange(port, Post("/click", "320 175 1"))), 204);
+  const auto c = queue.PopClick();
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->x, 320);
+  EXPECT_EQ(c->y, 175);
+  for (const char* bad : {"", "1 2", "640 0 1", "0 350 1", "-1 0 1", "1 2 3 4", "a b c"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(StatusOf(RawExchange(port, Post("/click", bad))), 400);
+  }
+  EXPECT_FALSE(queue.PopClick());
+}
+
+TEST_F(Served, RequestsBeyondTheRateAreRefused) {
+  Serve("127.0.0.1", "", 5);
+  int refused = 0;
+  for (int i = 0; i < 30; ++i) refused += StatusOf(RawExchange(port, Get("/screen.png"))) == 429;
+  EXPECT_GE(refused, 20);
+}
+
+TEST_F(Served, WatchersAreBoundedAndOneThatLeavesCostsNothing) {
+  Serve("127.0.0.1", "");
+  // Four browsers watch; a fifth is told to come back later.
+  std::vector<int> watchers;
+  for (int i = 0; i < 4; ++i) {
+    const int fd = test::ConnectLocal(port);
+    ASSERT_GE(fd, 0);
+    const std::string r = "GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(send(fd, r.data(), r.size(), MSG_NOSIGNAL), ssize_t(r.size()));
+    char buf[512];
+    std::string got;
+    while (got.find("data: 1") == std::string::npos) {
+      const ssize_t n = recv(fd, buf, sizeof buf, 0);
+      ASSERT_GT(n, 0);
+      got.append(buf, size_t(n));
+    }
+    watchers.push_back(fd);
+  }
+  EXPECT_EQ(StatusOf(RawExchange(port, Get("/events"))), 503);
+  EXPECT_EQ(StatusOf(RawExchange(port, Get("/screen.png"))), 200);
+  // They go away without a word; the next frame finds them gone.
+  for (int fd : watchers) close(fd);
+  queue.PublishFrame("PNG2");
+  queue.PublishFrame("PNG3");
+  const std::string r = "GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  bool watching = false;
+  for (int attempt = 0; attempt < 100 && !watching; ++attempt) {
+    const int fd = test::ConnectLocal(port);
+    ASSERT_GE(fd, 0);
+    send(fd, r.data(), r.size(), MSG_NOSIGNAL);
+    char buf[512];
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    watching = n > 0 && std::string(buf, size_t(n)).find(" 200 ") != std::string::npos;
+    close(fd);
+    if (!watching) queue.PublishFrame("PNG");
+  }
+  EXPECT_TRUE(watching);
+}
+
+}  // namespace
+}  // namespace kivo
