@@ -45,7 +45,8 @@ void FillView(BenchStation& b, int inView) {
     r = r * 1103515245u + 12345u;
     return static_cast<double>((r >> 8) % 10000) / 10000 * 2 - 1;
   };
-  for (int i = 0; b.state.tables.stationCount < kStationCapacity - 1 && i < 4 * kStationCapacity;
+  for (int i = 0; b.state.tables.stationCount < b.state.tables.StationCapacity() - 1 &&
+                  i < 4 * b.state.tables.StationCapacity();
        ++i) {
     double lat = s.centerLat + unit() * halfLat;
     double lonWest = s.centerLon + unit() * halfLon;
