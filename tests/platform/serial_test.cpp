@@ -541,5 +541,16 @@ TEST(SerialDriver, ALineThatHangsUpIsReportedOnceAndItsWritesAreNotRepeated) {
   EXPECT_EQ(serial.Sent(1), "again\r");
 }
 
+TEST(SerialDriver, AGpsdThatDoesNotAnswerIsNewsWithThePortsName) {
+  const std::string port = ClosedPort();
+  MappedPorts ports("COM1: GPSD 127.0.0.1 " + port + "\n");
+  ASSERT_EQ(ports.serial.Open(1, "COM1:", 4800), 0);  // gpsd is called again by itself
+  ports.serial.Waiting(1);
+  PortNews news;
+  ASSERT_TRUE(ports.serial.TakeNews(news));
+  EXPECT_EQ(news.text.rfind("COM1 gpsd at 127.0.0.1:" + port + " does not answer", 0), 0u)
+      << news.text;
+}
+
 }  // namespace
 }  // namespace kivo
