@@ -268,7 +268,7 @@ void RedrawMap(State& st, Platform& p) {
   PlotBordersAndLabels(st, p);
   if (!keyPending) {
     for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
-      DrawStationRow(st, p, row, 1);
+      if (StationRowInView(st, row)) DrawStationRow(st, p, row, 1);
     }
   }
   if (st.tables.selectedStation >= 0) FindAtCursorAfterPlot(st, p);

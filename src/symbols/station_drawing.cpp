@@ -1,6 +1,7 @@
 #include "symbols/station_drawing.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,42 @@ bool Near(const State& st, double lat, double lon) {
          std::fabs(st.settings.centerLat - lat) < range / 50;
 }
 
+// A row's latitude and longitude as its record gives them; read again only
+// when the columns they come from have changed.
+const RowPlace& PlaceOf(State& st, int row) {
+  std::vector<RowPlace>& places = st.symbols.rowPlaces;
+  const auto rows = static_cast<size_t>(st.tables.StationRows());
+  if (places.size() < rows) places.resize(rows);
+  RowPlace& pl = places[static_cast<size_t>(row)];
+  const std::string_view v = st.tables.stationRecord[static_cast<size_t>(row)].view();
+  const std::string_view cols = v.substr(18, pl.columns.size());
+  if (!pl.known || std::memcmp(pl.columns.data(), cols.data(), cols.size()) != 0) {
+    const RecordPosition pos = ReadRecordPosition(v);
+    pl.lat = static_cast<float>(pos.lat);
+    pl.lon = static_cast<float>(pos.lon);
+    std::memcpy(pl.columns.data(), cols.data(), cols.size());
+    pl.known = true;
+  }
+  return pl;
+}
+
+// The longitude of a row as seen from the centre (the other way round the world when nearer).
+float ViewLon(const State& st, float lon) {
+  const Settings& s = st.settings;
+  if (s.centerLon - lon > 270) lon += 360;
+  if (s.centerLon - lon < -270) lon -= 360;
+  return lon;
+}
+
 }  // namespace
+
+bool StationRowInView(State& st, int row) {
+  if (row < 0 || row >= st.tables.StationRows()) return false;
+  const Record80& r = st.tables.stationRecord[static_cast<size_t>(row)];
+  if (r.At(27) == '\\' && r.At(37) == 'l') return true;  // an area reaches in from anywhere
+  const RowPlace& pl = PlaceOf(st, row);
+  return Near(st, pl.lat, ViewLon(st, pl.lon));
+}
 
 float StationAgeHours(const State& st, const Platform& p, std::string_view timeText) {
   const Record80 t(timeText);  // state character, then DDHHMMz / HHMMSSh / DDHHMM/
@@ -198,12 +234,10 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
   if ((r.At(35) == ' ' && range < 8) || (r.At(31) == ' ' && r.At(32) == ' ' && range < 512)) {
     show = false;
   }
-  const RecordPosition pos = ReadRecordPosition(r.view());
-  float lat = static_cast<float>(pos.lat);
-  float lon = static_cast<float>(pos.lon);
-  if (s.centerLon - lon > 270) lon += 360;
-  if (s.centerLon - lon < -270) lon -= 360;
-  std::string symbol = pos.symbol;
+  const RowPlace& place = PlaceOf(st, row);
+  float lat = place.lat;
+  float lon = ViewLon(st, place.lon);
+  std::string symbol{r.At(27), r.At(37)};
   const char table = symbol[0];
   const char code = symbol[1];
   const bool area = symbol == "\\l";
@@ -407,7 +441,7 @@ void DrawSentRows(State& st, Platform& p) {
 
 void DrawAllStations(State& st, Platform& p) {
   for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
-    DrawStationRow(st, p, row, 0);
+    if (StationRowInView(st, row)) DrawStationRow(st, p, row, 0);
   }
 }
 

@@ -28,6 +28,9 @@ bool DrawStationRow(State& st, Platform& p, int row, int mode);
 bool DfPlotRow(State& st, Platform& p, int row, int mode);
 // The own rows the transmit side sent since the last pass, drawn where they are.
 void DrawSentRows(State& st, Platform& p);
+// False when drawing the row would stop before drawing anything because it
+// lies outside the view: a redraw passes such rows at once.
+bool StationRowInView(State& st, int row);
 // Every row, as DrawStationRow draws it.
 void DrawAllStations(State& st, Platform& p);
 

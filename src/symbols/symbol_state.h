@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "symbols/sprite_cache.h"
 
@@ -10,6 +11,14 @@ namespace kivo {
 inline constexpr int kCharGlyphCount = 37;   // overlay glyphs 0..36
 inline constexpr int kSymbolNameRows = 136;  // names 0..135; 0 marks the table loaded
 inline constexpr int kSymbolMatchRows = 10;  // matches 1..9 used
+
+// Where a station row lies, remembered with the record columns it was read from.
+struct RowPlace {
+  std::array<char, 18> columns{};  // columns 19..36: latitude, table, longitude
+  bool known = false;
+  float lat = 0;
+  float lon = 0;
+};
 
 // What the symbols subsystem keeps between calls.
 struct SymbolState {
@@ -47,6 +56,8 @@ struct SymbolState {
   float hookRingY = 0;
   bool hookRingDrawn = false;
 
+  // The position of each station row, so that a redraw passes rows off the view cheaply.
+  std::vector<RowPlace> rowPlaces;
   // The pictures of the symbols drawn so far.
   SpriteCache sprites;
 

@@ -152,3 +152,40 @@ TEST_F(StationDrawing, GarbageRecordsDrawSafely) {
 
 }  // namespace
 }  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// The redraw passes a row at once exactly when drawing it would stop at its
+// position: what a row is drawn as is the same with and without the pass.
+TEST_F(StationDrawing, RowsPassedByTheRedrawAreTheRowsNotNear) {
+  const char* kRecords[] = {
+      "N0IN      @011200z4000.00N/09000.00W>",   // the centre
+      "N0EDGE    @011200z4001.00N/08958.00W-",   // inside, off the middle
+      "N0NORTH   @011200z4300.00N/09000.00W-",   // north of the view
+      "N0EAST    @011200z4000.00N/08500.00W-",   // east of it
+      "N0WORLD   @011200z4000.00S/09000.00E-",   // the other side of the world
+      "N0AREA    @011200z4500.00N\\08000.00Wl",  // an area object far away: always drawn
+      "N0EMPTY",                                 // no position at all
+  };
+  for (const char* record : kRecords) {
+    t.state.tables.stationRecord[1].Set(record);
+    const bool inView = StationRowInView(t.state, 1);
+    EXPECT_EQ(inView, Draw(record).near) << record;
+  }
+  // The position remembered for a row follows its record.
+  Draw(kRecords[2]);
+  EXPECT_FALSE(StationRowInView(t.state, 1));
+  t.state.tables.stationRecord[1].Set(kRecords[0]);
+  EXPECT_TRUE(StationRowInView(t.state, 1));
+  // And the view: a move of the centre brings the row in.
+  t.state.tables.stationRecord[1].Set(kRecords[2]);
+  EXPECT_FALSE(StationRowInView(t.state, 1));
+  t.state.settings.centerLat = 43;
+  EXPECT_TRUE(StationRowInView(t.state, 1));
+  EXPECT_FALSE(StationRowInView(t.state, -1));
+  EXPECT_FALSE(StationRowInView(t.state, t.state.tables.StationRows()));
+}
+
+}  // namespace
+}  // namespace kivo
