@@ -92,6 +92,31 @@ void StationIndex::Unfile(int row) {
   --filed_;
 }
 
+void StationIndex::RemoveRows(int first, int count) {
+  if (first < 1 || count < 1 || first > filedLast) return;
+  const int gone = std::min(count, filedLast - first + 1);
+  for (int r = first; r < first + gone; ++r) Unfile(r);
+  const int behind = first + count;
+  for (Slot& slot : slots_) {
+    if (slot.row >= behind) slot.row -= count;
+  }
+  // The per-row notes move down with their rows; the rows filed stay below
+  // filedLast, so nothing past the table's end is needed.
+  const auto f = static_cast<std::size_t>(first);
+  const auto b = std::min(static_cast<std::size_t>(behind), rowKey_.size());
+  const auto end = static_cast<std::size_t>(filedLast) + 1;
+  if (b < end) {
+    std::move(rowKey_.begin() + static_cast<std::ptrdiff_t>(b),
+              rowKey_.begin() + static_cast<std::ptrdiff_t>(end),
+              rowKey_.begin() + static_cast<std::ptrdiff_t>(f));
+    std::move(rowFiled_.begin() + static_cast<std::ptrdiff_t>(b),
+              rowFiled_.begin() + static_cast<std::ptrdiff_t>(end),
+              rowFiled_.begin() + static_cast<std::ptrdiff_t>(f));
+  }
+  filedLast -= gone;
+  for (std::size_t r = static_cast<std::size_t>(filedLast) + 1; r < end; ++r) rowFiled_[r] = 0;
+}
+
 int StationIndex::Find(std::string_view call) const {
   if (slots_.empty()) return -1;
   const Key key = MakeKey(call);

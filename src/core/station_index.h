@@ -28,6 +28,9 @@ class StationIndex {
   // A row filed already is moved to the new call.
   void File(int row, std::string_view call);
   void Unfile(int row);
+  // Rows first..first+count-1 went and the rows behind them moved down:
+  // the index follows without hashing anything again.
+  void RemoveRows(int first, int count);
   bool Filed(int row) const;
   int filedRows() const { return filed_; }
   // The call a row is filed under (valid while Filed(row)).

@@ -250,9 +250,11 @@ void DeleteStations(State& st, int first, int count) {
   const int have = std::clamp(t.stationCount, 0, t.StationCapacity());
   if (first < 1 || first > have || count < 1) return;
   count = std::min(count, have - first + 1);
+  SyncStationIndex(t);
   t.stationCount = have - count;
   for (int r = first; r <= t.stationCount; ++r) CopyStationRow(t, r, r + count);
-  RebuildStationIndex(t);
+  t.stationIndex.RemoveRows(first, count);
+  SyncStationIndex(t);
   FollowDelete(t.wxWatchRow, first, count);
   FollowDelete(t.pendingGpsRow, first, count);
   FollowDelete(t.alarmStation, first, count);

@@ -16,7 +16,7 @@ class Host {
   virtual bool ShouldStop() const = 0;
   // The ports whose input ends a yield's sleep early (null: none); the
   // station's own, for as long as it runs. A host that never sleeps longer
-  // than a tick has no use for them.
+  // than a millisecond or a simulated tick has no use for them.
   virtual void WatchPorts(const Serial* /*ports*/) {}
 };
 

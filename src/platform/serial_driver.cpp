@@ -127,7 +127,7 @@ void SerialDriver::Reopen(Channel& ch, int channel) {
   ch.backend = std::move(backend);
   ch.failures = 0;
   std::string text = PortLabel(ch) + " is open again";
-  if (ch.unsent > 0) text += "; " + Bytes(ch.unsent) + " written while it was away were not sent";
+  if (ch.unsent > 0) text += "; " + Bytes(ch.unsent) + " the station wrote were not sent";
   ch.unsent = 0;
   Tell(channel, text, true);
 }

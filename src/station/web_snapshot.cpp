@@ -48,7 +48,7 @@ std::string Whole(std::string_view field) {
 
 // The station rows in use: row 0 (the own station) to the count.
 int LastRow(const State& st) {
-  return std::clamp(st.tables.stationCount, 0, kStationCapacity - 1);
+  return std::clamp(st.tables.stationCount, 0, st.tables.StationCapacity() - 1);
 }
 
 struct Station {
@@ -178,7 +178,7 @@ std::string StatusJson(const State& st, const Serial& serial) {
          port("tnc", 1, s.tncPresent, s.tncPortName) + "," +
          port("internet", 2, s.telnetPresent, s.telnetPortName) +
          "],\"internet\":" + JsonString(s.telnetPresent != 0 ? LinkName(st.net.link) : "off") +
-         ",\"counts\":{\"stations\":" + count(t.stationCount, kStationCapacity) +
+         ",\"counts\":{\"stations\":" + count(t.stationCount, t.StationCapacity()) +
          ",\"statuses\":" + count(t.statusCount, kStatusCapacity) +
          ",\"traffic\":" + count(t.trafficCount, kTrafficRows) +
          ",\"bulletins\":" + count(t.bulletinCount, kBulletinRows) +

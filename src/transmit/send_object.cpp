@@ -26,7 +26,8 @@ void SendObject(State& st, Platform& p, int row) {
   if (!(static_cast<double>(t.stationDueTime[row]) < now || forced)) return;
 
   // The overlay state is the drawing's business: a hidden overlay draws nothing.
-  if (st.screen.currentPage == "MAP" && st.transmit.sentRows.size() < st.tables.StationRows())
+  if (st.screen.currentPage == "MAP" &&
+      st.transmit.sentRows.size() < static_cast<std::size_t>(st.tables.StationRows()))
     st.transmit.sentRows.push_back(row);
   // Consecutive objects must not collide on the channel.
   PauseSeconds(st, p, st.settings.hfBand != 0 ? 0.8 : 0.4);

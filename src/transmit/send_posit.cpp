@@ -92,7 +92,8 @@ void SendPosit(State& st, Platform& p) {
   if (!(smart ? smartDue : now > tx.positDue) && !forced) return;
 
   const PositReport r = MakePositReport(own, st.tables.zuluStamp);
-  if (st.screen.currentPage == "MAP" && st.transmit.sentRows.size() < st.tables.StationRows())
+  if (st.screen.currentPage == "MAP" &&
+      st.transmit.sentRows.size() < static_cast<std::size_t>(st.tables.StationRows()))
     st.transmit.sentRows.push_back(0);
   // A position never set leaves latitude "0000": nothing goes out, the schedule still runs.
   if (own.Get(19, 4) != "0000") {

@@ -339,7 +339,7 @@ TEST(TcpPort, CarriesBytesBothWaysWithALoopbackServer) {
   ASSERT_TRUE(ports.serial.IsOpen(2));
   ASSERT_TRUE(server.Accept());
   ASSERT_TRUE(ports.serial.TakeNews(news));
-  EXPECT_EQ(news.text, "COM4 is open again; 5 bytes written while it was away were not sent");
+  EXPECT_EQ(news.text, "COM4 is open again; 5 bytes the station wrote were not sent");
   EXPECT_TRUE(news.reopened);
   ASSERT_EQ(ports.serial.Write(2, "again\r"), 0);
   EXPECT_EQ(ReadFdUntil(server.peer, "\r"), "again\r");
@@ -481,6 +481,75 @@ TEST(MemorySerial, TestsFeedLinesAndReadWhatWasSent) {
   EXPECT_EQ(news.text, "COM1: 10 bytes of input lost, 10 bytes in all (the station fell behind)");
   serial.FailOpen(2, err::kDeviceUnavailable);
   EXPECT_EQ(serial.Open(2, "COM2:", 9600), err::kDeviceUnavailable);
+}
+
+TEST(SerialDriver, APortThatWillNotOpenIsTriedAgainAtGrowingPauses) {
+  FakeClock clock;
+  MemorySerial serial;
+  serial.SetClock(clock);
+  serial.FailOpen(1, err::kDeviceUnavailable);
+  EXPECT_EQ(serial.Open(1, "COM1:", 9600), err::kDeviceUnavailable);
+  // Tries at 1, 3, 7, 15, 31 and 61 s: the pause doubles up to half a minute.
+  std::vector<int> triesAt;
+  for (int second = 0; second <= 100; ++second) {
+    const int before = serial.reopenTries(1);
+    serial.Waiting(1);
+    if (serial.reopenTries(1) != before) triesAt.push_back(second);
+    clock.Advance(1);
+  }
+  EXPECT_EQ(triesAt, (std::vector<int>{1, 3, 7, 15, 31, 61, 91}));
+  EXPECT_EQ(serial.Write(1, "lost\r"), 0);  // away: counted, not a fault
+  PortNews news;
+  EXPECT_FALSE(serial.TakeNews(news));  // the failed tries are not news
+  serial.FailOpen(1, 0);                // plugged in
+  clock.Advance(30);
+  serial.Feed(1, "back\r");
+  EXPECT_EQ(serial.Read(1), "back\r");
+  ASSERT_TRUE(serial.TakeNews(news));
+  EXPECT_EQ(news.text, "COM1 is open again; 5 bytes the station wrote were not sent");
+  EXPECT_TRUE(news.reopened);
+  EXPECT_EQ(serial.Sent(1), "");  // never sent late
+  serial.Close(1);                // closed by the station: no more tries
+  serial.FailOpen(1, err::kDeviceUnavailable);
+  clock.Advance(100);
+  EXPECT_FALSE(serial.IsOpen(1));
+  EXPECT_EQ(serial.Write(1, "x"), err::kBadFileNumber);
+}
+
+TEST(SerialDriver, ALineThatHangsUpIsReportedOnceAndItsWritesAreNotRepeated) {
+  FakeClock clock;
+  MemorySerial serial;
+  serial.SetClock(clock);
+  ASSERT_EQ(serial.Open(1, "COM1:", 9600), 0);
+  serial.Feed(1, "last\r");
+  serial.HangUp(1);
+  EXPECT_EQ(serial.Write(1, "beacon\r"), 0);  // went while sending: not retried
+  EXPECT_FALSE(serial.IsOpen(1));
+  PortNews news;
+  ASSERT_TRUE(serial.TakeNews(news));
+  EXPECT_EQ(news.text, "COM1 memory line: hung up, 7 bytes not sent; opening it again");
+  EXPECT_FALSE(news.reopened);
+  EXPECT_EQ(serial.TakeError(1), 0);  // the notice says it; no trap for the station
+  EXPECT_EQ(serial.Write(1, "more\r"), 0);
+  clock.Advance(1.1);
+  serial.Waiting(1);
+  ASSERT_TRUE(serial.IsOpen(1));
+  ASSERT_TRUE(serial.TakeNews(news));
+  EXPECT_EQ(news.text, "COM1 is open again; 12 bytes the station wrote were not sent");
+  EXPECT_FALSE(serial.TakeNews(news));
+  ASSERT_EQ(serial.Write(1, "again\r"), 0);
+  EXPECT_EQ(serial.Sent(1), "again\r");
+}
+
+TEST(SerialDriver, AGpsdThatDoesNotAnswerIsNewsWithThePortsName) {
+  const std::string port = ClosedPort();
+  MappedPorts ports("COM1: GPSD 127.0.0.1 " + port + "\n");
+  ASSERT_EQ(ports.serial.Open(1, "COM1:", 4800), 0);  // gpsd is called again by itself
+  ports.serial.Waiting(1);
+  PortNews news;
+  ASSERT_TRUE(ports.serial.TakeNews(news));
+  EXPECT_EQ(news.text.rfind("COM1 gpsd at 127.0.0.1:" + port + " does not answer", 0), 0u)
+      << news.text;
 }
 
 }  // namespace

@@ -142,9 +142,10 @@ TEST_F(WebSnapshot, AnyBytesInTheTableStillMakeValidJson) {
   Record80 wild;
   for (int col = 1; col <= 80; ++col) wild.SetAt(col, static_cast<char>(col * 37 % 256));
   wild.Put(rec::kCall, "X\"\\\t\x7f\xff");
-  for (int row = 0; row < kStationRows; ++row) st->tables.stationRecord[size_t(row)] = wild;
+  for (int row = 0; row < st->tables.StationRows(); ++row)
+    st->tables.stationRecord[size_t(row)] = wild;
   st->tables.stationCount = 100000;  // out of range: kept to the table
-  EXPECT_EQ(json::parse(StationsJson(*st)).size(), size_t(kStationCapacity));
+  EXPECT_EQ(json::parse(StationsJson(*st)).size(), size_t(st->tables.StationCapacity()));
   EXPECT_NO_THROW(json::parse(StationsGeoJson(*st)));
   EXPECT_EQ(JsonString("a\"b\\c\n\x1f"), "\"a\\\"b\\\\c\\u000a\\u001f\"");
 }

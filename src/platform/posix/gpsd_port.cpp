@@ -1,7 +1,6 @@
 #include "platform/posix/gpsd_port.h"
 
 #include <chrono>
-#include <cstdio>
 
 #include "platform/errors.h"
 #include "platform/kiss/redial_tcp.h"
@@ -48,7 +47,7 @@ void GpsdPort::Dropped() {
   partial_.clear();
   lossToReport_ = true;
   nextCall_ = now_() + kiss::RedialPause(failures_);
-  if (notice_) notice_("gpsd at " + Name() + " went away; calling it again");
+  Tell("gpsd at " + Name() + " went away; calling it again");
 }
 
 void GpsdPort::Redial() {
@@ -64,7 +63,7 @@ void GpsdPort::Redial() {
   if (s == TcpConnector::Status::kConnected) {
     dialling_ = false;
     Connected(connector_.TakeSocket());
-    if (stream_.open() && notice_) notice_("gpsd at " + Name() + " is back");
+    if (stream_.open()) Tell("gpsd at " + Name() + " is back");
   } else if (s == TcpConnector::Status::kFailed) {
     dialling_ = false;
     ++failures_;
@@ -90,6 +89,22 @@ void GpsdPort::TakeLines(std::string& in) {
   if (partial_.size() > kLongestLine) partial_.clear();
 }
 
+void GpsdPort::Tell(std::string text) {
+  if (notice_) {
+    notice_(text);
+    return;
+  }
+  if (notices_.size() >= 8) notices_.pop_front();
+  notices_.push_back(std::move(text));
+}
+
+std::string GpsdPort::TakeNotice() {
+  if (notices_.empty()) return {};
+  std::string text = std::move(notices_.front());
+  notices_.pop_front();
+  return text;
+}
+
 int GpsdPort::Pump(std::string& in) {
   if (!stream_.open() || dialling_) Redial();
   if (stream_.open() && !dialling_) {
@@ -111,10 +126,11 @@ int OpenGpsdPort(const std::string& host, const std::string& port,
   int fd = -1;
   std::string why;
   const bool reached = ConnectTcp(host, port, kFirstCallSec, fd, why) == err::kNone;
-  auto notice = [](const std::string& text) { std::fprintf(stderr, "kivo: %s\n", text.c_str()); };
+  // Its news goes to the serial driver, which shows it with the port's name.
+  auto gpsd = std::make_unique<GpsdPort>(host, port, reached ? fd : -1);
   if (!reached)
-    notice("gpsd at " + host + ":" + port + " does not answer (" + why + "); calling it again");
-  out = std::make_unique<GpsdPort>(host, port, reached ? fd : -1, nullptr, notice);
+    gpsd->Tell("gpsd at " + host + ":" + port + " does not answer (" + why + "); calling it again");
+  out = std::move(gpsd);
   return err::kNone;
 }
 

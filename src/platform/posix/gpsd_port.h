@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@ class GpsdPort : public SerialBackend {
   int Pump(std::string& in) override;
   // A GPS takes nothing from the station; what it writes is dropped.
   int Write(std::string_view) override { return 0; }
+  int InputFd() const override { return dialling_ ? -1 : stream_.fd(); }
+  // Its notices, when it was made without a notice function of its own.
+  std::string TakeNotice() override;
+  void Tell(std::string text);
 
   bool connected() const { return stream_.open() && !dialling_; }
   int calls() const { return calls_; }
@@ -44,7 +49,8 @@ class GpsdPort : public SerialBackend {
   Notice notice_;
   StreamFd stream_;
   TcpConnector connector_;
-  std::string partial_;  // gpsd's text up to the next line end
+  std::string partial_;
+  std::deque<std::string> notices_;  // gpsd's text up to the next line end
   bool dialling_ = false;
   bool lossToReport_ = false;
   int failures_ = 0;

@@ -1,6 +1,5 @@
 #include "platform/posix/posix_host.h"
 
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,9 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <thread>
-#include <vector>
 
-#include "platform/serial.h"
 #include "platform/stop_signal.h"
 
 namespace kivo {
@@ -18,15 +15,7 @@ namespace kivo {
 PosixHost::PosixHost(const Clock& clock) : clock_(clock), rng_(std::random_device{}()) {}
 
 void PosixHost::Yield() {
-  std::vector<int> fds;
-  if (ports_) ports_->InputDescriptors(fds);
-  if (fds.empty()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return;
-  }
-  std::vector<pollfd> watch;
-  for (int fd : fds) watch.push_back(pollfd{fd, POLLIN, 0});
-  poll(watch.data(), watch.size(), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 double PosixHost::Random() {
