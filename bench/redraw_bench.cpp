@@ -49,7 +49,8 @@ void FillView(BenchStation& b, int inView) {
   for (int i = 0; b.state.tables.stationCount < capacity - 1 && i < 4 * capacity; ++i) {
     double lat = s.centerLat + unit() * halfLat;
     double lonWest = s.centerLon + unit() * halfLon;
-    if (i % 10 >= inView) lat = s.centerLat + (unit() > 0 ? 1 : -1) * range / 50 * 3;
+    // South of the view: north of it would leave the globe at the widest ranges.
+    if (i % 10 >= inView) lat = s.centerLat - range / 50 * (1.6 + 0.3 * unit());
     const char* symbol = kSymbols[static_cast<size_t>(i) % std::size(kSymbols)];
     std::string line = "N" + std::to_string(i) + "XX>APRS:!" + Angle(lat, 2, 'N', 'S') + symbol[0] +
                        Angle(-lonWest, 3, 'E', 'W') + symbol[1];
