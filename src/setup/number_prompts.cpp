@@ -70,8 +70,12 @@ bool IsBaudRate(std::string_view answer) {
   return false;
 }
 
-bool AskNumber(State& st, Platform& p, std::string_view question, float& out, float least,
-               float most, std::string_view what) {
+namespace {
+
+// Asks until an answer is taken: check() says whether it is, or else what to
+// say about it. An empty answer keeps what was there.
+template <typename Check>
+bool AskUntil(State& st, Platform& p, std::string_view question, std::string& taken, Check check) {
   bool refused = false;
   for (;;) {
     std::string prompt(question);
@@ -82,41 +86,43 @@ bool AskNumber(State& st, Platform& p, std::string_view question, float& out, fl
       Taken(st, p, refused);
       return false;
     }
-    const std::optional<float> number = NumberText(answer);
-    if (number && *number >= least && *number <= most) {
+    const std::string why = check(answer);
+    if (why.empty()) {
       Taken(st, p, refused);
-      out = *number;
+      taken = std::string(Trimmed(answer));
       return true;
     }
-    const std::string range = most >= std::numeric_limits<float>::max()
-                                  ? "of at least " + Shown(least)
-                                  : "from " + Shown(least) + " to " + Shown(most);
-    Refuse(st, p,
-           "BAD " + std::string(what) + " " + answer + "! Type a number " + range +
-               " (ENTER keeps " + Shown(out) + ")");
+    Refuse(st, p, why);
     refused = true;
   }
 }
 
+}  // namespace
+
+bool AskNumber(State& st, Platform& p, std::string_view question, float& out, float least,
+               float most, std::string_view what) {
+  std::optional<float> number;
+  std::string taken;
+  const bool ok = AskUntil(st, p, question, taken, [&](const std::string& answer) {
+    number = NumberText(answer);
+    if (number && *number >= least && *number <= most) return std::string();
+    const std::string range = most >= std::numeric_limits<float>::max()
+                                  ? "of at least " + Shown(least)
+                                  : "from " + Shown(least) + " to " + Shown(most);
+    return "BAD " + std::string(what) + " " + answer + "! Type a number " + range +
+           " (ENTER keeps " + Shown(out) + ")";
+  });
+  if (ok) out = *number;
+  return ok;
+}
+
 std::string AskBaud(State& st, Platform& p, std::string_view question, const std::string& now) {
-  bool refused = false;
-  for (;;) {
-    std::string prompt(question);
-    std::string answer;
-    float value = 0;
-    PromptText(st, p, prompt, answer, value);
-    if (p.host.ShouldStop() || Trimmed(answer).empty()) {
-      Taken(st, p, refused);
-      return now;
-    }
-    if (IsBaudRate(answer)) {
-      Taken(st, p, refused);
-      return std::string(Trimmed(answer));
-    }
-    Refuse(st, p,
-           "BAD BAUD RATE " + answer + "! Type 300, 1200, 2400, 4800, 9600, 19200 ... 115200");
-    refused = true;
-  }
+  std::string taken;
+  const bool ok = AskUntil(st, p, question, taken, [](const std::string& answer) {
+    if (IsBaudRate(answer)) return std::string();
+    return "BAD BAUD RATE " + answer + "! Type 300, 1200, 2400, 4800, 9600, 19200 ... 115200";
+  });
+  return ok ? taken : now;
 }
 
 std::string AskPort(State& st, Platform& p, std::string_view question, std::string_view otherwise) {
