@@ -69,6 +69,7 @@ class StopAtFrame : public kivo::Host {
   std::function<void()> trace_;
   double Random() override { return inner_.Random(); }
   bool ShouldStop() const override { return watch_.firstMapMs() >= 0 || inner_.ShouldStop(); }
+  void WatchPorts(const kivo::Serial* ports) override { inner_.WatchPorts(ports); }
 
  private:
   Inner& inner_;

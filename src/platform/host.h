@@ -17,7 +17,7 @@ class Host {
   // The ports whose input ends a yield's sleep early (null: none); the
   // station's own, for as long as it runs. A host that never sleeps longer
   // than a millisecond or a simulated tick has no use for them.
-  virtual void WatchPorts(const Serial* /*ports*/) {}
+  virtual void WatchPorts(const Serial* ports) = 0;
 };
 
 }  // namespace kivo

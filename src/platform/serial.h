@@ -44,12 +44,12 @@ class Serial {
   virtual int TakeError(int channel) = 0;
   // Why the last Open failed, naming the device or address and the system's
   // reason; empty when the driver cannot tell.
-  virtual std::string WhyNotOpen() const { return {}; }
+  virtual std::string WhyNotOpen() const = 0;
   // The oldest news of the ports not yet taken; false when there is none.
-  virtual bool TakeNews(PortNews& /*news*/) { return false; }
+  virtual bool TakeNews(PortNews& news) = 0;
   // The descriptors input arrives on, for a front end that sleeps until
   // something comes in; ports without one (the demo TNC, a replay) add none.
-  virtual void InputDescriptors(std::vector<int>& /*fds*/) const {}
+  virtual void InputDescriptors(std::vector<int>& fds) const = 0;
 };
 
 }  // namespace kivo

@@ -14,20 +14,20 @@ class SerialBackend {
   virtual int Pump(std::string& in) = 0;
   // Sends bytes as the station wrote them; 0 or a failure code.
   virtual int Write(std::string_view bytes) = 0;
-  // Modem-control lines; back ends without them ignore the call.
-  virtual int SetModemLines(bool /*dtr*/, bool /*rts*/) { return 0; }
+  // Modem-control lines; back ends without them ignore the call and return 0.
+  virtual int SetModemLines(bool dtr, bool rts) = 0;
   // True once the device or connection has gone for good (unplugged, hung
   // up, closed by the far end): the driver opens the port again. Back ends
   // that call again by themselves (KISS over TCP, gpsd) never say so.
-  virtual bool HungUp() const { return false; }
+  virtual bool HungUp() const = 0;
   // Why it hung up, e.g. "hung up (input/output error)".
-  virtual std::string WhyHungUp() const { return "hung up"; }
+  virtual std::string WhyHungUp() const = 0;
   // Bytes the station wrote that were still waiting to go when it hung up.
-  virtual std::size_t UnsentBytes() const { return 0; }
+  virtual std::size_t UnsentBytes() const = 0;
   // A one-line notice of the back end's own (a KISS TNC called again, back); "" when none.
-  virtual std::string TakeNotice() { return {}; }
-  // The descriptor its input arrives on, or -1.
-  virtual int InputFd() const { return -1; }
+  virtual std::string TakeNotice() = 0;
+  // The descriptor its input arrives on, or -1 when there is none to wait on.
+  virtual int InputFd() const = 0;
 };
 
 }  // namespace kivo

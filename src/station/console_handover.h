@@ -27,6 +27,7 @@ class ConsoleHost : public Host {
   void Yield() override;
   double Random() override { return inner_.Random(); }
   bool ShouldStop() const override { return inner_.ShouldStop(); }
+  void WatchPorts(const Serial* ports) override { inner_.WatchPorts(ports); }
   // Hands the picture over now when it changed.
   void ShowFrame();
 

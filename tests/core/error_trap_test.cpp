@@ -193,6 +193,9 @@ class FailingSerial : public Serial {
     if (channel != 1 || read_ != failAt_) return 0;
     return std::exchange(code_, 0);
   }
+  std::string WhyNotOpen() const override { return {}; }
+  bool TakeNews(PortNews&) override { return false; }
+  void InputDescriptors(std::vector<int>&) const override {}
 
  private:
   std::deque<std::string> lines_;

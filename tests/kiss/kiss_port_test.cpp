@@ -45,6 +45,12 @@ class GarbageLine : public SerialBackend {
     return 0;
   }
   int Write(std::string_view) override { return 0; }
+  int SetModemLines(bool, bool) override { return 0; }
+  bool HungUp() const override { return false; }
+  std::string WhyHungUp() const override { return "hung up"; }
+  std::size_t UnsentBytes() const override { return 0; }
+  std::string TakeNotice() override { return {}; }
+  int InputFd() const override { return -1; }
 };
 
 // Noise on the line, FENDs and escapes included, never crashes the adapter,

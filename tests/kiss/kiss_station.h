@@ -27,6 +27,7 @@ class RecordingLine : public SerialBackend {
     *written_ += bytes;
     return inner_->Write(bytes);
   }
+  int SetModemLines(bool dtr, bool rts) override { return inner_->SetModemLines(dtr, rts); }
   bool HungUp() const override { return inner_->HungUp(); }
   std::string WhyHungUp() const override { return inner_->WhyHungUp(); }
   std::size_t UnsentBytes() const override { return inner_->UnsentBytes(); }

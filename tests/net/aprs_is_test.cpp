@@ -34,6 +34,12 @@ class TncBackend : public SerialBackend {
     line_->sent += bytes;
     return 0;
   }
+  int SetModemLines(bool, bool) override { return 0; }
+  bool HungUp() const override { return false; }
+  std::string WhyHungUp() const override { return "hung up"; }
+  std::size_t UnsentBytes() const override { return 0; }
+  std::string TakeNotice() override { return {}; }
+  int InputFd() const override { return -1; }
 
  private:
   std::shared_ptr<TncLine> line_;

@@ -67,6 +67,12 @@ class WireBackend : public SerialBackend {
     w_->sent += bytes;
     return 0;
   }
+  int SetModemLines(bool, bool) override { return 0; }
+  bool HungUp() const override { return false; }
+  std::string WhyHungUp() const override { return "hung up"; }
+  std::size_t UnsentBytes() const override { return 0; }
+  std::string TakeNotice() override { return {}; }
+  int InputFd() const override { return -1; }
 
  private:
   std::shared_ptr<Wire> w_;
@@ -82,6 +88,12 @@ class GpsAndTnc : public SerialBackend {
     return rc;
   }
   int Write(std::string_view bytes) override { return tnc_.Write(bytes); }
+  int SetModemLines(bool dtr, bool rts) override { return tnc_.SetModemLines(dtr, rts); }
+  bool HungUp() const override { return tnc_.HungUp(); }
+  std::string WhyHungUp() const override { return tnc_.WhyHungUp(); }
+  std::size_t UnsentBytes() const override { return tnc_.UnsentBytes(); }
+  std::string TakeNotice() override { return tnc_.TakeNotice(); }
+  int InputFd() const override { return tnc_.InputFd(); }
 
  private:
   kiss::KissTncPort tnc_;

@@ -36,6 +36,9 @@ class TimedSerial : public Serial {
     return inner_.SetModemLines(channel, dtr, rts);
   }
   int TakeError(int channel) override { return inner_.TakeError(channel); }
+  std::string WhyNotOpen() const override { return inner_.WhyNotOpen(); }
+  bool TakeNews(PortNews& news) override { return inner_.TakeNews(news); }
+  void InputDescriptors(std::vector<int>& fds) const override { inner_.InputDescriptors(fds); }
 
   // The lines written to a channel, each with the time its carriage return went.
   struct Line {

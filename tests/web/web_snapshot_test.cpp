@@ -40,6 +40,9 @@ class TwoPorts : public Serial {
   int Write(int, std::string_view) override { return 0; }
   int SetModemLines(int, bool, bool) override { return 0; }
   int TakeError(int) override { return 0; }
+  std::string WhyNotOpen() const override { return {}; }
+  bool TakeNews(PortNews&) override { return false; }
+  void InputDescriptors(std::vector<int>&) const override {}
 };
 
 class WebSnapshot : public ::testing::Test {

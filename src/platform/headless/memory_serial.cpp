@@ -30,6 +30,8 @@ class MemoryBackend : public SerialBackend {
     line_->rts = rts;
     return 0;
   }
+  std::string TakeNotice() override { return {}; }
+  int InputFd() const override { return -1; }  // no descriptor: nothing to wait on
 
  private:
   std::shared_ptr<MemorySerial::LineState> line_;

@@ -49,6 +49,13 @@ class ReplayPort : public SerialBackend {
     return log ? 0 : err::kDeviceIo;
   }
 
+  int SetModemLines(bool, bool) override { return 0; }          // no modem lines
+  bool HungUp() const override { return false; }                // the file only runs out
+  std::string WhyHungUp() const override { return "hung up"; }  // never asked: it never hangs up
+  std::size_t UnsentBytes() const override { return 0; }
+  std::string TakeNotice() override { return {}; }
+  int InputFd() const override { return -1; }  // no descriptor: nothing to wait on
+
  private:
   std::vector<std::string> lines_;
   double lps_;

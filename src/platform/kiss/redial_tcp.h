@@ -31,6 +31,11 @@ class RedialingTcp : public SerialBackend {
   int Pump(std::string& in) override;
   int Write(std::string_view bytes) override;
 
+  int SetModemLines(bool, bool) override { return 0; }          // no modem lines
+  bool HungUp() const override { return false; }                // it calls again by itself
+  std::string WhyHungUp() const override { return "hung up"; }  // never asked
+  std::size_t UnsentBytes() const override { return 0; }
+  std::string TakeNotice() override { return {}; }  // its news goes to the notice function
   int InputFd() const override { return stream_.fd(); }
 
   bool connected() const { return stream_.open(); }

@@ -68,6 +68,7 @@ class DevicePort : public SerialBackend {
   std::string WhyHungUp() const override { return why_; }
   std::size_t UnsentBytes() const override { return unsent_; }
   int InputFd() const override { return stream_.fd(); }
+  std::string TakeNotice() override { return {}; }
 
   int SetModemLines(bool dtr, bool rts) override {
     if (!stream_.open()) return 0;  // gone: the driver opens it again

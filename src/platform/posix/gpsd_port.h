@@ -27,6 +27,10 @@ class GpsdPort : public SerialBackend {
   int Pump(std::string& in) override;
   // A GPS takes nothing from the station; what it writes is dropped.
   int Write(std::string_view) override { return 0; }
+  int SetModemLines(bool, bool) override { return 0; }          // no modem lines
+  bool HungUp() const override { return false; }                // it calls again by itself
+  std::string WhyHungUp() const override { return "hung up"; }  // never asked
+  std::size_t UnsentBytes() const override { return 0; }
   int InputFd() const override { return dialling_ ? -1 : stream_.fd(); }
   // Its notices, when it was made without a notice function of its own.
   std::string TakeNotice() override;

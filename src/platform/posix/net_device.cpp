@@ -65,6 +65,14 @@ class NetDevice : public SerialBackend {
     return 0;
   }
 
+  int SetModemLines(bool, bool) override { return 0; }  // no modem lines
+  // A lost call is told in-line, as a modem would ("NO CARRIER").
+  bool HungUp() const override { return false; }
+  std::string WhyHungUp() const override { return "hung up"; }  // never asked
+  std::size_t UnsentBytes() const override { return 0; }
+  std::string TakeNotice() override { return {}; }
+  int InputFd() const override { return stream_.fd(); }
+
  private:
   void Command(const std::string& line) {
     std::istringstream words(line);

@@ -16,6 +16,8 @@ class PosixHost : public Host {
   void Yield() override;
   double Random() override;
   bool ShouldStop() const override;
+  // A yield sleeps only a millisecond: no port needs to cut it short.
+  void WatchPorts(const Serial*) override {}
   // Stops once the clock has run this many seconds (negative: never).
   void SetRunSeconds(double seconds) { runSeconds_ = seconds; }
   void RequestStop() { stop_ = true; }

@@ -29,6 +29,8 @@ class TcpPort : public SerialBackend {
   std::string WhyHungUp() const override { return why_; }
   std::size_t UnsentBytes() const override { return unsent_; }
   int InputFd() const override { return stream_.fd(); }
+  int SetModemLines(bool, bool) override { return 0; }  // no modem lines
+  std::string TakeNotice() override { return {}; }
 
  private:
   void HangUp() {

@@ -168,6 +168,13 @@ class SimTnc : public SerialBackend {
     return err::kNone;
   }
 
+  int SetModemLines(bool, bool) override { return 0; }  // no modem lines
+  bool HungUp() const override { return false; }
+  std::string WhyHungUp() const override { return "hung up"; }  // never asked: it never hangs up
+  std::size_t UnsentBytes() const override { return 0; }
+  std::string TakeNotice() override { return {}; }
+  int InputFd() const override { return -1; }  // no descriptor: nothing to wait on
+
  private:
   struct Schedule {
     double next;
