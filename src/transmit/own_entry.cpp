@@ -71,7 +71,7 @@ std::optional<std::string> CoordinateText(std::string answer, int degDigits, cha
   if (hundredths > std::lround(most * 6000)) return std::nullopt;
   const long deg = hundredths / 6000;
   hundredths %= 6000;
-  char buf[16];
+  char buf[32];  // room for any long, though the range check keeps it short
   std::snprintf(buf, sizeof buf, "%0*ld%02ld.%02ld%c", degDigits, deg, hundredths / 100,
                 hundredths % 100, hemisphere);
   return std::string(buf);
