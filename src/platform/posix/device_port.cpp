@@ -8,7 +8,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix/serial_ports.h"
-#include "platform/posix/tcp.h"
+#include "platform/posix/stream_backend.h"
 
 namespace kivo {
 namespace {
@@ -40,35 +40,13 @@ speed_t SpeedFor(int baud) {
   }
 }
 
-class DevicePort : public SerialBackend {
+class DevicePort : public StreamBackend {
  public:
-  DevicePort(int fd, std::string path, ModemIoctl ioctlFn)
-      : path_(std::move(path)), ioctl_(std::move(ioctlFn)) {
-    stream_.Reset(fd);
+  // Reads after a hang-up keep failing until the driver opens it again.
+  DevicePort(int fd, const std::string& path, ModemIoctl ioctlFn)
+      : StreamBackend(fd, path, "hung up", true), ioctl_(std::move(ioctlFn)) {
     stream_.socket = false;
   }
-
-  int Pump(std::string& in) override {
-    if (!stream_.open()) return hungUp_ ? err::kDeviceIo : 0;
-    if (!stream_.ReadSome(in) || !stream_.Flush()) {
-      HangUp();
-      return err::kDeviceIo;
-    }
-    return 0;
-  }
-
-  int Write(std::string_view bytes) override {
-    if (!stream_.open()) return err::kDeviceIo;
-    if (stream_.Send(bytes)) return 0;
-    HangUp();
-    return err::kDeviceIo;
-  }
-
-  bool HungUp() const override { return hungUp_; }
-  std::string WhyHungUp() const override { return why_; }
-  std::size_t UnsentBytes() const override { return unsent_; }
-  int InputFd() const override { return stream_.fd(); }
-  std::string TakeNotice() override { return {}; }
 
   int SetModemLines(bool dtr, bool rts) override {
     if (!stream_.open()) return 0;  // gone: the driver opens it again
@@ -83,19 +61,6 @@ class DevicePort : public SerialBackend {
   }
 
  private:
-  void HangUp() {
-    if (hungUp_) return;
-    hungUp_ = true;
-    why_ = path_ + ": " + (stream_.whyFailed().empty() ? "hung up" : stream_.whyFailed());
-    unsent_ = stream_.queued();
-    stream_.Close();
-  }
-
-  StreamFd stream_;
-  bool hungUp_ = false;
-  std::string why_;
-  std::size_t unsent_ = 0;
-  std::string path_;
   ModemIoctl ioctl_;
 };
 
