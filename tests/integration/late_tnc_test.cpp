@@ -14,6 +14,7 @@
 #include "headless_home.h"
 #include "platform/kiss/ax25.h"
 #include "platform/kiss/kiss_frame.h"
+#include "support/loopback.h"
 
 namespace kivo {
 namespace {
@@ -31,16 +32,10 @@ TEST(LateTnc, AKissTncStartedAfterTheProgramIsFoundAndHeard) {
   test::HeadlessHome home;
   home.WriteConfig(test::BostonStation(true, "Waiting for the TNC"));
   // A loopback port that nobody listens on yet.
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  const int one = 1;
-  setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-  const std::string port = std::to_string(ntohs(a.sin_port));
+  int portNumber = 0;
+  const int listener = test::BindLoopback(portNumber);
+  ASSERT_GE(listener, 0);
+  const std::string port = std::to_string(portNumber);
   home.WriteLines("SYSTEM/PORTS.SYS", {"COM1: KISS TCP 127.0.0.1 " + port, "COM2: NET"});
 
   std::atomic<bool> accepted{false};

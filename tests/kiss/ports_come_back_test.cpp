@@ -15,6 +15,7 @@
 
 #include "kiss_station.h"
 #include "platform/port_map.h"
+#include "support/loopback.h"
 #include "support/port_screen.h"
 
 extern char** environ;
@@ -118,21 +119,8 @@ TEST(PortsComeBack, ATncWhoseLineHangsUpIsSeenShownAndOpenedAgain) {
   EXPECT_NE(row.find("4100.00N/07400.00W>After"), std::string::npos) << row;
 }
 
-// A loopback port that nobody listens on yet.
-std::string FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return std::to_string(ntohs(a.sin_port));
-}
-
 TEST(PortsComeBack, AKissTncThatStartsAfterTheStationIsFound) {
-  const std::string port = FreePort();
+  const std::string port = std::to_string(test::FreeLoopbackPort());
   MappedStation m("KISS TCP 127.0.0.1 " + port);
   test::KissStation& s = m.s;
   s.Start();
@@ -143,14 +131,9 @@ TEST(PortsComeBack, AKissTncThatStartsAfterTheStationIsFound) {
   ASSERT_TRUE(s.RunUntil([] { return false; }, 5) == false);
 
   // The TNC program starts now.
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  const int one = 1;
-  setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(std::stoi(port)));
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  int portNumber = std::stoi(port);
+  const int listener = test::BindLoopback(portNumber);
+  ASSERT_GE(listener, 0);
   ASSERT_EQ(listen(listener, 1), 0);
   ASSERT_TRUE(s.RunUntil([&] { return test::RowOneShows(s.t.screen, "COM1 is open again"); }, 120));
   pollfd p{listener, POLLIN, 0};

@@ -12,6 +12,7 @@
 #include "integration/headless_home.h"
 #include "raw_http.h"
 #include "station_process.h"
+#include "support/loopback.h"
 
 namespace kivo {
 namespace {
@@ -61,23 +62,10 @@ std::string Base64Decode(const std::string& in) {
   return out;
 }
 
-// A port nobody listens on now.
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
-}
-
 // chromedriver in a process of its own and one headless chromium session.
 class Browser {
  public:
-  explicit Browser(const std::string& profileDir) : port_(FreePort()) {
+  explicit Browser(const std::string& profileDir) : port_(test::FreeLoopbackPort()) {
     std::vector<std::string> args = {kDriver, "--port=" + std::to_string(port_)};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
