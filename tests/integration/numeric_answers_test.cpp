@@ -10,6 +10,7 @@
 #include "gfx/png.h"
 #include "gfx/screen.h"
 #include "headless_home.h"
+#include "support/png_text.h"
 
 namespace kivo {
 namespace {
@@ -21,32 +22,6 @@ std::string PastTheFirstRunText(const test::HeadlessHome& home) {
     if (line.rfind("+2", 0) == 0) keys += "{Enter}";
   }
   return keys;
-}
-
-// True when the text stands at a text row and column (43 rows) of the
-// picture, as the same text printed on a fresh screen looks.
-::testing::AssertionResult Shows(const std::string& png, int row, int col, const std::string& text,
-                                 int colour = 15) {
-  gfx::IndexedImage image;
-  std::string why;
-  if (!gfx::ReadPng(png, &image, &why)) return ::testing::AssertionFailure() << why;
-  gfx::Screen expected;
-  expected.SetTextRows(43);
-  expected.PrintAt(row, col, text, colour);
-  const int h = expected.cellHeight();
-  // The outer pixels of a cell, and the row frame's left edge, may carry a frame.
-  for (int y = (row - 1) * h + 1; y < row * h - 1; ++y) {
-    for (int x = std::max(1, (col - 1) * 8); x < (col - 1 + static_cast<int>(text.size())) * 8;
-         ++x) {
-      const uint32_t got =
-          image.palette[image.pixels[static_cast<std::size_t>(y * image.width + x)]];
-      if (got != expected.Rgb(expected.Point(x, y))) {
-        return ::testing::AssertionFailure() << "row " << row << " does not show \"" << text
-                                             << "\" (pixel " << x << "," << y << ")";
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
 }
 
 // The settings the next start reads from the saved configuration.
@@ -88,8 +63,9 @@ TEST(NumericAnswers, TheRefusalIsSaidOnThePromptRowWhileTheQuestionIsAskedAgain)
   const std::string shot = home.File("zone.png");
   const std::string keys = "{Wait 1}" + PastTheFirstRunText(home) + "K1ABC{Enter}NL15{Enter}";
   ASSERT_EQ(home.Run({"--keys", keys, "--run-seconds", "8", "--screenshot-at", "6:" + shot}), 0);
-  EXPECT_TRUE(Shows(shot, 42, 1, "BAD TIME ZONE 15! Type a number from -12 to 14 (ENTER keeps 0)"));
-  EXPECT_TRUE(Shows(shot, 41, 1, " Enter Time Zone (-5 if EST, -8 if PST etc)"));
+  EXPECT_TRUE(test::PngShows(shot, 42, 1,
+                             "BAD TIME ZONE 15! Type a number from -12 to 14 (ENTER keeps 0)"));
+  EXPECT_TRUE(test::PngShows(shot, 41, 1, " Enter Time Zone (-5 if EST, -8 if PST etc)"));
 }
 
 // A configured station: SETUP Other Zone and CONTROLS Cw Setspeed.

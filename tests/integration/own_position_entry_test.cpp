@@ -9,6 +9,7 @@
 
 #include "gfx/png.h"
 #include "headless_home.h"
+#include "support/png_text.h"
 
 namespace kivo {
 namespace {
@@ -60,33 +61,6 @@ TEST(OwnPositionEntry, RefusedAnswersPutNothingOnTheAir) {
   }
 }
 
-// True when the text stands at a text row and column (43 rows) of the
-// picture in the colour, as the same text printed on a fresh screen looks.
-::testing::AssertionResult Shows(const std::string& png, int row, int col, const std::string& text,
-                                 int colour) {
-  gfx::IndexedImage image;
-  std::string why;
-  if (!gfx::ReadPng(png, &image, &why)) return ::testing::AssertionFailure() << why;
-  gfx::Screen expected;
-  expected.SetTextRows(43);
-  expected.PrintAt(row, col, text, colour);
-  const int h = expected.cellHeight();
-  // The outer pixels of a cell, and the row frame's left edge, may carry a
-  // frame: only the inner ones count.
-  for (int y = (row - 1) * h + 1; y < row * h - 1; ++y) {
-    for (int x = std::max(1, (col - 1) * 8); x < (col - 1 + static_cast<int>(text.size())) * 8;
-         ++x) {
-      const uint32_t got =
-          image.palette[image.pixels[static_cast<std::size_t>(y * image.width + x)]];
-      if (got != expected.Rgb(expected.Point(x, y))) {
-        return ::testing::AssertionFailure() << "row " << row << " does not show \"" << text
-                                             << "\" (pixel " << x << "," << y << ")";
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 TEST(OwnPositionEntry, TheRefusalIsSaidOnThePromptRowAndAskedAgain) {
   if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
   test::TempDir dir;
@@ -94,9 +68,11 @@ TEST(OwnPositionEntry, TheRefusalIsSaidOnThePromptRowAndAskedAgain) {
   const std::string half = dir.path() + "/half.png";
   EnterOwnPosition("abc{Enter}", "12:" + bad);
   EnterOwnPosition("38.89{Enter}{Enter}", "12:" + half);
-  EXPECT_TRUE(Shows(bad, 42, 1, "BAD LATITUDE ABC! Type 3857.00N, 38.95 or -38.95 (0-90 N/S)", 15));
-  EXPECT_TRUE(Shows(bad, 41, 1, " Latitude (0000.00N)? ", 15));
-  EXPECT_TRUE(Shows(half, 42, 1, "POSITION INCOMPLETE! Enter both latitude and longitude", 15));
+  EXPECT_TRUE(test::PngShows(bad, 42, 1,
+                             "BAD LATITUDE ABC! Type 3857.00N, 38.95 or -38.95 (0-90 N/S)", 15));
+  EXPECT_TRUE(test::PngShows(bad, 41, 1, " Latitude (0000.00N)? ", 15));
+  EXPECT_TRUE(
+      test::PngShows(half, 42, 1, "POSITION INCOMPLETE! Enter both latitude and longitude", 15));
 }
 
 TEST(OwnPositionEntry, CourseAndSpeedShowTheRecordsValues) {
@@ -107,8 +83,8 @@ TEST(OwnPositionEntry, CourseAndSpeedShowTheRecordsValues) {
   // The comment "Harbour watch" stands where a course/speed would: none is shown.
   EnterOwnPosition("3857.00N{Enter}07629.00W{Enter}{Enter}", "12:" + course);
   EnterOwnPosition("3857.00N{Enter}07629.00W{Enter}{Enter}{Enter}", "12:" + speed);
-  EXPECT_TRUE(Shows(course, 41, 1, " Enter new COURSE (000)? ", 15));
-  EXPECT_TRUE(Shows(speed, 41, 1, " Enter new SPEED  (000)? ", 15));
+  EXPECT_TRUE(test::PngShows(course, 41, 1, " Enter new COURSE (000)? ", 15));
+  EXPECT_TRUE(test::PngShows(speed, 41, 1, " Enter new SPEED  (000)? ", 15));
 }
 
 TEST(OwnPositionEntry, DegreesAndMinutesOrDecimalDegreesAreStoredAndBeaconed) {
