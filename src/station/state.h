@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/drop_counts.h"
 #include "core/settings.h"
 #include "core/tables.h"
 #include "decode/decode_state.h"
@@ -68,6 +69,7 @@ struct LoopState {
   // Every line read from a port counts, so a feed's losses show beside what it sent.
   std::int64_t rxLines = 0;    // lines handed to the decoder
   std::int64_t rxDecoded = 0;  // of them, lines whose header the decoder read
+  DropCounts drops;            // lines read but not stored, by reason
 };
 
 // What a decoder hands back to the loop, and the tags shown with each line.
