@@ -291,7 +291,11 @@ void RedrawMap(State& st, Platform& p) {
   PlotBordersAndLabels(st, p);
   KeepMapBase(st.symbols.labels, p.screen);
   if (!keyPending) {
-    for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
+    const int rows = std::min(st.tables.stationCount, st.tables.StationRows() - 1);
+    if (!st.symbols.labels.classic) {
+      for (int row = 0; row <= rows; ++row) ReserveSymbolCells(st, row);
+    }
+    for (int row = 0; row <= rows; ++row) {
       if (StationRowInView(st, row)) DrawStationRow(st, p, row, 1);
     }
   }

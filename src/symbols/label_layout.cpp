@@ -1,11 +1,13 @@
 #include "symbols/label_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kivo {
 namespace {
 
 constexpr std::uint8_t kFree = 0, kReserved = 1, kStation = 2;
+constexpr float kSymbolReach = 7;
 
 bool Inside(const LabelLayout& l, LabelCells at) {
   return at.len > 0 && at.row >= 1 && at.row <= std::min(l.textRows, kLabelGridRows) &&
@@ -64,15 +66,32 @@ void RemoveStationLabel(LabelLayout& layout, gfx::Screen& screen, std::string_vi
                  at.row * h - 1);
 }
 
+SymbolCells CellsOfSymbol(const LabelLayout& layout, float x, float y) {
+  const float h = static_cast<float>(layout.cellHeight);
+  auto row = [h](float py) { return static_cast<int>(std::floor(py / h)) + 1; };
+  auto col = [](float px) { return static_cast<int>(std::floor(px / 8)) + 1; };
+  // A symbol reaches about 7 pixels from its point each way.
+  return {row(y - kSymbolReach), row(y + kSymbolReach), col(x - kSymbolReach),
+          col(x + kSymbolReach)};
+}
+
+void ReserveSymbol(LabelLayout& layout, const SymbolCells& at) {
+  if (at.bottom - at.top > 2 || at.right - at.left > 3) return;
+  for (int r = at.top; r <= at.bottom; ++r) {
+    const LabelCells cells{r, at.left, at.right - at.left + 1};
+    if (Inside(layout, cells)) Mark(layout, cells, kReserved);
+  }
+}
+
 std::optional<LabelCells> FindLabelPlace(const LabelLayout& layout, LabelCells classic,
-                                         int symbolCol) {
+                                         const SymbolCells& symbol) {
   const int len = classic.len;
-  const int centred = symbolCol - len / 2;
+  const int centred = (symbol.left + symbol.right) / 2 - len / 2;
   const LabelCells tries[] = {
       classic,
-      {classic.row, symbolCol - 2 - len, len},
-      {classic.row - 1, centred, len},
-      {classic.row + 1, centred, len},
+      {classic.row, symbol.left - 1 - len, len},
+      {symbol.top - 1, centred, len},
+      {symbol.bottom + 1, centred, len},
   };
   for (const LabelCells& t : tries) {
     if (Free(layout, t)) return t;
@@ -82,6 +101,12 @@ std::optional<LabelCells> FindLabelPlace(const LabelLayout& layout, LabelCells c
 
 void NoteStationLabel(LabelLayout& layout, std::string_view key, LabelCells at) {
   Mark(layout, at, kStation);
+  for (LabelLayout::Placed& p : layout.placed) {
+    if (p.key == key) {
+      p.at = at;  // drawn again (classic labels are never taken away)
+      return;
+    }
+  }
   layout.placed.push_back({std::string(key), at});
 }
 

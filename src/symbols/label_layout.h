@@ -48,11 +48,19 @@ void NotePlaceName(LabelLayout& layout, LabelCells at);
 void KeepMapBase(LabelLayout& layout, const gfx::Screen& screen);
 // Takes the station's label off the map, putting the map back under it.
 void RemoveStationLabel(LabelLayout& layout, gfx::Screen& screen, std::string_view key);
-// The first free place for a label of len characters beside a symbol whose
-// classic place is `classic` (right of the symbol) with the symbol at text
-// column symbolCol: right, left, above, below. None when all are taken.
+// The text cells a symbol drawn at pixel x, y covers.
+struct SymbolCells {
+  int top = 0, bottom = 0;  // text rows
+  int left = 0, right = 0;  // text columns
+};
+SymbolCells CellsOfSymbol(const LabelLayout& layout, float x, float y);
+// A station's symbol stands here: other stations' labels keep off it.
+void ReserveSymbol(LabelLayout& layout, const SymbolCells& at);
+// The first free place for a label of classic.len characters beside a
+// symbol: its classic place (right of it), left of it, above, below. None
+// when all are taken.
 std::optional<LabelCells> FindLabelPlace(const LabelLayout& layout, LabelCells classic,
-                                         int symbolCol);
+                                         const SymbolCells& symbol);
 // Notes the station's label in these cells.
 void NoteStationLabel(LabelLayout& layout, std::string_view key, LabelCells at);
 

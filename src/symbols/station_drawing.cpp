@@ -166,6 +166,14 @@ bool StationRowInView(State& st, int row) {
   return Near(st, pl.lat, ViewLon(st, pl.lon));
 }
 
+void ReserveSymbolCells(State& st, int row) {
+  if (!StationRowInView(st, row)) return;
+  const RowPlace& pl = PlaceOf(st, row);
+  if (pl.lat == 0 || pl.lon == 0) return;
+  const float x = Xval(st, ViewLon(st, pl.lon)), y = Yval(st, pl.lat);
+  ReserveSymbol(st.symbols.labels, CellsOfSymbol(st.symbols.labels, x, y));
+}
+
 float StationAgeHours(const State& st, const Platform& p, std::string_view timeText) {
   const Record80 t(timeText);  // state character, then DDHHMMz / HHMMSSh / DDHHMM/
   const std::string date = p.clock.DateText();
@@ -221,13 +229,13 @@ void DrawCallLabel(State& st, Platform& p, float x, float y, std::string_view sy
   LabelLayout& layout = st.symbols.labels;
   if (layout.classic) {
     p.screen.PrintAt(row, col, text, st.settings.foreColour);
+    if (!text.empty()) NoteStationLabel(layout, key, {row, col, static_cast<int>(text.size())});
     return;
   }
   RemoveStationLabel(layout, p.screen, key);
   if (text.empty()) return;
-  const int symbolCol = static_cast<int>(std::lround(x / 8)) + 1;
-  const std::optional<LabelCells> at =
-      FindLabelPlace(layout, {row, col, static_cast<int>(text.size())}, symbolCol);
+  const std::optional<LabelCells> at = FindLabelPlace(
+      layout, {row, col, static_cast<int>(text.size())}, CellsOfSymbol(layout, x, y));
   if (!at) return;  // no room at this scale: the symbol alone until the view is closer
   p.screen.PrintAt(at->row, at->col, text, st.settings.foreColour);
   NoteStationLabel(layout, key, *at);
