@@ -250,6 +250,15 @@ struct WebServer::Impl {
     server.Get("/stations.geojson",
                snapshot(ConsoleQueue::Snapshot::kGeoJson, "application/geo+json"));
     server.Get("/status.json", snapshot(ConsoleQueue::Snapshot::kStatus, "application/json"));
+    server.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
+      std::string text = queue.TakeSnapshot(ConsoleQueue::Snapshot::kMetrics, kSnapshotWait);
+      text +=
+          "# HELP kivo_console_frames_total Pictures of the screen made for the console.\n"
+          "# TYPE kivo_console_frames_total counter\n"
+          "kivo_console_frames_total " +
+          std::to_string(queue.frames()) + "\n";
+      res.set_content(text, "text/plain; version=0.0.4");
+    });
     server.Post("/key", [this](const httplib::Request& req, httplib::Response& res) {
       const std::optional<Key> key = KeyFromBody(req.body);
       if (!key) {
