@@ -102,8 +102,9 @@ TEST(AckMatcher, Ack12MarksExactlyOneLineAndStartsTheNext) {
   s.AddOutgoing("To B0B      :second{3", s.Now() + 500, 300);
   s.AddOutgoing("To B0B      :third {4", s.Now() + 500, 300);
   s.Receive("B0B>APRS::N0OWN    :ack12");
-  EXPECT_EQ(s.Out(1), "To B0B      *ACK*  {12");
+  EXPECT_EQ(s.Out(1), "To B0B      *first {12");  // marked, the text kept whole
   EXPECT_EQ(s.Out(2), "To K1ABC    :other {12");
+  EXPECT_EQ(s.Traffic(), ">B0B      241200*ACK*:first");
   EXPECT_THAT(s.morse(), ElementsAre("R"));
   // Only the next line to B0B is started, and at once.
   EXPECT_THAT(s.TakeSent(), ElementsAre(":B0B      :second{3"));
@@ -123,7 +124,7 @@ TEST(AckMatcher, EmptyAckMarksTheFirstOpenLineToThatStation) {
   s.AddOutgoing("To B0B      :second{7");
   s.Receive("B0B>APRS::N0OWN    :ack");
   EXPECT_EQ(s.Out(1), "To K1ABC    :other {5");
-  EXPECT_EQ(s.Out(2), "To B0B      *ACK*  {6");
+  EXPECT_EQ(s.Out(2), "To B0B      *first {6");
   EXPECT_EQ(s.Out(3), "To B0B      :second{7");
   s.Receive("W9XYZ>APRS::N0OWN    :ack");  // no line to that station: nothing changes
   EXPECT_EQ(s.Out(1), "To K1ABC    :other {5");
