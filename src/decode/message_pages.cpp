@@ -102,7 +102,8 @@ void ShowReadPage(State& st, Platform& p) {
     const std::string text = WithoutNumber(line, 14);
     const int row = first + i - 1;
     if (row < 1) continue;
-    p.screen.PrintAt(row, 1, Left(PadTo(text, std::max(67, Len(text))), 80), 14);
+    // The whole width, so no word of a line drawn here before is left over.
+    p.screen.PrintAt(row, 1, Left(PadTo(text, 80), 80), 14);
     // How the line stands, in words at the right, where its text leaves room.
     if (Len(line) <= 13 || !ExpectsAck(line)) continue;
     const LineState state = OutgoingState(line);
