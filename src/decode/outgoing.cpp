@@ -19,7 +19,6 @@
 namespace kivo {
 
 using text::From;
-using text::InStrRev;
 using text::Left;
 using text::Len;
 using text::Mid;
