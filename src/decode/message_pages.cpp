@@ -7,6 +7,7 @@
 #include "core/error_trap.h"
 #include "core/prompt.h"
 #include "decode/message.h"
+#include "decode/message_number.h"
 #include "decode/outgoing_line.h"
 #include "decode/packet_line.h"
 #include "gfx/screen.h"
@@ -48,11 +49,11 @@ int Clamp(int count) {
   return std::clamp(count, 0, kMessageRows - 1);
 }
 
-// A line cut before its "{" and number, when they stand in its last 6 characters.
+// A line cut before its number, in either form ("{12", "{AB}CD").
 std::string WithoutNumber(std::string_view line, int longerThan) {
   if (Len(line) <= longerThan) return std::string(line);
-  const int brace = InStr(std::max(1, Len(line) - 5), line, "{");
-  return std::string(brace > 0 ? Left(line, brace - 1) : line);
+  const MessageNumber n = ParseMessageNumber(line);
+  return std::string(n.number.empty() ? line : n.text);
 }
 
 // Bulletins, announcements and the REPLY line are never acknowledged.
