@@ -443,4 +443,20 @@ void Screen::PutXor(int x, int y, const Sprite& sprite) {
   }
 }
 
+void Screen::PutPart(const Sprite& picture, int x1, int y1, int x2, int y2) {
+  if (picture.pixels.size() < size_t(picture.width) * size_t(picture.height)) return;
+  const int left = std::max({std::min(x1, x2), 0}),
+            right = std::min({std::max(x1, x2), kWidth - 1, picture.width - 1});
+  const int top = std::max(std::min(y1, y2), 0),
+            bottom = std::min({std::max(y1, y2), height_ - 1, picture.height - 1});
+  if (left > right || top > bottom) return;
+  uint8_t* px = activeRaw();
+  for (int y = top; y <= bottom; ++y) {
+    Touch(y);
+    std::memcpy(px + size_t(y) * kWidth + size_t(left),
+                picture.pixels.data() + size_t(y) * size_t(picture.width) + size_t(left),
+                size_t(right - left + 1));
+  }
+}
+
 }  // namespace kivo::gfx

@@ -103,6 +103,9 @@ class Screen {
   Sprite Get(int x1, int y1, int x2, int y2) const;
   // Puts a sprite with its top-left corner at (x, y) by exclusive-or.
   void PutXor(int x, int y, const Sprite& sprite);
+  // Copies the rectangle x1..x2, y1..y2 of a picture taken from (0, 0) back
+  // onto the same pixels, as they were; parts outside either are left.
+  void PutPart(const Sprite& picture, int x1, int y1, int x2, int y2);
   // Runs a glyph string from the pen (the pen-movement language):
   //   U D L R n   up, down, left, right n units (drawing)
   //   E F G H n   up-right, down-right, down-left, up-left n units in x and y
