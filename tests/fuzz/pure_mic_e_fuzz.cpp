@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "decode/mic_e.h"
+#include "decode/mic_e_fields.h"
 
 namespace kivo {
 

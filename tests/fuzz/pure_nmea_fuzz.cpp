@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "decode/nmea.h"
+#include "decode/nmea_fields.h"
 
 namespace kivo {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "decode/weather.h"
+#include "decode/weather_fields.h"
 
 namespace kivo {
 
