@@ -278,6 +278,13 @@ struct WebServer::Impl {
       res.set_header("X-Frame-Options", "DENY");
       res.set_content(config.mapPage, "text/html; charset=utf-8");
     });
+    server.Get("/stations", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Security-Policy",
+                     "default-src 'none'; connect-src 'self'; style-src 'unsafe-inline'; "
+                     "script-src 'unsafe-inline'");
+      res.set_header("X-Frame-Options", "DENY");
+      res.set_content(config.stationsPage, "text/html; charset=utf-8");
+    });
     server.Get("/map/events",
                [this](const httplib::Request&, httplib::Response& res) { MapEvents(res); });
     auto asset = [this](const std::string& text, const char* type) {
