@@ -7,6 +7,7 @@
 #include "core/projection.h"
 #include "core/prompt.h"
 #include "gfx/screen.h"
+#include "maps/imported_maps.h"
 #include "maps/map_file.h"
 #include "symbols/cursor.h"
 #include "symbols/draw_symbol.h"
@@ -266,6 +267,7 @@ void RedrawMap(State& st, Platform& p) {
   st.settings.mapRange = LimitMapRange(st.settings.mapRange, last ? last->scale : 0);
   bool keyPending = PltLines(st, p);
   PlotBordersAndLabels(st, p);
+  DrawMapAttribution(st.map, st.screen.textRows, st.screen.textScreen, p.screen);
   if (!keyPending) {
     for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
       if (StationRowInView(st, row)) DrawStationRow(st, p, row, 1);

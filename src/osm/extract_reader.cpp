@@ -1,0 +1,172 @@
+#include "osm/extract_reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <osmium/handler.hpp>
+#include <osmium/handler/node_locations_for_ways.hpp>
+#include <osmium/index/map/sparse_file_array.hpp>
+#include <osmium/io/any_input.hpp>
+#include <osmium/visitor.hpp>
+#include <unordered_map>
+
+namespace kivo {
+namespace {
+
+using LocationIndex =
+    osmium::index::map::SparseFileArray<osmium::unsigned_object_id_type, osmium::Location>;
+
+// A water area this wide (degrees) is drawn from the main-road views on.
+constexpr int32_t kLargeWater = 200000;
+
+std::string_view Tag(const osmium::TagList& tags, const char* key) {
+  const char* v = tags[key];
+  return v ? std::string_view(v) : std::string_view();
+}
+
+// The ways of the administrative boundaries, by the lowest level they bound.
+class BoundaryMembers : public osmium::handler::Handler {
+ public:
+  explicit BoundaryMembers(std::unordered_map<osmium::object_id_type, int>& levels, int64_t& n)
+      : levels_(levels), n_(n) {}
+  void relation(const osmium::Relation& r) {
+    ++n_;
+    const osmium::TagList& tags = r.tags();
+    if (Tag(tags, "boundary") != "administrative") return;
+    const int level = AdminLevel(Tag(tags, "admin_level"));
+    if (level == 0) return;
+    for (const osmium::RelationMember& m : r.members()) {
+      if (m.type() != osmium::item_type::way) continue;
+      int& slot = levels_[m.ref()];
+      if (slot == 0 || level < slot) slot = level;
+    }
+  }
+
+ private:
+  std::unordered_map<osmium::object_id_type, int>& levels_;
+  int64_t& n_;
+};
+
+class Keeper : public osmium::handler::Handler {
+ public:
+  Keeper(OsmExtract& out, const std::unordered_map<osmium::object_id_type, int>& levels)
+      : out_(out), levels_(levels) {}
+
+  void node(const osmium::Node& n) {
+    ++out_.nodesRead;
+    const osmium::TagList& tags = n.tags();
+    if (tags.empty()) return;
+    const float range = PlaceRange(Tag(tags, "place"));
+    const std::string_view name = Tag(tags, "name");
+    if (range <= 0 || name.empty() || !n.location().valid()) return;
+    out_.places.push_back(OsmPlace{std::string(name), n.location().x(), n.location().y(), range});
+  }
+
+  void way(const osmium::Way& w) {
+    ++out_.waysRead;
+    const osmium::TagList& tags = w.tags();
+    const osmium::WayNodeList& nodes = w.nodes();
+    if (nodes.size() < 2) return;
+    OsmWayTags t;
+    t.highway = Tag(tags, "highway");
+    t.railway = Tag(tags, "railway");
+    t.waterway = Tag(tags, "waterway");
+    t.natural = Tag(tags, "natural");
+    t.boundary = Tag(tags, "boundary");
+    t.adminLevel = Tag(tags, "admin_level");
+    t.landuse = Tag(tags, "landuse");
+    t.closed = nodes.front().ref() == nodes.back().ref();
+    if (!levels_.empty()) {
+      auto it = levels_.find(w.id());
+      if (it != levels_.end()) t.memberAdminLevel = it->second;
+    }
+    std::optional<OsmClass> cls = ClassifyWay(t);
+    if (!cls) return;
+    OsmFeature f;
+    f.cls = *cls;
+    f.first = static_cast<uint32_t>(out_.coords.size());
+    for (const osmium::NodeRef& nr : nodes) {
+      const osmium::Location loc = nr.location();
+      if (!loc.valid()) {
+        ++out_.missingNodes;
+        continue;
+      }
+      out_.coords.push_back(loc.x());
+      out_.coords.push_back(loc.y());
+      f.box.Add(loc.x(), loc.y());
+    }
+    f.count = static_cast<uint32_t>((out_.coords.size() - f.first) / 2);
+    if (f.count < 2) {
+      out_.coords.resize(f.first);
+      return;
+    }
+    if (f.cls.type == 3 && t.closed &&
+        std::max(f.box.east - f.box.west, f.box.north - f.box.south) > kLargeWater)
+      f.cls.detail = OsmDetail::kMiddle;
+    if (f.cls.road) {
+      ++out_.roads;
+      std::string_view name = Tag(tags, "name");
+      if (name.empty()) name = Tag(tags, "ref");
+      if (!name.empty()) {
+        f.name = static_cast<int32_t>(out_.names.size());
+        out_.names.emplace_back(name);
+      }
+    }
+    out_.box.Add(f.box.west, f.box.south);
+    out_.box.Add(f.box.east, f.box.north);
+    out_.features.push_back(f);
+  }
+
+ private:
+  OsmExtract& out_;
+  const std::unordered_map<osmium::object_id_type, int>& levels_;
+};
+
+double Done(const osmium::io::Reader& r) {
+  const std::size_t size = r.file_size();
+  return size > 0 ? std::min(1.0, static_cast<double>(r.offset()) / static_cast<double>(size)) : 0;
+}
+
+}  // namespace
+
+bool ReadOsmExtract(const std::string& path, OsmExtract& out, std::string& whyNot,
+                    const OsmReadProgress& progress) {
+  out = OsmExtract{};
+  try {
+    const osmium::io::File file(path);
+    // Relations come last in an extract: a first pass finds the boundary ways.
+    std::unordered_map<osmium::object_id_type, int> levels;
+    {
+      osmium::io::Reader reader(file, osmium::osm_entity_bits::relation);
+      BoundaryMembers members(levels, out.relationsRead);
+      while (osmium::memory::Buffer buffer = reader.read()) {
+        osmium::apply(buffer, members);
+        if (progress) progress(1, 0, Done(reader));
+      }
+      reader.close();
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> temp(std::tmpfile(), &std::fclose);
+    if (!temp) {
+      whyNot = "no room for a temporary file of node positions";
+      return false;
+    }
+    LocationIndex index(fileno(temp.get()));
+    osmium::handler::NodeLocationsForWays<LocationIndex> locations(index);
+    locations.ignore_errors();
+    Keeper keeper(out, levels);
+    osmium::io::Reader reader(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way);
+    while (osmium::memory::Buffer buffer = reader.read()) {
+      osmium::apply(buffer, locations, keeper);
+      if (progress) progress(2, out.waysRead, Done(reader));
+    }
+    reader.close();
+  } catch (const std::exception& e) {
+    whyNot = e.what();
+    out = OsmExtract{};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kivo
