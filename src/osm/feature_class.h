@@ -17,7 +17,7 @@ inline constexpr float kOsmTileRange[kOsmDetails] = {128, 32, 8};
 
 // The tags of a way that decide whether and how it is drawn.
 struct OsmWayTags {
-  std::string_view highway, railway, waterway, natural, boundary, adminLevel, landuse;
+  std::string_view highway{}, railway{}, waterway{}, natural{}, boundary{}, adminLevel{}, landuse{};
   bool closed = false;
   // The lowest admin_level of the boundary relations the way belongs to; 0 for none.
   int memberAdminLevel = 0;
