@@ -29,7 +29,7 @@ struct OsmFeature {
   OsmClass cls;
   uint32_t first = 0;
   uint32_t count = 0;
-  int32_t name = -1;  // into OsmExtract::names, roads only
+  int32_t name = -1;  // into OsmExtract::names, roads only; one number per name
   OsmBox box;
 };
 

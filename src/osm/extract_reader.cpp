@@ -9,6 +9,7 @@
 #include <osmium/index/map/sparse_file_array.hpp>
 #include <osmium/io/any_input.hpp>
 #include <osmium/visitor.hpp>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace kivo {
@@ -16,6 +17,8 @@ namespace {
 
 using LocationIndex =
     osmium::index::map::SparseFileArray<osmium::unsigned_object_id_type, osmium::Location>;
+
+constexpr std::size_t kMaxCoords = 4000000000u - 2 * 65536;
 
 // A water area this wide (degrees) is drawn from the main-road views on.
 constexpr int32_t kLargeWater = 200000;
@@ -83,6 +86,9 @@ class Keeper : public osmium::handler::Handler {
     }
     std::optional<OsmClass> cls = ClassifyWay(t);
     if (!cls) return;
+    // Feature points are numbered in 32 bits.
+    if (out_.coords.size() + 2 * nodes.size() > kMaxCoords)
+      throw std::length_error("the extract holds too many ways to draw");
     OsmFeature f;
     f.cls = *cls;
     f.first = static_cast<uint32_t>(out_.coords.size());
@@ -109,8 +115,11 @@ class Keeper : public osmium::handler::Handler {
       std::string_view name = Tag(tags, "name");
       if (name.empty()) name = Tag(tags, "ref");
       if (!name.empty()) {
-        f.name = static_cast<int32_t>(out_.names.size());
-        out_.names.emplace_back(name);
+        // One number per name, so the ways of one street can be joined.
+        auto [it, added] =
+            nameIds_.try_emplace(std::string(name), static_cast<int32_t>(out_.names.size()));
+        if (added) out_.names.emplace_back(name);
+        f.name = it->second;
       }
     }
     out_.box.Add(f.box.west, f.box.south);
@@ -121,6 +130,7 @@ class Keeper : public osmium::handler::Handler {
  private:
   OsmExtract& out_;
   const std::unordered_map<osmium::object_id_type, int>& levels_;
+  std::unordered_map<std::string, int32_t> nameIds_;
 };
 
 double Done(const osmium::io::Reader& r) {

@@ -5,9 +5,9 @@ namespace {
 
 struct RoadRow {
   std::string_view highway;
-  int type;
+  uint8_t type;
   OsmDetail detail;
-  int priority;
+  uint8_t priority;
 };
 
 // Motorways in the interstates' colour, main roads red, streets grey.

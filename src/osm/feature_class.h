@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -7,7 +8,7 @@ namespace kivo {
 
 // How much detail a tile holds: a feature is drawn on the tiles of its own
 // detail and of every closer one.
-enum class OsmDetail { kWide = 0, kMiddle = 1, kStreet = 2 };
+enum class OsmDetail : uint8_t { kWide = 0, kMiddle = 1, kStreet = 2 };
 inline constexpr int kOsmDetails = 3;
 
 // The view range (miles) a detail is first drawn at, and the index range of
@@ -24,10 +25,10 @@ struct OsmWayTags {
 };
 
 struct OsmClass {
-  int type = 0;  // the map colour: 12 motorway, 4 main road, 7 street, 8 rail, 3 water...
+  uint8_t type = 0;  // the map colour: 12 motorway, 4 main road, 7 street, 8 rail, 3 water...
   OsmDetail detail = OsmDetail::kStreet;
   bool road = false;
-  int priority = 0;  // lower is kept first when a tile is full
+  uint8_t priority = 0;  // lower is kept first when a tile is full
 };
 
 // What a way is drawn as; nothing for ways the maps leave out (buildings, paths...).

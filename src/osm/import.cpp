@@ -219,19 +219,25 @@ OsmImportResult ImportOsm(Files& files, const Clock& clock, const std::string& e
     }
   }
 
-  std::string sum = "imported " + source + " as " + name + ": " + std::to_string(x.roads) +
-                    " roads of " + std::to_string(x.waysRead) + " ways, " +
-                    std::to_string(x.places.size()) +
-                    " places; maps written: " + std::to_string(report.kept[0]) +
-                    " from 64 miles, " + std::to_string(report.kept[1]) + " from 16, " +
-                    std::to_string(report.kept[2]) + " from 4, listed in " + list;
+  auto count = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::string sum = "imported " + source + " as " + name + ": " +
+                    count(static_cast<std::size_t>(x.roads), "road", "roads") + " of " +
+                    count(static_cast<std::size_t>(x.waysRead), "way", "ways") + ", " +
+                    count(x.places.size(), "place", "places") +
+                    "; maps written: " + std::to_string(report.kept[0]) + " from 64 miles, " +
+                    std::to_string(report.kept[1]) + " from 16, " + std::to_string(report.kept[2]) +
+                    " from 4, listed in " + list;
   const int left = (report.cells[0] - report.kept[0]) + (report.cells[1] - report.kept[1]) +
                    (report.cells[2] - report.kept[2]);
   if (left > 0)
-    sum += "; " + std::to_string(left) + " areas left out, the map index has room for " +
-           std::to_string(room) + " maps";
+    sum += "; " + count(static_cast<std::size_t>(left), "area", "areas") +
+           " left out, the map index has room for " + std::to_string(room) + " maps";
   if (report.linesDropped > 0)
-    sum += "; " + std::to_string(report.linesDropped) + " short lines left out of full maps";
+    sum += "; " +
+           count(static_cast<std::size_t>(report.linesDropped), "line piece", "line pieces") +
+           " left out where a map was full";
   sum += " (" + Fixed(clock.Elapsed() - start, 1) + " s)";
   res.message = sum;
   return res;

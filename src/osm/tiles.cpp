@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "gfx/font.h"
@@ -82,7 +83,6 @@ Grid MakeGrid(OsmDetail d, const OsmBox& box) {
 
 struct Cell {
   std::vector<uint32_t> features;
-  int own = 0;  // features of the grid's own detail
 };
 
 using CellKey = std::pair<int, int>;
@@ -161,6 +161,61 @@ void ClipFeature(const OsmExtract& x, const OsmFeature& f, const TileFrame& fr,
     if (t1 < 1) flush();
   }
   flush();
+}
+
+// Joins pieces of one kind and name that meet end to end (a street is many
+// ways, split at its crossings), so it costs one header and carries its name
+// where it is long enough.
+void JoinPieces(std::vector<Piece>& pieces) {
+  struct End {
+    int type, name, x, y;
+    std::size_t piece;
+    auto Key() const { return std::tie(type, name, x, y); }
+  };
+  auto endOf = [&](std::size_t i, bool last) {
+    const Piece& p = pieces[i];
+    const auto& pt = last ? p.points.back() : p.points.front();
+    return End{p.feature->cls.type, p.feature->name, pt.first, pt.second, i};
+  };
+  std::vector<End> ends;
+  ends.reserve(pieces.size() * 2);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    ends.push_back(endOf(i, false));
+    ends.push_back(endOf(i, true));
+  }
+  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.Key() < b.Key(); });
+  std::vector<char> gone(pieces.size(), 0);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (gone[i]) continue;
+    Piece& p = pieces[i];
+    for (;;) {
+      const End e = endOf(i, true);
+      auto it = std::lower_bound(ends.begin(), ends.end(), e,
+                                 [](const End& a, const End& b) { return a.Key() < b.Key(); });
+      std::size_t found = pieces.size();
+      for (; it != ends.end() && it->Key() == e.Key(); ++it) {
+        if (it->piece != i && !gone[it->piece]) {
+          found = it->piece;
+          break;
+        }
+      }
+      if (found == pieces.size()) break;
+      Piece& q = pieces[found];
+      if (q.points.front() != p.points.back()) std::reverse(q.points.begin(), q.points.end());
+      p.points.insert(p.points.end(), q.points.begin() + 1, q.points.end());
+      p.lengthDeg += q.lengthDeg;
+      gone[found] = 1;
+      if (p.points.front() == p.points.back()) break;  // a ring
+    }
+  }
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (!gone[i]) {
+      if (keep != i) pieces[keep] = std::move(pieces[i]);
+      ++keep;
+    }
+  }
+  pieces.resize(keep);
 }
 
 // Douglas-Peucker within tol units; the ends always stay.
@@ -286,6 +341,7 @@ OsmTile BuildTile(const OsmExtract& x, const Grid& g, CellKey key, const Cell& c
 
   std::vector<Piece> pieces;
   for (uint32_t id : cell.features) ClipFeature(x, x.features[id], fr, pieces);
+  JoinPieces(pieces);
   std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
     if (a.feature->cls.detail != b.feature->cls.detail)
       return a.feature->cls.detail < b.feature->cls.detail;
@@ -417,11 +473,10 @@ std::vector<OsmTile> CutOsmTiles(const OsmExtract& x, int room, OsmTileReport& r
   std::vector<OsmTile> tiles;
   if (x.box.Empty() || room <= 0) return tiles;
   std::vector<Grid> grids;
-  std::vector<std::map<CellKey, Cell>> cells(kOsmDetails);
   for (int d = 0; d < kOsmDetails; ++d) grids.push_back(MakeGrid(static_cast<OsmDetail>(d), x.box));
 
-  for (uint32_t id = 0; id < x.features.size(); ++id) {
-    const OsmFeature& f = x.features[id];
+  // Calls visit(detail, cell, lies inside) for every cell whose tile a feature reaches.
+  auto eachCell = [&](const OsmFeature& f, auto&& visit) {
     const double fw = f.box.west * kUnit, fe = f.box.east * kUnit;
     const double fs = f.box.south * kUnit, fn = f.box.north * kUnit;
     for (int d = static_cast<int>(f.cls.detail); d < kOsmDetails; ++d) {
@@ -436,18 +491,22 @@ std::vector<OsmTile> CutOsmTiles(const OsmExtract& x, int room, OsmTileReport& r
         const int j1 =
             std::min(g.Columns(i) - 1, static_cast<int>(std::floor((fe + mo - west) / w)));
         for (int j = j0; j <= j1; ++j) {
-          Cell& c = cells[static_cast<std::size_t>(d)][{i, j}];
-          c.features.push_back(id);
-          // Counted where it lies, not where it only reaches a margin.
           const Box cb = g.Cell(i, j);
-          if (static_cast<int>(f.cls.detail) == d && fe >= cb.west && fw <= cb.east &&
-              fn >= cb.south && fs <= cb.north)
-            ++c.own;
+          const bool inside = static_cast<int>(f.cls.detail) == d && fe >= cb.west &&
+                              fw <= cb.east && fn >= cb.south && fs <= cb.north;
+          visit(d, CellKey{i, j}, inside);
         }
       }
     }
-  }
+  };
 
+  // First the cells worth a tile: those holding a feature of their own detail.
+  std::vector<std::map<CellKey, int>> own(kOsmDetails);
+  for (const OsmFeature& f : x.features) {
+    eachCell(f, [&](int d, CellKey key, bool inside) {
+      if (inside) ++own[static_cast<std::size_t>(d)][key];
+    });
+  }
   struct Choice {
     int detail;
     CellKey key;
@@ -455,11 +514,12 @@ std::vector<OsmTile> CutOsmTiles(const OsmExtract& x, int room, OsmTileReport& r
   };
   std::vector<Choice> choices;
   for (int d = 0; d < kOsmDetails; ++d) {
-    for (const auto& [key, c] : cells[static_cast<std::size_t>(d)]) {
-      if (c.own > 0) choices.push_back(Choice{d, key, c.own});
-    }
+    for (const auto& [key, n] : own[static_cast<std::size_t>(d)])
+      choices.push_back(Choice{d, key, n});
+    report.cells[static_cast<std::size_t>(d)] =
+        static_cast<int>(own[static_cast<std::size_t>(d)].size());
   }
-  for (const Choice& c : choices) ++report.cells[static_cast<std::size_t>(c.detail)];
+  own.clear();
   std::stable_sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
     return a.detail != b.detail ? a.detail < b.detail : a.own > b.own;
   });
@@ -468,6 +528,17 @@ std::vector<OsmTile> CutOsmTiles(const OsmExtract& x, int room, OsmTileReport& r
   std::stable_sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) {
     return a.detail != b.detail ? a.detail < b.detail : a.key < b.key;
   });
+
+  // Then the features of the chosen cells only.
+  std::vector<std::map<CellKey, Cell>> cells(kOsmDetails);
+  for (const Choice& c : choices) cells[static_cast<std::size_t>(c.detail)][c.key];
+  for (uint32_t id = 0; id < x.features.size(); ++id) {
+    eachCell(x.features[id], [&](int d, CellKey key, bool) {
+      auto& level = cells[static_cast<std::size_t>(d)];
+      auto it = level.find(key);
+      if (it != level.end()) it->second.features.push_back(id);
+    });
+  }
   for (const Choice& c : choices) {
     ++report.kept[static_cast<std::size_t>(c.detail)];
     tiles.push_back(BuildTile(x, grids[static_cast<std::size_t>(c.detail)], c.key,
