@@ -28,33 +28,42 @@ std::string_view Tag(const osmium::TagList& tags, const char* key) {
   return v ? std::string_view(v) : std::string_view();
 }
 
-// The ways of the administrative boundaries, by the lowest level they bound.
-class BoundaryMembers : public osmium::handler::Handler {
+// What the relations a way belongs to make of it.
+struct Membership {
+  int adminLevel = 0;  // the lowest administrative level it bounds
+  bool water = false;  // the outline of a lake or a river's area
+};
+using Memberships = std::unordered_map<osmium::object_id_type, Membership>;
+
+// The ways of administrative boundaries and of water areas mapped as relations.
+class RelationMembers : public osmium::handler::Handler {
  public:
-  explicit BoundaryMembers(std::unordered_map<osmium::object_id_type, int>& levels, int64_t& n)
-      : levels_(levels), n_(n) {}
+  RelationMembers(Memberships& ways, int64_t& n) : ways_(ways), n_(n) {}
   void relation(const osmium::Relation& r) {
     ++n_;
     const osmium::TagList& tags = r.tags();
-    if (Tag(tags, "boundary") != "administrative") return;
-    const int level = AdminLevel(Tag(tags, "admin_level"));
-    if (level == 0) return;
+    const int level =
+        Tag(tags, "boundary") == "administrative" ? AdminLevel(Tag(tags, "admin_level")) : 0;
+    const bool water = Tag(tags, "type") == "multipolygon" &&
+                       (Tag(tags, "natural") == "water" || Tag(tags, "waterway") == "riverbank" ||
+                        Tag(tags, "landuse") == "reservoir");
+    if (level == 0 && !water) return;
     for (const osmium::RelationMember& m : r.members()) {
       if (m.type() != osmium::item_type::way) continue;
-      int& slot = levels_[m.ref()];
-      if (slot == 0 || level < slot) slot = level;
+      Membership& w = ways_[m.ref()];
+      if (level > 0 && (w.adminLevel == 0 || level < w.adminLevel)) w.adminLevel = level;
+      w.water = w.water || water;
     }
   }
 
  private:
-  std::unordered_map<osmium::object_id_type, int>& levels_;
+  Memberships& ways_;
   int64_t& n_;
 };
 
 class Keeper : public osmium::handler::Handler {
  public:
-  Keeper(OsmExtract& out, const std::unordered_map<osmium::object_id_type, int>& levels)
-      : out_(out), levels_(levels) {}
+  Keeper(OsmExtract& out, const Memberships& members) : out_(out), members_(members) {}
 
   void node(const osmium::Node& n) {
     ++out_.nodesRead;
@@ -80,9 +89,12 @@ class Keeper : public osmium::handler::Handler {
     t.adminLevel = Tag(tags, "admin_level");
     t.landuse = Tag(tags, "landuse");
     t.closed = nodes.front().ref() == nodes.back().ref();
-    if (!levels_.empty()) {
-      auto it = levels_.find(w.id());
-      if (it != levels_.end()) t.memberAdminLevel = it->second;
+    if (!members_.empty()) {
+      auto it = members_.find(w.id());
+      if (it != members_.end()) {
+        t.memberAdminLevel = it->second.adminLevel;
+        t.memberWater = it->second.water;
+      }
     }
     std::optional<OsmClass> cls = ClassifyWay(t);
     if (!cls) return;
@@ -107,7 +119,7 @@ class Keeper : public osmium::handler::Handler {
       out_.coords.resize(f.first);
       return;
     }
-    if (f.cls.type == 3 && t.closed &&
+    if (f.cls.type == 3 && (t.closed || t.memberWater) &&
         std::max(f.box.east - f.box.west, f.box.north - f.box.south) > kLargeWater)
       f.cls.detail = OsmDetail::kMiddle;
     if (f.cls.road) {
@@ -129,7 +141,7 @@ class Keeper : public osmium::handler::Handler {
 
  private:
   OsmExtract& out_;
-  const std::unordered_map<osmium::object_id_type, int>& levels_;
+  const Memberships& members_;
   std::unordered_map<std::string, int32_t> nameIds_;
 };
 
@@ -145,11 +157,11 @@ bool ReadOsmExtract(const std::string& path, OsmExtract& out, std::string& whyNo
   out = OsmExtract{};
   try {
     const osmium::io::File file(path);
-    // Relations come last in an extract: a first pass finds the boundary ways.
-    std::unordered_map<osmium::object_id_type, int> levels;
+    // Relations come last in an extract: a first pass finds the ways they make up.
+    Memberships memberships;
     {
       osmium::io::Reader reader(file, osmium::osm_entity_bits::relation);
-      BoundaryMembers members(levels, out.relationsRead);
+      RelationMembers members(memberships, out.relationsRead);
       while (osmium::memory::Buffer buffer = reader.read()) {
         osmium::apply(buffer, members);
         if (progress) progress(1, 0, Done(reader));
@@ -164,7 +176,7 @@ bool ReadOsmExtract(const std::string& path, OsmExtract& out, std::string& whyNo
     LocationIndex index(fileno(temp.get()));
     osmium::handler::NodeLocationsForWays<LocationIndex> locations(index);
     locations.ignore_errors();
-    Keeper keeper(out, levels);
+    Keeper keeper(out, memberships);
     osmium::io::Reader reader(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way);
     while (osmium::memory::Buffer buffer = reader.read()) {
       osmium::apply(buffer, locations, keeper);

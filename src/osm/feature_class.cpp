@@ -46,7 +46,8 @@ std::optional<OsmClass> ClassifyWay(const OsmWayTags& t) {
   if (t.waterway == "river") return OsmClass{3, OsmDetail::kMiddle, false, 2};
   if (t.waterway == "canal") return OsmClass{3, OsmDetail::kStreet, false, 4};
   if (t.waterway == "stream") return OsmClass{3, OsmDetail::kStreet, false, 7};
-  if (t.closed && (t.natural == "water" || t.waterway == "riverbank" || t.landuse == "reservoir"))
+  if (t.memberWater ||
+      (t.closed && (t.natural == "water" || t.waterway == "riverbank" || t.landuse == "reservoir")))
     return OsmClass{3, OsmDetail::kStreet, false, 4};
   int level = t.memberAdminLevel;
   if (t.boundary == "administrative") {

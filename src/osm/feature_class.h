@@ -22,6 +22,8 @@ struct OsmWayTags {
   bool closed = false;
   // The lowest admin_level of the boundary relations the way belongs to; 0 for none.
   int memberAdminLevel = 0;
+  // The way outlines a water area mapped as a relation.
+  bool memberWater = false;
 };
 
 struct OsmClass {

@@ -24,8 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A few streets round a town, a main road, a river and a county line,
-// written as OSM XML.
+// A few streets round a town, a main road, a river, and a county line and
+// a lake mapped as relations of untagged ways, written as OSM XML.
 struct SmallExtract {
   std::string streetTag = "residential";
   std::string townName = "Kivoton";
@@ -33,7 +33,7 @@ struct SmallExtract {
   bool roads = true;
 
   std::string Xml() const {
-    std::string nodes, ways;
+    std::string nodes, ways, relations;
     int nid = 0, wid = 0;
     auto node = [&](double la, double lo, const std::string& tags = "") {
       char buf[160];
@@ -64,11 +64,22 @@ struct SmallExtract {
     }
     way({{lat - 0.07, lon + 0.02}, {lat - 0.01, lon + 0.035}, {lat + 0.07, lon + 0.03}},
         {{"waterway", "river"}, {"name", "Kivo River"}});
-    way({{lat + 0.045, lon - 0.09}, {lat + 0.05, lon}, {lat + 0.045, lon + 0.09}},
-        {{"boundary", "administrative"}, {"admin_level", "6"}});
+    auto relation = [&](int member, const std::map<std::string, std::string>& tags) {
+      std::string r = " <relation id=\"" + std::to_string(member) + "\" version=\"1\">\n";
+      r += "  <member type=\"way\" ref=\"" + std::to_string(member) + "\" role=\"outer\"/>\n";
+      for (const auto& [k, v] : tags) r += "  <tag k=\"" + k + "\" v=\"" + v + "\"/>\n";
+      relations += r + " </relation>\n";
+    };
+    way({{lat + 0.045, lon - 0.09}, {lat + 0.05, lon}, {lat + 0.045, lon + 0.09}}, {});
+    relation(wid, {{"type", "boundary"}, {"boundary", "administrative"}, {"admin_level", "6"}});
+    // A lake's outline closes on its first node.
+    const int first = nid + 1;
+    way({{lat - 0.02, lon - 0.05}, {lat - 0.02, lon - 0.035}, {lat - 0.01, lon - 0.035}}, {});
+    ways.insert(ways.rfind(" </way>"), "  <nd ref=\"" + std::to_string(first) + "\"/>\n");
+    relation(wid, {{"type", "multipolygon"}, {"natural", "water"}});
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<osm version=\"0.6\" "
            "generator=\"test\">\n" +
-           nodes + ways + "</osm>\n";
+           nodes + ways + relations + "</osm>\n";
   }
 
   // The XML, and the same converted to PBF by libosmium's own writer.

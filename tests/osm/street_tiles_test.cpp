@@ -45,6 +45,8 @@ TEST(StreetTiles, WaysAreDrawnByTheirTags) {
       {{.boundary = "administrative", .adminLevel = "x"}, false, 0, OsmDetail::kStreet},
       // An untagged way that a county's boundary relation holds.
       {{.memberAdminLevel = 6}, true, 5, OsmDetail::kMiddle},
+      // The outer way of a lake mapped as a multipolygon.
+      {{.memberWater = true}, true, 3, OsmDetail::kStreet},
       {{.highway = "path"}, false, 0, OsmDetail::kStreet},
   };
   for (const auto& c : kCases) {
