@@ -67,9 +67,10 @@ std::string HelpText() {
          "                          day, hour and minute: the month is the latest before\n"
          "                          the file was written (or before --clock)\n"
          "  --import-osm EXTRACT [NAME]  make street maps of an OpenStreetMap extract\n"
-         "                          (.osm.pbf or .osm) and their map list MAPLISTS/NAME.OSM\n"
-         "                          in the home, replacing an earlier import of NAME\n"
-         "                          (default: the extract's name), and stop\n"
+         "                          (.osm.pbf or .osm) and their map list\n"
+         "                          MAPLISTS/NAME.OSM in the home, replacing an earlier\n"
+         "                          import of NAME (default: the extract's name), and\n"
+         "                          stop; see README/MAPS.TXT\n"
          "  -h, --help              this text\n"
          "\n"
          "SYSTEM/PORTS.SYS in the home says what COM1: to COM4: and PRN: are.\n";
