@@ -25,8 +25,10 @@ constexpr double kMaxScale = 100000;
 constexpr int kRecordBudget = kMapPoints;
 constexpr std::size_t kLabelBudget = kMapLabels;
 
+// Near the poles a degree of longitude is taken as at 85 degrees, so cells
+// and tiles stay finite.
 double Cos(double latDeg) {
-  return std::cos(latDeg * kPi / 180);
+  return std::cos(std::min(85.0, std::fabs(latDeg)) * kPi / 180);
 }
 
 struct Box {
@@ -325,7 +327,8 @@ OsmTile BuildTile(const OsmExtract& x, const Grid& g, CellKey key, const Cell& c
   fr.content = g.Content(key.first, key.second);
   const double latSpan = fr.content.north - fr.content.south;
   const double lonSpan = fr.content.east - fr.content.west;
-  fr.scale = std::floor(std::min({kMaxUnits / latSpan, kMaxUnits / lonSpan, kMaxScale}));
+  fr.scale =
+      std::max(1.0, std::floor(std::min({kMaxUnits / latSpan, kMaxUnits / lonSpan, kMaxScale})));
   fr.originLat = fr.content.north;
   fr.originLonEast = fr.content.west;
   fr.cosLat = Cos((cb.south + cb.north) / 2);

@@ -184,6 +184,39 @@ TEST(StreetTiles, TilesFitTheBudgetAndAreChosenByRange) {
   }
 }
 
+// Far north, and from one side of the date line to the other, the tiles
+// are still whole map files.
+TEST(StreetTiles, ExtractsAtTheEdgesOfTheWorldStillWrite) {
+  const struct {
+    double lat0, lon0, size;
+  } kCases[] = {{84.5, 20.0, 0.3}, {-89.0, 0.0, 0.5}, {60.0, -179.9, 0.05}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.lat0) + " " + std::to_string(c.lon0));
+    OsmExtract x = DenseGrid(c.lat0, c.lon0, c.size, c.size / 20);
+    // A road across the whole width of the map.
+    OsmFeature wide = x.features.back();
+    wide.first = static_cast<uint32_t>(x.coords.size());
+    wide.count = 2;
+    wide.box = OsmBox{};
+    for (int32_t lon : {-1799999999, 1799999999}) {
+      x.coords.push_back(lon);
+      x.coords.push_back(static_cast<int32_t>(std::lround(c.lat0 * 1e7)));
+      wide.box.Add(lon, x.coords.back());
+    }
+    x.box.Add(wide.box.west, wide.box.south);
+    x.box.Add(wide.box.east, wide.box.north);
+    x.features.push_back(wide);
+    OsmTileReport report;
+    const std::vector<OsmTile> tiles = CutOsmTiles(x, kMapIndexSize - 1, report);
+    EXPECT_FALSE(tiles.empty());
+    for (const OsmTile& t : tiles) {
+      std::string bytes, why;
+      EXPECT_TRUE(WriteMapFile(t.map, MapEncoding::kPlain, bytes, why)) << why;
+      EXPECT_LE(MapRecordCount(t.map), kMapPoints);
+    }
+  }
+}
+
 // With little room in the index the wide maps come first, then the street
 // tiles that hold the most streets.
 TEST(StreetTiles, LittleRoomKeepsTheWideMapsFirst) {
