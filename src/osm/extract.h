@@ -12,6 +12,11 @@ namespace kivo {
 struct OsmBox {
   int32_t west = INT32_MAX, south = INT32_MAX, east = INT32_MIN, north = INT32_MIN;
   bool Empty() const { return west > east; }
+  // In degrees; the sums and spans of two 32-bit positions need more than 32 bits.
+  double West() const { return west * 1e-7; }
+  double East() const { return east * 1e-7; }
+  double South() const { return south * 1e-7; }
+  double North() const { return north * 1e-7; }
   void Add(int32_t x, int32_t y) {
     if (x < west) west = x;
     if (x > east) east = x;

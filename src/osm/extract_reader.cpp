@@ -21,7 +21,7 @@ using LocationIndex =
 constexpr std::size_t kMaxCoords = 4000000000u - 2 * 65536;
 
 // A water area this wide (degrees) is drawn from the main-road views on.
-constexpr int32_t kLargeWater = 200000;
+constexpr double kLargeWater = 0.02;
 
 std::string_view Tag(const osmium::TagList& tags, const char* key) {
   const char* v = tags[key];
@@ -120,7 +120,7 @@ class Keeper : public osmium::handler::Handler {
       return;
     }
     if (f.cls.type == 3 && (t.closed || t.memberWater) &&
-        std::max(f.box.east - f.box.west, f.box.north - f.box.south) > kLargeWater)
+        std::max(f.box.East() - f.box.West(), f.box.North() - f.box.South()) > kLargeWater)
       f.cls.detail = OsmDetail::kMiddle;
     if (f.cls.road) {
       ++out_.roads;

@@ -193,8 +193,8 @@ OsmImportResult ImportOsm(Files& files, const Clock& clock, const std::string& e
       status("writing maps: " + std::to_string(seq) + " of " + std::to_string(tiles.size()));
   }
 
-  const double midLat = (x.box.south + x.box.north) * 0.5e-7;
-  const double midLonW = -(x.box.west + x.box.east) * 0.5e-7;
+  const double midLat = (x.box.South() + x.box.North()) / 2;
+  const double midLonW = -(x.box.West() + x.box.East()) / 2;
   std::string source = extractPath.substr(extractPath.find_last_of('/') + 1);
   std::vector<std::string> lines = {
       Fixed(midLat, 4) + " default latitude - OpenStreetMap import " + name,

@@ -75,11 +75,11 @@ Grid MakeGrid(OsmDetail d, const OsmBox& box) {
   g.viewRange = kOsmViewRange[static_cast<int>(d)];
   g.tileRange = kOsmTileRange[static_cast<int>(d)];
   g.rowHeight = kCellShare * 2 * (g.tileRange - g.viewRange) / 60;
-  const double latSpan = (box.north - box.south) * kUnit;
+  const double latSpan = box.North() - box.South();
   g.rows = std::max(1, static_cast<int>(std::ceil(latSpan / g.rowHeight)));
-  g.south = (box.south + box.north) * kUnit / 2 - g.rows * g.rowHeight / 2;
-  g.midLon = (box.west + box.east) * kUnit / 2;
-  g.lonSpan = (box.east - box.west) * kUnit;
+  g.south = (box.South() + box.North()) / 2 - g.rows * g.rowHeight / 2;
+  g.midLon = (box.West() + box.East()) / 2;
+  g.lonSpan = box.East() - box.West();
   return g;
 }
 
