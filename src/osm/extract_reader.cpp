@@ -7,6 +7,7 @@
 #include <osmium/handler.hpp>
 #include <osmium/handler/node_locations_for_ways.hpp>
 #include <osmium/index/map/sparse_file_array.hpp>
+#include <osmium/index/map/sparse_mem_array.hpp>
 #include <osmium/io/any_input.hpp>
 #include <osmium/visitor.hpp>
 #include <stdexcept>
@@ -17,6 +18,9 @@ namespace {
 
 using LocationIndex =
     osmium::index::map::SparseFileArray<osmium::unsigned_object_id_type, osmium::Location>;
+// Files saved by an editor number their new nodes below zero; they are few.
+using NewNodeIndex =
+    osmium::index::map::SparseMemArray<osmium::unsigned_object_id_type, osmium::Location>;
 
 constexpr std::size_t kMaxCoords = 4000000000u - 2 * 65536;
 
@@ -174,7 +178,8 @@ bool ReadOsmExtract(const std::string& path, OsmExtract& out, std::string& whyNo
       return false;
     }
     LocationIndex index(fileno(temp.get()));
-    osmium::handler::NodeLocationsForWays<LocationIndex> locations(index);
+    NewNodeIndex newNodes;
+    osmium::handler::NodeLocationsForWays<LocationIndex, NewNodeIndex> locations(index, newNodes);
     locations.ignore_errors();
     Keeper keeper(out, memberships);
     osmium::io::Reader reader(file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way);

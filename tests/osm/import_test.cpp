@@ -16,11 +16,12 @@
 namespace kivo {
 namespace {
 
+// As an editor saves it: the second node is new, numbered below zero.
 constexpr const char* kOneStreet =
     "<?xml version=\"1.0\"?>\n<osm version=\"0.6\">\n"
     " <node id=\"1\" version=\"1\" lat=\"34.0\" lon=\"-84.0\"/>\n"
-    " <node id=\"2\" version=\"1\" lat=\"34.01\" lon=\"-84.0\"/>\n"
-    " <way id=\"1\" version=\"1\"><nd ref=\"1\"/><nd ref=\"2\"/>"
+    " <node id=\"-2\" lat=\"34.01\" lon=\"-84.0\"/>\n"
+    " <way id=\"1\" version=\"1\"><nd ref=\"1\"/><nd ref=\"-2\"/>"
     "<tag k=\"highway\" v=\"residential\"/></way>\n</osm>\n";
 
 TEST(OsmImport, NamesComeFromTheWordOrTheFile) {
@@ -72,6 +73,7 @@ TEST(OsmImport, RefusesABadNameAndAFullIndexWithoutWriting) {
   r = ImportOsm(files, clock, extract, "TOWN");
   EXPECT_EQ(r.code, 0) << r.message;
   EXPECT_TRUE(files.Exists("MAPLISTS\\TOWN.OSM"));
+  EXPECT_TRUE(files.Exists("MAPS\\OSM-TOWN-A001.MAP")) << "the street with its new node is drawn";
 }
 
 }  // namespace
