@@ -141,9 +141,11 @@ OsmImportResult ImportOsm(Files& files, const Clock& clock, const std::string& e
 
   OsmExtract x;
   std::string why;
-  if (!ReadOsmExtract(extractPath, x, why, show))
+  if (!ReadOsmExtract(extractPath, x, why, show)) {
+    while (!why.empty() && (why.back() == '.' || why.back() == ' ')) why.pop_back();
     return fail(err::kDeviceIo, "cannot read " + extractPath + ": " + why +
                                     "; nothing was imported and the home is unchanged");
+  }
   if (x.roads == 0)
     return fail(err::kFileNotFound, extractPath + " holds no roads (" + std::to_string(x.waysRead) +
                                         " ways read); nothing was written");
