@@ -157,6 +157,7 @@ OsmImportResult ImportOsm(Files& files, const Clock& clock, const std::string& e
     return fail(err::kOutOfMemory,
                 "the map index has no room for another import; remove one (see README\\MAPS.TXT)");
 
+  if (status) status("cutting maps from " + std::to_string(x.features.size()) + " lines read");
   OsmTileReport report;
   std::vector<OsmTile> tiles = CutOsmTiles(x, room, report);
   const char gen = NextGeneration(files, list, prefix);
