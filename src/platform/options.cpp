@@ -33,6 +33,7 @@ bool ToNumber(const std::string& text, double& value) {
 std::string HelpText() {
   return "Usage: kivo [OPTIONS] [/XXX] [/B]\n"
          "       kivo --export gpx|kml FILE [TRACK.HST|BACKUP.BK] [--home DIR] [--clock ...]\n"
+         "       kivo --import-osm EXTRACT.osm.pbf [NAME] [--home DIR]\n"
          "An APRS station. /XXX picks the configuration file's extension, /B reloads the\n"
          "last backup.\n"
          "\n"
@@ -68,6 +69,11 @@ std::string HelpText() {
          "                          named after it is written alone. The records carry\n"
          "                          day, hour and minute: the month is the latest before\n"
          "                          the file was written (or before --clock)\n"
+         "  --import-osm EXTRACT [NAME]  make street maps of an OpenStreetMap extract\n"
+         "                          (.osm.pbf or .osm) and their map list\n"
+         "                          MAPLISTS/NAME.OSM in the home, replacing an earlier\n"
+         "                          import of NAME (default: the extract's name), and\n"
+         "                          stop; see README/MAPS.TXT\n"
          "  -h, --help              this text\n"
          "\n"
          "SYSTEM/PORTS.SYS in the home says what COM1: to COM4: and PRN: are.\n";
@@ -174,6 +180,12 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
         return err::kSyntax;
       }
       o.exportFile = args[++i];
+    } else if (arg == "--import-osm") {
+      if (!need()) return err::kSyntax;
+      o.importOsm = value;
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' &&
+          args[i + 1][0] != '/')
+        o.importName = args[++i];
     } else if (arg == "--run-seconds") {
       if (!need()) return err::kSyntax;
       if (!ToNumber(value, number) || number < 0 || number > 1e9) {

@@ -41,6 +41,9 @@ struct Options {
   std::string exportFormat;
   std::string exportFile;
   std::string exportSource;
+  // --import-osm EXTRACT [NAME]: street maps from an OpenStreetMap extract.
+  std::string importOsm;
+  std::string importName;
   std::vector<std::string> stationArgs;
 };
 

@@ -28,6 +28,7 @@
 #include "platform/web/console_devices.h"
 #include "station/console_handover.h"
 #include "station/dump_state.h"
+#include "station/import_osm_command.h"
 #include "station/state.h"
 #include "station/station.h"
 
@@ -174,6 +175,7 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     return 0;
   }
   if (!options.exportFormat.empty()) return RunExport(options);
+  if (!options.importOsm.empty()) return RunImportOsm(options);
   return -1;
 }
 
