@@ -159,6 +159,9 @@ std::string DumpState(const State& st) {
   d.Value("DispositionTag", st.handover.dispositionTag);
   d.Value("RxLines", std::to_string(l.rxLines));
   d.Value("RxDecoded", std::to_string(l.rxDecoded));
+  d.Value("ArchiveWritten", std::to_string(st.archive.written));
+  d.Value("ArchiveMissed", std::to_string(st.archive.missed));
+  d.Value("ArchiveNotice", st.archive.lastNotice);
 
   ForEachSetting(s, [&d](const SettingInfo& f, const auto& value) {
     if (f.row < 0) d.Value(f.name, SettingText(value));

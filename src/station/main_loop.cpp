@@ -24,6 +24,7 @@
 #include "setup/config_file.h"
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
+#include "station/archive_hook.h"
 #include "station/connect_notice.h"
 #include "station/periodic.h"
 #include "symbols/station_drawing.h"
@@ -112,6 +113,7 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
   ++l.rxLines;
   DoRcvPkt(st, p, line);
   if (st.handover.parseResult != 0) ++l.rxDecoded;
+  ArchiveHeard(st, p, line);  // before the store takes the position over
   ServeConnectNotice(st, p);
   ShowNewStatusLine(st, p);
   const int decodedRow = t.currentStation;
@@ -404,6 +406,7 @@ void MainLoopPass(State& st, Platform& p) {
   NetLinkPass(st, p);
   StoreWaitingGps(st, p);
   PollPorts(st, p);
+  ShowArchiveNews(st, p);
   st.loop.lineBuffer.clear();
   ReadMouse(st, p);
   if (!st.loop.quitRequested) DispatchKey(st, p);
