@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -303,11 +304,18 @@ ArchiveStatus ArchiveDb::Prune(int64_t nowUtc, int days, int64_t maxBytes, int64
     if (rc != SQLITE_ROW) return Fail(rc, why);
     if (const ArchiveStatus st = removeBelow(first); st != ArchiveStatus::kOk) return st;
   }
-  for (int round = 0; round < kSizeRounds && maxBytes > 0 && UsedBytes() > maxBytes; ++round) {
+  // The oldest share of the lines by which the pages overshoot, and a
+  // twentieth more so that the next lines find room.
+  for (int round = 0; round < kSizeRounds && maxBytes > 0; ++round) {
+    const int64_t used = UsedBytes();
+    if (used <= maxBytes) break;
     const int64_t low = Pragma(db_, "SELECT min(rowid) FROM line");
     const int64_t high = Pragma(db_, "SELECT max(rowid) FROM line");
     if (high <= low) break;
-    if (const ArchiveStatus st = removeBelow(low + (high - low) / kSizeStepDivisor + 1);
+    const double share =
+        static_cast<double>(used - maxBytes) / static_cast<double>(used) + 1.0 / kSizeStepDivisor;
+    const auto span = static_cast<int64_t>(static_cast<double>(high - low) * share);
+    if (const ArchiveStatus st = removeBelow(low + std::max<int64_t>(span, 1) + 1);
         st != ArchiveStatus::kOk)
       return st;
   }
