@@ -17,7 +17,9 @@
 #include "archive/archive_db.h"
 #include "archive/archive_query.h"
 #include "archive/station_time.h"
+#include "gfx/png.h"
 #include "headless_home.h"
+#include "support/png_text.h"
 
 namespace kivo {
 namespace {
@@ -143,6 +145,39 @@ TEST(ArchiveStation, ReplayComesBackThroughHistoryInOrderWithItsTimes) {
   int status = 0;
   History(home, "N1XYZ-9", {"--since", "yesterday"}, &status);
   EXPECT_NE(status, 0) << "a time that does not read is refused";
+}
+
+// Y on the map with the mobile hooked (found with OPERATIONS Find, Enter) draws its
+// archived positions as a track; the same run without Y does not.
+TEST(ArchiveStation, YShowsTheHookedStationsDayOnTheMap) {
+  const std::string keys = "{Wait 1}{Wait 88}OFN1XYZ-9{Enter}{Wait 2}{Enter}{Wait 2}";
+  std::vector<gfx::IndexedImage> shots;
+  for (const char* y : {"", "Y{Wait 2}"}) {
+    test::HeadlessHome home;
+    MakeStation(home, kHeard, "0.1");
+    ASSERT_EQ(home.Run({"--clock", kStart, "--run-seconds", "100", "--keys", keys + y,
+                        "--screenshot", home.File("map.png")}),
+              0);
+    gfx::IndexedImage image;
+    std::string why;
+    ASSERT_TRUE(gfx::ReadPng(home.File("map.png"), &image, &why)) << why;
+    shots.push_back(image);
+    if (*y) {
+      EXPECT_TRUE(test::PngShows(home.File("map.png"), 42, 1,
+                                 " N1XYZ-9: 4 positions of the last 24 hours, from the archive"));
+    }
+  }
+  ASSERT_EQ(shots[0].pixels.size(), shots[1].pixels.size());
+  // The track: changed pixels on the map, all in the track's colour.
+  int track = 0, other = 0;
+  const int mapBottom = 41 * 8;
+  for (std::size_t i = 0; i < shots[0].pixels.size(); ++i) {
+    if (static_cast<int>(i) / shots[0].width >= mapBottom) continue;
+    if (shots[0].pixels[i] == shots[1].pixels[i]) continue;
+    (shots[1].pixels[i] == 13 ? track : other) += 1;
+  }
+  EXPECT_GT(track, 20);
+  EXPECT_EQ(other, 0);
 }
 
 // 0 when xmllint takes the file as well-formed XML; -1 when xmllint is not there.
