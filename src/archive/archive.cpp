@@ -16,7 +16,13 @@ constexpr int64_t kPruneEverySec = 3600;  // station time between age prunes
 }  // namespace
 
 Archive::Archive(std::string hostPath, ArchiveSettings settings, std::size_t queueCapacity)
-    : path_(std::move(hostPath)), settings_(settings), capacity_(queueCapacity) {
+    : path_(std::move(hostPath)),
+      settings_(settings),
+      capacity_(queueCapacity),
+      db_(std::make_unique<ArchiveDb>()) {
+  // Opened here, so that what the start finds is told before anything else
+  // the station shows; the slow check of every page waits for the thread.
+  OpenDb(false);
   writer_ = std::thread([this] { Run(); });
 }
 
@@ -79,19 +85,21 @@ void Archive::Stop(const std::string& notice) {
   notices_.push_back(notice);
 }
 
-void Archive::OpenDb() {
-  std::string why;
-  ArchiveStatus status = db_->Open(path_, true, true, why);
-  if (status == ArchiveStatus::kDamaged) {
-    const std::string aside = MoveArchiveAside(path_);
-    if (aside.empty()) {
-      Stop(std::string(kArchiveName) + " is damaged and cannot be moved aside: archive stopped");
-      return;
-    }
-    Notice(std::string(kArchiveName) + " was damaged: kept as " + aside +
-           ", a new archive started");
-    status = db_->Open(path_, true, false, why);
+void Archive::StartAfresh() {
+  db_->Close();
+  const std::string aside = MoveArchiveAside(path_);
+  if (aside.empty()) {
+    Stop(std::string(kArchiveName) + " is damaged and cannot be moved aside: archive stopped");
+    return;
   }
+  Notice(std::string(kArchiveName) + " was damaged: kept as " + aside + ", a new archive started");
+  OpenDb(false);
+}
+
+void Archive::OpenDb(bool check) {
+  std::string why;
+  ArchiveStatus status = db_->Open(path_, true, check, why);
+  if (status == ArchiveStatus::kDamaged) return StartAfresh();
   if (status == ArchiveStatus::kFull) {
     Stop(std::string(kArchiveName) + ": the disk is full; archive stopped, the station goes on");
   } else if (status != ArchiveStatus::kOk) {
@@ -108,8 +116,7 @@ void Archive::WriteBatch(std::vector<ArchiveLine>& batch) {
   std::string why;
   ArchiveStatus status = db_->Insert(batch, why);
   if (status == ArchiveStatus::kDamaged) {
-    db_->Close();
-    OpenDb();  // moves the damaged file aside and begins anew
+    StartAfresh();
     if (!db_->open()) return lost();
     status = db_->Insert(batch, why);
   }
@@ -135,9 +142,10 @@ void Archive::WriteBatch(std::vector<ArchiveLine>& batch) {
 }
 
 void Archive::Run() {
-  ArchiveDb db;
-  db_ = &db;
-  OpenDb();
+  if (db_->open()) {
+    std::string why;
+    if (db_->Check(why) == ArchiveStatus::kDamaged) StartAfresh();
+  }
   std::vector<ArchiveLine> batch;
   for (bool ending = false; !ending;) {
     {
@@ -158,8 +166,7 @@ void Archive::Run() {
     done_.notify_all();
     batch.clear();
   }
-  db.Close();
-  db_ = nullptr;
+  db_->Close();
 }
 
 }  // namespace kivo

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -50,7 +51,8 @@ class Archive {
 
  private:
   void Run();
-  void OpenDb();
+  void OpenDb(bool check);
+  void StartAfresh();
   void WriteBatch(std::vector<ArchiveLine>& batch);
   void Stop(const std::string& notice);
   void Notice(std::string text);
@@ -71,8 +73,8 @@ class Archive {
   bool ending_ = false;
   bool flushWanted_ = false;
 
-  // The writer thread's own.
-  ArchiveDb* db_ = nullptr;
+  // Opened as the archive is made, then the writer thread's own.
+  std::unique_ptr<ArchiveDb> db_;
   int64_t lastPruneUtc_ = 0;
   bool pruned_ = false;
   std::thread writer_;

@@ -171,15 +171,7 @@ ArchiveStatus ArchiveDb::Open(const std::string& hostPath, bool write, bool chec
       return failed(ArchiveStatus::kMissing), status;
     }
   }
-  if (check) {
-    std::string verdict;
-    rc = Step(db_, "PRAGMA quick_check(1)", &verdict);
-    if (rc != SQLITE_OK) return failed(Fail(rc, why)), status;
-    if (verdict != "ok") {
-      why = verdict;
-      return failed(ArchiveStatus::kDamaged), status;
-    }
-  }
+  if (check && failed(Check(why))) return status;
   if (!write) return status;
   const char* kInsertLine =
       "INSERT INTO line(t,port,src,obj,kind,lat,lon,course,speed,symbol,addressee,raw)"
@@ -191,6 +183,18 @@ ArchiveStatus ArchiveDb::Open(const std::string& hostPath, bool write, bool chec
     if (rc != SQLITE_OK) return failed(Fail(rc, why)), status;
   }
   return status;
+}
+
+ArchiveStatus ArchiveDb::Check(std::string& why) {
+  if (!db_) return ArchiveStatus::kMissing;
+  std::string verdict;
+  const int rc = Step(db_, "PRAGMA quick_check(1)", &verdict);
+  if (rc != SQLITE_OK) return Fail(rc, why);
+  if (verdict != "ok") {
+    why = verdict;
+    return ArchiveStatus::kDamaged;
+  }
+  return ArchiveStatus::kOk;
 }
 
 int64_t ArchiveDb::CallId(const std::string& call, std::string& why, ArchiveStatus& status) {

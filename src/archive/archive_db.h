@@ -37,6 +37,8 @@ class ArchiveDb {
   // Opens (creating when writing) the file; with check, every page is read
   // once so that a damaged file is found now rather than at some later write.
   ArchiveStatus Open(const std::string& hostPath, bool write, bool check, std::string& why);
+  // Reads every page once; kDamaged when one does not check out.
+  ArchiveStatus Check(std::string& why);
   void Close();
   bool open() const { return db_ != nullptr; }
 

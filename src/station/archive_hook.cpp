@@ -53,27 +53,27 @@ void CloseStationArchive(State& st) {
   st.archive.archive.reset();
 }
 
-void ArchiveHeard(State& st, Platform& p, std::string_view line) {
+void ArchiveHeard(State& st, Platform& p, std::string_view line, const DecodeResult& r) {
   if (!st.archive.archive) return;
   ArchiveLine a;
   if (!ReadLineFields(line, a)) return;
   a.utcSeconds = StationUtcSeconds(p.clock, st.settings.timeZone, st.settings.clockIsZulu != 0);
   a.port = st.loop.pollPort;
   a.raw = std::string(line);
-  const Handover& h = st.handover;
-  if (h.positReady && !h.newPositText.empty()) {
-    const Record80 r(h.newPositText);
-    const RecordPosition pos = ReadRecordPosition(r.Trimmed());
+  if (r.positReady && !r.positText.empty()) {
+    const Record80 record(r.positText);
+    const RecordPosition pos = ReadRecordPosition(record.Trimmed());
     a.hasPosition = !(pos.lat == 0 && pos.lon == 0);
     a.lat = pos.lat;
     a.lon = pos.lon;
     a.symbol = pos.symbol;
-    a.course = RecordNumber(r.Get(rec::kCourse));
-    a.speed = RecordNumber(r.Get(rec::kSpeed));
-    std::string call(r.Get(rec::kCall));
-    while (!call.empty() && call.back() == ' ') call.pop_back();
-    if (call != a.source) a.name = call;
+    a.course = RecordNumber(record.Get(rec::kCourse));
+    a.speed = RecordNumber(record.Get(rec::kSpeed));
   }
+  // An object's or item's row is its own name.
+  std::string key = r.stationKey;
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  if (!key.empty() && key != a.source) a.name = key;
   st.archive.archive->Push(std::move(a));
 }
 

@@ -159,6 +159,9 @@ std::string DumpState(const State& st) {
   d.Value("DispositionTag", st.handover.dispositionTag);
   d.Value("RxLines", std::to_string(l.rxLines));
   d.Value("RxDecoded", std::to_string(l.rxDecoded));
+  for (std::size_t i = 0; i < kDropReasonKeys.size(); ++i) {
+    d.Value("RxDropped." + std::string(kDropReasonKeys[i]), std::to_string(l.drops.counts[i]));
+  }
   d.Value("ArchiveWritten", std::to_string(st.archive.written));
   d.Value("ArchiveMissed", std::to_string(st.archive.missed));
   d.Value("ArchiveNotice", st.archive.lastNotice);
