@@ -5,13 +5,14 @@
 namespace kivo {
 
 ArchiveStatus ReadArchive(const std::string& hostPath, const std::string& call, int64_t since,
-                          int64_t until, std::vector<ArchiveLine>& out, std::string& why) {
+                          int64_t until, std::vector<ArchiveLine>& out, std::string& why,
+                          std::size_t limit) {
   ArchiveDb db;
   const ArchiveStatus status = db.Open(hostPath, false, false, why);
   if (status != ArchiveStatus::kOk) return status;
   std::string upper = call;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return db.Lines(upper, since, until, kArchiveReadLimit, out, why);
+  return db.Lines(upper, since, until, limit, out, why);
 }
 
 TrackSet ArchivedTrack(const std::string& call, const std::vector<ArchiveLine>& lines) {

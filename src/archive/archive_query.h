@@ -17,7 +17,8 @@ inline constexpr std::size_t kArchiveReadLimit = 1000000;
 // oldest first, read through a connection of the caller's own (the writer
 // goes on meanwhile). The call is matched as written, case-insensitively.
 ArchiveStatus ReadArchive(const std::string& hostPath, const std::string& call, int64_t since,
-                          int64_t until, std::vector<ArchiveLine>& out, std::string& why);
+                          int64_t until, std::vector<ArchiveLine>& out, std::string& why,
+                          std::size_t limit = kArchiveReadLimit);
 
 // The positions of those lines as the track the exports write.
 TrackSet ArchivedTrack(const std::string& call, const std::vector<ArchiveLine>& lines);

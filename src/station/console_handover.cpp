@@ -4,6 +4,7 @@
 
 #include "gfx/png.h"
 #include "gfx/screen.h"
+#include "station/web_history.h"
 #include "station/web_snapshot.h"
 
 namespace kivo {
@@ -30,6 +31,10 @@ void ConsoleHost::Yield() {
   if (std::fabs(now - lastLook_) >= kFrameSpacingSec) {
     lastLook_ = now;
     ShowFrame();
+  }
+  if (queue_.HistoryAsked()) {
+    while (const std::optional<HistoryAsk> ask = queue_.TakeHistoryAsk())
+      queue_.AnswerHistory(ask->id, HistoryAnswer(st_, clock_, *ask));
   }
   if (queue_.SnapshotsWanted())
     queue_.PublishSnapshots(StationsJson(st_), StationsGeoJson(st_), StatusJson(st_, serial_));

@@ -6,9 +6,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/keyboard.h"
@@ -21,6 +23,20 @@ struct ConsoleClick {
   int x = 0;
   int y = 0;
   int buttons = 1;  // bit 0 left, bit 1 right
+};
+
+// A question about one station's archived lines, as the browser asked it.
+struct HistoryAsk {
+  uint64_t id = 0;
+  std::string call;
+  std::string since;  // as given; empty: the last 24 hours
+  std::string until;  // as given; empty: now
+};
+
+// What the station answers: an HTTP status and the body.
+struct ConsoleAnswer {
+  int status = 200;
+  std::string body;
 };
 
 // The one meeting point of the web server's threads and the station's loop.
@@ -47,6 +63,9 @@ class ConsoleQueue {
   // Asks the loop for fresh snapshots and waits up to `wait` for them; the
   // newest one published either way.
   std::string TakeSnapshot(Snapshot which, std::chrono::milliseconds wait);
+  // Asks the loop about a station's archive and waits up to `wait` for the
+  // answer; none when the loop did not answer in time (or 64 asks wait).
+  std::optional<ConsoleAnswer> AskHistory(HistoryAsk ask, std::chrono::milliseconds wait);
   // Wakes every waiting request for good (the program is ending).
   void Close();
 
@@ -58,6 +77,11 @@ class ConsoleQueue {
   // True while a request waits for snapshots; cheap enough for every pass.
   bool SnapshotsWanted() const { return wanted_.load(std::memory_order_acquire); }
   void PublishSnapshots(std::string stations, std::string geoJson, std::string status);
+  // True while an archive question waits; cheap enough for every pass.
+  bool HistoryAsked() const { return asked_.load(std::memory_order_acquire); }
+  std::optional<HistoryAsk> TakeHistoryAsk();
+  // An answer nobody waits for any more is dropped.
+  void AnswerHistory(uint64_t id, ConsoleAnswer answer);
 
  private:
   mutable std::mutex mutex_;
@@ -69,6 +93,11 @@ class ConsoleQueue {
                                         "{}"};
   uint64_t snapshotNumber_ = 0;
   std::atomic<bool> wanted_{false};
+  std::deque<HistoryAsk> asks_;
+  std::set<uint64_t> waiting_;
+  std::map<uint64_t, ConsoleAnswer> answers_;
+  uint64_t lastAsk_ = 0;
+  std::atomic<bool> asked_{false};
   bool closed_ = false;
 };
 
