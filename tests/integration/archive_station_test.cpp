@@ -20,6 +20,7 @@
 #include "gfx/png.h"
 #include "headless_home.h"
 #include "support/png_text.h"
+#include "support/tiny_file_system.h"
 
 namespace kivo {
 namespace {
@@ -307,55 +308,11 @@ TEST(ArchiveStation, KillDuringABurstLeavesAWholeArchive) {
   EXPECT_EQ(after.front().raw, "N0ABC>APRS:>back on the air");
 }
 
-// A tiny file system of its own, when this process may mount one.
-class TinyFileSystem {
- public:
-  TinyFileSystem() {
-    if (mount("kivo-test", dir_.path().c_str(), "tmpfs", 0, "size=24m") != 0) {
-      skip_ = "cannot mount a small file system here (needs mount rights)";
-      return;
-    }
-    mounted_ = true;
-  }
-  ~TinyFileSystem() {
-    if (mounted_) umount2(dir_.path().c_str(), MNT_DETACH);
-  }
-  const std::string& skip() const { return skip_; }
-  const std::string& path() const { return dir_.path(); }
-  void ReadOnly() const {
-    mount("kivo-test", path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr);
-  }
-  // Takes every free block but room bytes, as a disk filled by something else would be.
-  void FillBut(std::size_t room) const {
-    std::FILE* f = std::fopen((path() + "/filler").c_str(), "wb");
-    if (!f) return;
-    const std::string block(4096, 'x');
-    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
-    }
-    std::fclose(f);
-    std::FILE* g = std::fopen((path() + "/room").c_str(), "wb");
-    if (!g) return;
-    std::fclose(g);
-    truncate((path() + "/filler").c_str(),
-             static_cast<off_t>(
-                 std::max<long>(0, FileSize(path() + "/filler") - static_cast<long>(room))));
-  }
-
- private:
-  static long FileSize(const std::string& p) {
-    struct stat sb {};
-    return stat(p.c_str(), &sb) == 0 ? static_cast<long>(sb.st_size) : 0;
-  }
-  test::TempDir dir_;
-  std::string skip_;
-  bool mounted_ = false;
-};
-
 class ArchiveRefused : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ArchiveRefused, StopsTheArchiveAndTheStationGoesOn) {
   const bool readOnly = GetParam();
-  TinyFileSystem fs;
+  test::TinyFileSystem fs;
   if (!fs.skip().empty()) GTEST_SKIP() << fs.skip();
   const std::string homeDir = fs.path() + "/home";
   mkdir(homeDir.c_str(), 0755);
