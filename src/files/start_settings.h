@@ -22,4 +22,8 @@ void ReadStationCapacity(Files& files, int& capacity, std::string& why);
 void ReadStartNumber(Files& files, std::string_view name, int64_t low, int64_t high, int64_t& value,
                      const std::string& keeps, std::string& why);
 
+// "name=on" or "name=off" (also yes/no, 1/0): a switch, left as it is when
+// the file or the line is absent; another value leaves it too and says why.
+void ReadStartSwitch(Files& files, std::string_view name, bool& on, std::string& why);
+
 }  // namespace kivo
