@@ -47,7 +47,7 @@ class ConsoleQueue {
  public:
   static constexpr std::size_t kInputCapacity = 64;
 
-  enum class Snapshot { kStations, kGeoJson, kStatus };
+  enum class Snapshot { kStations, kGeoJson, kStatus, kMetrics };
 
   struct Frame {
     uint64_t number = 0;                     // 0: nothing published yet
@@ -76,7 +76,10 @@ class ConsoleQueue {
   void PublishFrame(std::string png);
   // True while a request waits for snapshots; cheap enough for every pass.
   bool SnapshotsWanted() const { return wanted_.load(std::memory_order_acquire); }
-  void PublishSnapshots(std::string stations, std::string geoJson, std::string status);
+  void PublishSnapshots(std::string stations, std::string geoJson, std::string status,
+                        std::string metrics);
+  // The number of frames published so far.
+  uint64_t frames() const;
   // True while an archive question waits; cheap enough for every pass.
   bool HistoryAsked() const { return asked_.load(std::memory_order_acquire); }
   std::optional<HistoryAsk> TakeHistoryAsk();
@@ -89,8 +92,8 @@ class ConsoleQueue {
   std::deque<Key> keys_;
   std::deque<ConsoleClick> clicks_;
   Frame frame_;
-  std::array<std::string, 3> snapshots_{"[]", "{\"type\":\"FeatureCollection\",\"features\":[]}",
-                                        "{}"};
+  std::array<std::string, 4> snapshots_{"[]", "{\"type\":\"FeatureCollection\",\"features\":[]}",
+                                        "{}", ""};
   uint64_t snapshotNumber_ = 0;
   std::atomic<bool> wanted_{false};
   std::deque<HistoryAsk> asks_;
