@@ -257,6 +257,14 @@ TEST(ServedStation, HistoryJsonGivesAStationsArchivedLines) {
                   .empty());
   EXPECT_EQ(StatusOf(RawExchange(port, Get("/stations/N1XYZ-9/history.json?since=noon"))), 400);
   EXPECT_EQ(StatusOf(RawExchange(port, Get("/stations/N1%20XYZ/history.json"))), 404);
+  // The archive's counts are among the station's metrics.
+  const std::string metrics = BodyOf(RawExchange(port, Get("/metrics")));
+  EXPECT_NE(metrics.find("kivo_archive_lines_total{outcome=\"missed\"} 0\n"), std::string::npos)
+      << metrics;
+  const std::string writtenSample = "kivo_archive_lines_total{outcome=\"written\"} ";
+  const std::size_t written = metrics.find(writtenSample);
+  ASSERT_NE(written, std::string::npos) << metrics;
+  EXPECT_GE(std::atoll(metrics.c_str() + written + writtenSample.size()), 3) << metrics;
   EXPECT_EQ(station.StopWith(SIGTERM), 0) << station.Errors();
 }
 
