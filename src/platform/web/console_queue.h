@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -66,6 +67,19 @@ class ConsoleQueue {
   // Asks the loop about a station's archive and waits up to `wait` for the
   // answer; none when the loop did not answer in time (or 64 asks wait).
   std::optional<ConsoleAnswer> AskHistory(HistoryAsk ask, std::chrono::milliseconds wait);
+  // The live map's changes after sequence number `after`, waiting up to
+  // `wait` for one; reset when the ring no longer holds them all (the
+  // watcher starts again from the whole table).
+  struct Changes {
+    uint64_t upTo = 0;
+    bool reset = false;
+    std::vector<std::string> items;
+  };
+  Changes WaitChanges(uint64_t after, std::chrono::milliseconds wait);
+  // The newest change's number, where a new watcher starts.
+  uint64_t changeNumber() const;
+  // A map watcher comes and goes; the loop looks for changes only while one watches.
+  void Watch(bool on) { mapWatchers_.fetch_add(on ? 1 : -1, std::memory_order_acq_rel); }
   // Wakes every waiting request for good (the program is ending).
   void Close();
 
@@ -74,6 +88,8 @@ class ConsoleQueue {
   void DropKeys();
   std::optional<ConsoleClick> PopClick();
   void PublishFrame(std::string png);
+  bool MapWatched() const { return mapWatchers_.load(std::memory_order_acquire) > 0; }
+  void PublishChanges(std::vector<std::string> items);
   // True while a request waits for snapshots; cheap enough for every pass.
   bool SnapshotsWanted() const { return wanted_.load(std::memory_order_acquire); }
   void PublishSnapshots(std::string stations, std::string geoJson, std::string status,
@@ -101,6 +117,10 @@ class ConsoleQueue {
   std::map<uint64_t, ConsoleAnswer> answers_;
   uint64_t lastAsk_ = 0;
   std::atomic<bool> asked_{false};
+  static constexpr std::size_t kChangeRing = 8192;
+  std::deque<std::string> changes_;  // the newest kChangeRing, the last numbered changeNumber_
+  uint64_t changeNumber_ = 0;
+  std::atomic<int> mapWatchers_{0};
   bool closed_ = false;
 };
 
