@@ -13,6 +13,7 @@
 #include "decode/rcv_packet.h"
 #include "decode/special.h"
 #include "decode/status.h"
+#include "decode/telemetry_filing.h"
 #include "decode/weather.h"
 #include "gfx/screen.h"
 
@@ -131,6 +132,7 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
   if (h.parseResult == 99) {
     DecodeMicE(st, p, pkt, Mid(pkt.line, pkt.destCol + 1, 6));
     const std::string& text = st.decode.micEText;
+    FileMicETelemetry(st.telemetry, p.clock, h.senderKey, text);
     const int newest = t.trafficCount;
     const bool repeated = newest >= 1 && newest < kTrafficRows &&
                           text::TrimRight(t.trafficLog[static_cast<std::size_t>(newest)].Get(
@@ -199,7 +201,10 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
   } else {
     h.dispositionTag = "APR:";
     DecodePosition(st, p, pkt);
-    if (pkt.noPosition && !pkt.isObject) StoreStatus(st, p, pkt);
+    if (pkt.noPosition && !pkt.isObject) {
+      FileStatusTelemetry(st.telemetry, p.clock, h.senderKey, pkt.payloadCopy);
+      StoreStatus(st, p, pkt);
+    }
   }
 
   st.error.traceText = "GR";
@@ -265,6 +270,7 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
   }
 
   h.headerEnd = pkt.headerEnd;
+  if (h.positReady) FileWeatherRecord(st.telemetry, p.clock, h.newPositText);
   if (pkt.shownLength > 12) ShowPacketLine(st, p, 2, h.dispositionTag);
   if (t.wxWatchRow >= 0 && t.wxWatchRow == t.currentStation) WxWatchReport(st, p);
   st.error.traceText = "Finished RcvPkt";

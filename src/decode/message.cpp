@@ -9,6 +9,7 @@
 #include "decode/bulletin.h"
 #include "decode/message_pages.h"
 #include "decode/outgoing.h"
+#include "decode/telemetry_filing.h"
 #include "gfx/screen.h"
 #include "text/text.h"
 #include "transmit/periodic.h"
@@ -135,6 +136,11 @@ void DecodeMessage(State& st, Platform& p, RcvPacket& pkt) {
   st.error.traceText = "Msg";
   const std::string_view payload = pkt.Payload();
   const std::string addressee = Addressee(payload);
+  if (FileDefinitionMessage(st.telemetry, p.clock, st.handover.senderKey, addressee,
+                            From(payload, 11), OwnCallText(st))) {
+    st.handover.dispositionTag = "Tlm:";
+    return;
+  }
   if (addressee != OwnCallText(st)) {
     const std::string sender(TrimRight(st.handover.senderKey));
     bool taken = false;

@@ -17,6 +17,7 @@
 #include "satellite/satellite_state.h"
 #include "setup/setup_state.h"
 #include "symbols/symbol_state.h"
+#include "telemetry/history.h"
 #include "transmit/transmit_state.h"
 #include "ui/ui_state.h"
 
@@ -114,6 +115,7 @@ struct State {
   DfState df;
   NetState net;
   UiState ui;
+  TelemetryState telemetry;  // telemetry definitions, telemetry and weather history
 };
 
 }  // namespace kivo
