@@ -5,6 +5,7 @@
 #include <string>
 
 #include "decode_fixture.h"
+#include "station/line_handling.h"
 #include "telemetry/history.h"
 #include "telemetry/summary.h"
 
@@ -13,6 +14,12 @@ namespace {
 
 class TelemetryFiling : public DecodeTest {
  protected:
+  // Decode and store as the main loop does.
+  std::string Receive(std::string_view line) {
+    last = DoRcvPkt(st(), pf(), line);
+    StoreLine(st(), pf(), last);
+    return last.dispositionTag;
+  }
   const StationHistory* History(std::string_view key) { return FindHistory(st().telemetry, key); }
   int TelemetryPoints(std::string_view key) {
     const StationHistory* h = History(key);
