@@ -5,6 +5,7 @@
 #include "decode/do_rcv_pkt.h"
 #include "decode/telemetry_filing.h"
 #include "pages/pages.h"
+#include "pages/telemetry_pages.h"
 #include "station/connect_notice.h"
 #include "ui/stored_position.h"
 
@@ -38,6 +39,7 @@ void ActOnLine(State& st, Platform& p, const DecodeResult& r) {
   if (r.drop) l.drops.Count(*r.drop);
   ServeConnectNotice(st, p);
   ShowNewStatusLine(st, p);
+  RefreshTelemetryPage(st, p, r.stationKey);
 }
 
 void HandLineOn(State& st, Platform& p, std::string& line) {

@@ -87,6 +87,9 @@ struct StationHistory {
 // Every station's telemetry definitions and recent points, by key.
 struct TelemetryState {
   std::array<StationHistory, kHistoryStations> stations;
+  // The station the telemetry pages show, and the graphs' span in hours.
+  std::string pageKey;
+  int graphHours = 24;
 };
 
 // The slot of a key (blank padded to 9 or not), or nullptr.

@@ -11,6 +11,7 @@
 #include "maps/navigation.h"
 #include "maps/plot.h"
 #include "pages/pages.h"
+#include "pages/telemetry_pages.h"
 #include "setup/menus.h"
 #include "setup/status_rows.h"
 #include "symbols/cursor.h"
@@ -226,6 +227,9 @@ void OneCharKey(State& st, Platform& p, char key) {
       break;
     case 'W':
       WxKey(st, p);
+      break;
+    case 'Y':
+      TelemetryKey(st, p);
       break;
     case 'X':
       XmtCommand(st, p);
