@@ -73,6 +73,27 @@ TEST(TelemetryStation, ADigipeatersReportsReadAsNamedScaledValues) {
   EXPECT_TRUE(test::MatchesGolden(Picture(home, "page.png"), "integration/telemetry-page"));
 }
 
+// Quit with eXit keeps the history in BAKS\BACKUP.BK; /B brings it back
+// with nothing heard.
+TEST(TelemetryStation, TheBackupRestoresTheHistory) {
+  test::HeadlessHome home;
+  Capture(home, kDigi, "0.1");
+  home.WriteConfig(Station(true));
+  ASSERT_EQ(home.Run({"--run-seconds", "120", "--keys", "{Wait 1}{Wait 90}QX", "--dump-state",
+                      home.File("heard.txt")}),
+            0);
+  const test::StateDump heard(home.Read("heard.txt"));
+  ASSERT_FALSE(TelemetryRow(heard, "W1DIG").empty());
+
+  home.WriteConfig(Station(false));
+  ASSERT_EQ(home.Run({"/B", "--run-seconds", "5", "--dump-state", home.File("restored.txt")}), 0);
+  const test::StateDump restored(home.Read("restored.txt"));
+  EXPECT_EQ(restored.Rows("Telemetry"), heard.Rows("Telemetry"));
+  EXPECT_EQ(restored.Rows("TelemetryHistory"), heard.Rows("TelemetryHistory"));
+  EXPECT_EQ(restored.Rows("TelemetryHistory"),
+            std::vector<std::string>{"W1DIG     telemetry 2 weather 0"});
+}
+
 // Six hours of a weather station every ten minutes: the temperature climbs
 // and falls, the wind rises, the pressure drops.
 std::vector<std::string> SixHoursOfWeather() {
