@@ -5,6 +5,7 @@
 #include "gfx/png.h"
 #include "gfx/screen.h"
 #include "station/web_snapshot.h"
+#include "station/web_telemetry.h"
 
 namespace kivo {
 namespace {
@@ -33,6 +34,10 @@ void ConsoleHost::Yield() {
   }
   if (queue_.SnapshotsWanted())
     queue_.PublishSnapshots(StationsJson(st_), StationsGeoJson(st_), StatusJson(st_, serial_));
+  if (queue_.QuestionsWaiting()) {
+    while (auto q = queue_.TakeQuestion())
+      queue_.AnswerQuestion(q->first, StationAnswer(st_, clock_, q->second));
+  }
 }
 
 }  // namespace kivo

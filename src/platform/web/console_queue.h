@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -33,6 +34,14 @@ class ConsoleQueue {
 
   enum class Snapshot { kStations, kGeoJson, kStatus };
 
+  // The loop's answer to a question about one station.
+  struct Reply {
+    int status = 503;  // 503: the loop did not answer in time
+    std::string type;  // the content type
+    std::string body;
+  };
+  static constexpr std::size_t kQuestionCapacity = 8;
+
   struct Frame {
     uint64_t number = 0;                     // 0: nothing published yet
     std::shared_ptr<const std::string> png;  // never null once published
@@ -47,6 +56,9 @@ class ConsoleQueue {
   // Asks the loop for fresh snapshots and waits up to `wait` for them; the
   // newest one published either way.
   std::string TakeSnapshot(Snapshot which, std::chrono::milliseconds wait);
+  // Asks the loop about one station, e.g. "W1DIG/telemetry.png?hours=6",
+  // and waits up to `wait` for the reply; 429 when too many wait already.
+  Reply Ask(std::string question, std::chrono::milliseconds wait);
   // Wakes every waiting request for good (the program is ending).
   void Close();
 
@@ -58,6 +70,11 @@ class ConsoleQueue {
   // True while a request waits for snapshots; cheap enough for every pass.
   bool SnapshotsWanted() const { return wanted_.load(std::memory_order_acquire); }
   void PublishSnapshots(std::string stations, std::string geoJson, std::string status);
+  // A question waiting for the loop (its number and text), oldest first.
+  bool QuestionsWaiting() const { return asked_.load(std::memory_order_acquire); }
+  std::optional<std::pair<uint64_t, std::string>> TakeQuestion();
+  // A reply for a question nobody waits for any more is dropped.
+  void AnswerQuestion(uint64_t number, Reply reply);
 
  private:
   mutable std::mutex mutex_;
@@ -69,6 +86,10 @@ class ConsoleQueue {
                                         "{}"};
   uint64_t snapshotNumber_ = 0;
   std::atomic<bool> wanted_{false};
+  std::deque<std::pair<uint64_t, std::string>> questions_;
+  std::deque<std::pair<uint64_t, std::optional<Reply>>> awaited_;  // at most kQuestionCapacity
+  uint64_t questionNumber_ = 0;
+  std::atomic<bool> asked_{false};
   bool closed_ = false;
 };
 
