@@ -22,6 +22,29 @@ std::optional<int> Digits(std::string_view s, std::size_t at, std::size_t width)
   return sign * v;
 }
 
+// The fields after the wind: letter, digits, the series (-1: read past) and
+// the unit of one digit.
+struct FieldForm {
+  char letter;
+  std::size_t width;
+  int series;
+  float scale;
+};
+constexpr FieldForm kFields[] = {
+    {'g', 3, kWxGust, 1},
+    {'t', 3, kWxTemperature, 1},
+    {'r', 3, kWxRainHour, 0.01F},
+    {'p', 3, kWxRainMidnight, 0.01F},
+    {'P', 3, kWxRain24h, 0.01F},
+    {'h', 2, kWxHumidity, 1},
+    {'b', 5, kWxPressure, 0.1F},
+    // A raw rain counter, luminosity, snow and wind direction again: not drawn.
+    {'#', 3, -1, 1},
+    {'L', 3, -1, 1},
+    {'s', 3, -1, 1},
+    {'c', 3, -1, 1},
+};
+
 }  // namespace
 
 std::optional<WeatherValues> ReadWeatherRecord(std::string_view s) {
@@ -32,47 +55,14 @@ std::optional<WeatherValues> ReadWeatherRecord(std::string_view s) {
   std::size_t k = 8;
   while (k < s.size()) {
     const char f = s[k];
-    std::size_t width = 0;
-    int series = -1;
-    float scale = 1;
-    switch (f) {
-      case 'g':
-        width = 3, series = kWxGust;
-        break;
-      case 't':
-        width = 3, series = kWxTemperature;
-        break;
-      case 'r':
-        width = 3, series = kWxRainHour, scale = 0.01F;
-        break;
-      case 'p':
-        width = 3, series = kWxRainMidnight, scale = 0.01F;
-        break;
-      case 'P':
-        width = 3, series = kWxRain24h, scale = 0.01F;
-        break;
-      case 'h':
-        width = 2, series = kWxHumidity;
-        break;
-      case 'b':
-        width = 5, series = kWxPressure, scale = 0.1F;
-        break;
-      case '#':
-        width = 3;
-        break;  // a raw rain counter: not drawn
-      case 'L':
-        width = 3;
-        break;  // luminosity
-      case 's':
-        width = 3;
-        break;
-      case 'c':
-        width = 3;
-        break;
-      default:
-        break;
+    const FieldForm* form = nullptr;
+    for (const FieldForm& ff : kFields) {
+      if (ff.letter == f) form = &ff;
     }
-    if (width == 0) break;  // the comment or a device tag begins
+    if (!form) break;  // the comment or a device tag begins
+    const std::size_t width = form->width;
+    const int series = form->series;
+    const float scale = form->scale;
     if (const auto v = Digits(s, k + 1, width); v && series >= 0) {
       float value = static_cast<float>(*v) * scale;
       if (series == kWxHumidity && *v == 0) value = 100;  // "h00" is 100 %

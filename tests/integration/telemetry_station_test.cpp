@@ -45,6 +45,15 @@ gfx::IndexedImage Picture(const test::HeadlessHome& home, const std::string& nam
   return image;
 }
 
+// Runs the station for some seconds with keys, then its screen and its dump.
+test::StateDump RunStation(const test::HeadlessHome& home, const std::string& seconds,
+                           const std::string& keys, const std::string& screenshot) {
+  EXPECT_EQ(home.Run({"--run-seconds", seconds, "--keys", keys, "--screenshot",
+                      home.File(screenshot), "--dump-state", home.File("dump.txt")}),
+            0);
+  return test::StateDump(home.Read("dump.txt"));
+}
+
 std::string TelemetryRow(const test::StateDump& d, const std::string& call) {
   for (const std::string& row : d.Rows("Telemetry")) {
     if (row.rfind(call, 0) == 0) return row;
@@ -57,11 +66,8 @@ TEST(TelemetryStation, ADigipeatersReportsReadAsNamedScaledValues) {
   Capture(home, kDigi, "0.1");
   home.WriteConfig(Station(true));
   // P, the list cursor onto W1DIG's row (the first after the own), Y.
-  ASSERT_EQ(
-      home.Run({"--run-seconds", "100", "--keys", "{Wait 1}{Wait 85}P{Down}{Down}{Down}Y",
-                "--screenshot", home.File("page.png"), "--dump-state", home.File("dump.txt")}),
-      0);
-  const test::StateDump d(home.Read("dump.txt"));
+  const test::StateDump d =
+      RunStation(home, "100", "{Wait 1}{Wait 85}P{Down}{Down}{Down}Y", "page.png");
   EXPECT_EQ(d.values.at("CurrentPage"), "TLM");
   const std::string row = TelemetryRow(d, "W1DIG");
   EXPECT_NE(row.find("Hilltop power: Battery 13.2 V, Temp 21 C, Solar 90 W"), std::string::npos)
@@ -118,11 +124,8 @@ TEST(TelemetryStation, SixHoursOfWeatherGiveCurves) {
   test::HeadlessHome home;
   Capture(home, SixHoursOfWeather(), "0.0016666666667");  // one line every ten minutes
   home.WriteConfig(Station(true));
-  ASSERT_EQ(
-      home.Run({"--run-seconds", "23000", "--keys", "{Wait 1}{Wait 22900}P{Down}{Down}{Down}YYWY6",
-                "--screenshot", home.File("weather.png"), "--dump-state", home.File("dump.txt")}),
-      0);
-  const test::StateDump d(home.Read("dump.txt"));
+  const test::StateDump d =
+      RunStation(home, "23000", "{Wait 1}{Wait 22900}P{Down}{Down}{Down}YYWY6", "weather.png");
   EXPECT_EQ(d.values.at("CurrentPage"), "WXG");
   std::vector<std::string> history = d.Rows("TelemetryHistory");
   ASSERT_EQ(history.size(), 1u);

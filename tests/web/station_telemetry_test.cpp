@@ -27,7 +27,7 @@ using test::RawExchange;
 using test::StatusOf;
 
 std::string Get(const std::string& target) {
-  return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  return test::GetRequest(target);
 }
 
 // A PNG's width and height from its header; 0 x 0 when it is none.
