@@ -159,7 +159,10 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   if (header.kind == PacketKind::kMicE) {
     DecodeMicE(st, p, pkt, Mid(pkt.line, pkt.destCol + 1, 6));
     const std::string& text = st.decode.micEText;
-    FileMicETelemetry(st.telemetry, p.clock, h.senderKey, text);
+    if (auto found = ParseTelemetryReport(text)) {
+      pkt.telemetry.report = found;
+      pkt.telemetry.key = h.senderKey;
+    }
     const int newest = t.trafficCount;
     const bool repeated = newest >= 1 && newest < kTrafficRows &&
                           text::TrimRight(t.trafficLog[static_cast<std::size_t>(newest)].Get(
@@ -241,7 +244,10 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
     h.dispositionTag = "APR:";
     DecodePosition(st, p, pkt);
     if (pkt.noPosition && !pkt.isObject) {
-      FileStatusTelemetry(st.telemetry, p.clock, h.senderKey, pkt.payloadCopy);
+      if (auto found = StatusTelemetry(pkt.payloadCopy)) {
+        pkt.telemetry.report = found;
+        pkt.telemetry.key = h.senderKey;
+      }
       StoreStatus(st, p, pkt);
     }
   }
@@ -336,6 +342,7 @@ DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
   r.positText = h.newPositText;
   r.connectNotice = st.decode.connectNotice;
   r.newStatusRow = st.decode.newStatusRow;
+  r.telemetry = std::move(pkt.telemetry);
   return r;
 }
 

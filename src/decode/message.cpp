@@ -136,8 +136,12 @@ void DecodeMessage(State& st, Platform& p, RcvPacket& pkt) {
   st.error.traceText = "Msg";
   const std::string_view payload = pkt.Payload();
   const std::string addressee = Addressee(payload);
-  if (FileDefinitionMessage(st.telemetry, p.clock, st.handover.senderKey, addressee,
-                            From(payload, 11), OwnCallText(st))) {
+  // A station's telemetry definitions are filed for it, not shown as traffic.
+  if (std::string defined =
+          DefinitionStation(st.handover.senderKey, addressee, From(payload, 11), OwnCallText(st));
+      !defined.empty()) {
+    pkt.telemetry.definition = std::string(From(payload, 11));
+    pkt.telemetry.definitionKey = std::move(defined);
     st.handover.dispositionTag = "Tlm:";
     return;
   }

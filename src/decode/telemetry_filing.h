@@ -1,37 +1,31 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "decode/decode_result.h"
 #include "platform/clock.h"
 #include "telemetry/history.h"
 
 namespace kivo {
 
-// Where the decoders hand telemetry and weather to the history. Each takes
-// the sender's (or object's) key and files what the text carries.
+// What the decoders find for the telemetry history, and the store step that
+// files it.
 
-// A Mic-E packet's telemetry text ("T#MIC,026,---,043,---,---").
-void FileMicETelemetry(TelemetryState& t, const Clock& clock, std::string_view key,
-                       std::string_view micEText);
+// A non-position payload: a "T#" report, or base-91 telemetry in a status
+// text (">..."), which is taken out of it.
+std::optional<TelemetryReport> StatusTelemetry(std::string& payload);
 
-// A non-position payload: a "T#" report is filed; base-91 telemetry in a
-// status text is filed and taken out of it.
-void FileStatusTelemetry(TelemetryState& t, const Clock& clock, std::string_view key,
-                         std::string& payload);
+// The station a "PARM."/"UNIT."/"EQNS."/"BITS." message defines: the
+// addressee, when a station sends it to itself or to a call other than ours
+// (a station defining another's channels); empty when the message is no
+// definition, or one sent to us by another station (a message like any).
+std::string DefinitionStation(std::string_view sender, std::string_view addressee,
+                              std::string_view text, std::string_view ownCall);
 
-// Base-91 telemetry in a position record's comment (from a 1-based column)
-// is filed and taken out of the record.
-void FileCommentTelemetry(TelemetryState& t, const Clock& clock, std::string_view key,
-                          std::string& record, int commentColumn);
-
-// A "PARM."/"UNIT."/"EQNS."/"BITS." message is filed as the addressee's
-// definitions when a station sends it to itself, or to a call other than
-// ours (a station defining another's channels). True when filed: the
-// message is no traffic for the operator.
-bool FileDefinitionMessage(TelemetryState& t, const Clock& clock, std::string_view sender,
-                           std::string_view addressee, std::string_view text,
-                           std::string_view ownCall);
+// The store step: the report and the definition a decoded line carried.
+void FileTelemetryFound(TelemetryState& t, const Clock& clock, const TelemetryFound& found);
 
 // A record about to be stored that carries weather (symbol "_" and fields).
 void FileWeatherRecord(TelemetryState& t, const Clock& clock, std::string_view record);

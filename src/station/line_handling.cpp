@@ -31,6 +31,7 @@ void StoreLine(State& st, Platform& p, const DecodeResult& r) {
     StorePosition(st, p, r.positText);
     FileWeatherRecord(st.telemetry, p.clock, r.positText);
   }
+  FileTelemetryFound(st.telemetry, p.clock, r.telemetry);
 }
 
 void ActOnLine(State& st, Platform& p, const DecodeResult& r) {

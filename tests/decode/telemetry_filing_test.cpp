@@ -43,11 +43,14 @@ TEST_F(TelemetryFiling, ReportsAndDefinitionsMakeNamedScaledValues) {
   for (const char* line : kLines) {
     SCOPED_TRACE(line);
     EXPECT_EQ(Receive(line), "Tlm:");
+    EXPECT_EQ(last.telemetry.definitionKey, "W1DIG");  // the result carries it to the store
   }
   EXPECT_FALSE(MailHolds("PARM.")) << "definitions are no traffic";
   EXPECT_EQ(st().tables.incomingCount, 0);
 
   Receive("W1DIG>APRS,WIDE2-1:T#007,132,061,000,000,000,10000000");
+  ASSERT_TRUE(last.telemetry.report);
+  EXPECT_EQ(last.telemetry.key, "W1DIG    ");
   ASSERT_EQ(TelemetryPoints("W1DIG"), 1);
   const StationHistory& h = *History("W1DIG");
   EXPECT_EQ(AnalogText(h.names, 0, h.telemetry.newest().report), "Battery 13.2 V");
