@@ -38,8 +38,10 @@ class PointRing {
  public:
   int size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  // Point i, 0 the oldest; i is held to the ring.
+  // Point i, 0 the oldest; i is held to the ring (an empty ring gives a blank point).
   const Point& at(int i) const {
+    static const Point kNone{};
+    if (count_ == 0 || slots_.empty()) return kNone;
     const int k = (head_ + std::clamp(i, 0, std::max(count_ - 1, 0))) % kHistoryPoints;
     return slots_[static_cast<std::size_t>(k)];
   }

@@ -36,6 +36,12 @@ TEST(TelemetryHistory, OnePointAMinuteAndTheRingWraps) {
   EXPECT_EQ(&s->telemetry.at(1 << 30), &s->telemetry.newest());
 }
 
+TEST(TelemetryHistory, AnEmptyRingGivesABlankPoint) {
+  PointRing<TelemetryPoint> ring;
+  EXPECT_EQ(ring.newest().time, 0);
+  EXPECT_EQ(ring.at(5).report.present, 0);
+}
+
 TEST(TelemetryHistory, AFullStoreGivesUpTheStationHeardLongestAgo) {
   TelemetryState t;
   for (int i = 0; i < kHistoryStations; ++i)
