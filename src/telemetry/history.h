@@ -15,9 +15,10 @@ namespace kivo {
 
 // The bound of the recent history: 300 stations, each with 48 hours of at
 // most one telemetry point and one weather point a minute (a later report in
-// the same minute replaces the earlier). A station's rings are made when its
-// first point comes, so the store costs nothing for stations that send none;
-// at most 300 x 2880 x (28 + 44) bytes, about 62 MB, when every slot is full.
+// the same minute replaces the earlier). A station's rings grow with its
+// points up to that, so the store costs nothing for stations that send none;
+// at most 300 x 2880 x (40 + 48) bytes, about 73 MiB, when every slot is full
+// (a station reporting every ten minutes holds about 25 KiB).
 inline constexpr int kHistoryStations = 300;
 inline constexpr int kHistoryHours = 48;
 inline constexpr int kHistoryPoints = kHistoryHours * 60;
@@ -49,7 +50,6 @@ class PointRing {
   // Adds a point; one in the newest point's minute replaces it, one older
   // than the newest is dropped (false).
   bool Add(const Point& p) {
-    if (slots_.empty()) slots_.assign(static_cast<std::size_t>(kHistoryPoints), Point{});
     if (count_ > 0) {
       const Point& last = newest();
       if (p.time < last.time) return false;
@@ -59,7 +59,13 @@ class PointRing {
       }
     }
     if (count_ < kHistoryPoints) {
-      slots_[static_cast<std::size_t>((head_ + count_) % kHistoryPoints)] = p;
+      // Until the ring is full it only grows at its end (head_ stays 0), in
+      // steps, so a station reporting every ten minutes holds a tenth of it.
+      if (slots_.size() == slots_.capacity()) {
+        slots_.reserve(std::min<std::size_t>(kHistoryPoints,
+                                             std::max<std::size_t>(64, slots_.capacity() * 2)));
+      }
+      slots_.push_back(p);
       ++count_;
     } else {
       slots_[static_cast<std::size_t>(head_)] = p;
@@ -73,7 +79,7 @@ class PointRing {
   }
 
  private:
-  std::vector<Point> slots_;  // kHistoryPoints once the first point came
+  std::vector<Point> slots_;  // at most kHistoryPoints; all of them once the ring wraps
   int head_ = 0;
   int count_ = 0;
 };
