@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -32,7 +33,7 @@ class ConsoleQueue {
  public:
   static constexpr std::size_t kInputCapacity = 64;
 
-  enum class Snapshot { kStations, kGeoJson, kStatus };
+  enum class Snapshot { kStations, kGeoJson, kStatus, kMetrics };
 
   // The loop's answer to a question about one station.
   struct Reply {
@@ -59,6 +60,19 @@ class ConsoleQueue {
   // Asks the loop about one station, e.g. "W1DIG/telemetry.png?hours=6",
   // and waits up to `wait` for the reply; 429 when too many wait already.
   Reply Ask(std::string question, std::chrono::milliseconds wait);
+  // The live map's changes after sequence number `after`, waiting up to
+  // `wait` for one; reset when the ring no longer holds them all (the
+  // watcher starts again from the whole table).
+  struct Changes {
+    uint64_t upTo = 0;
+    bool reset = false;
+    std::vector<std::string> items;
+  };
+  Changes WaitChanges(uint64_t after, std::chrono::milliseconds wait);
+  // The newest change's number, where a new watcher starts.
+  uint64_t changeNumber() const;
+  // A map watcher comes and goes; the loop looks for changes only while one watches.
+  void Watch(bool on) { mapWatchers_.fetch_add(on ? 1 : -1, std::memory_order_acq_rel); }
   // Wakes every waiting request for good (the program is ending).
   void Close();
 
@@ -67,6 +81,8 @@ class ConsoleQueue {
   void DropKeys();
   std::optional<ConsoleClick> PopClick();
   void PublishFrame(std::string png);
+  bool MapWatched() const { return mapWatchers_.load(std::memory_order_acquire) > 0; }
+  void PublishChanges(std::vector<std::string> items);
   // True while a request waits for snapshots; cheap enough for every pass.
   bool SnapshotsWanted() const { return wanted_.load(std::memory_order_acquire); }
   void PublishSnapshots(std::string stations, std::string geoJson, std::string status);
@@ -75,6 +91,10 @@ class ConsoleQueue {
   std::optional<std::pair<uint64_t, std::string>> TakeQuestion();
   // A reply for a question nobody waits for any more is dropped.
   void AnswerQuestion(uint64_t number, Reply reply);
+  void PublishSnapshots(std::string stations, std::string geoJson, std::string status,
+                        std::string metrics);
+  // The number of frames published so far.
+  uint64_t frames() const;
 
  private:
   mutable std::mutex mutex_;
@@ -82,14 +102,18 @@ class ConsoleQueue {
   std::deque<Key> keys_;
   std::deque<ConsoleClick> clicks_;
   Frame frame_;
-  std::array<std::string, 3> snapshots_{"[]", "{\"type\":\"FeatureCollection\",\"features\":[]}",
-                                        "{}"};
+  std::array<std::string, 4> snapshots_{"[]", "{\"type\":\"FeatureCollection\",\"features\":[]}",
+                                        "{}", ""};
   uint64_t snapshotNumber_ = 0;
   std::atomic<bool> wanted_{false};
   std::deque<std::pair<uint64_t, std::string>> questions_;
   std::deque<std::pair<uint64_t, std::optional<Reply>>> awaited_;  // at most kQuestionCapacity
   uint64_t questionNumber_ = 0;
   std::atomic<bool> asked_{false};
+  static constexpr std::size_t kChangeRing = 8192;
+  std::deque<std::string> changes_;  // the newest kChangeRing, the last numbered changeNumber_
+  uint64_t changeNumber_ = 0;
+  std::atomic<int> mapWatchers_{0};
   bool closed_ = false;
 };
 
