@@ -18,6 +18,7 @@
 #include "satellite/satellite_state.h"
 #include "setup/setup_state.h"
 #include "symbols/symbol_state.h"
+#include "telemetry/history.h"
 #include "transmit/transmit_state.h"
 #include "ui/ui_state.h"
 
@@ -115,6 +116,7 @@ struct State {
   NetState net;
   UiState ui;
   ArchiveState archive;
+  TelemetryState telemetry;  // telemetry definitions, telemetry and weather history
 };
 
 }  // namespace kivo

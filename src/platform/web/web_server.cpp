@@ -334,6 +334,24 @@ struct WebServer::Impl {
                  res.status = a->status;
                  res.set_content(a->body, "application/json");
                });
+    // One station's telemetry and weather: the call and the file are all the
+    // loop is asked, with a span of hours in digits.
+    server.Get(R"(/stations/([A-Za-z0-9-]{1,9})/(telemetry\.png|weather\.png|telemetry\.json))",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                 std::string question = req.matches[1].str() + "/" + req.matches[2].str();
+                 if (req.has_param("hours")) {
+                   const std::string hours = req.get_param_value("hours");
+                   if (hours.empty() || hours.size() > 3 ||
+                       hours.find_first_not_of("0123456789") != std::string::npos) {
+                     res.status = 400;
+                     return;
+                   }
+                   question += "?hours=" + hours;
+                 }
+                 ConsoleQueue::Reply reply = queue.Ask(std::move(question), kSnapshotWait);
+                 res.status = reply.status;
+                 if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
+               });
     server.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
       std::string text = queue.TakeSnapshot(ConsoleQueue::Snapshot::kMetrics, kSnapshotWait);
       text +=
