@@ -34,12 +34,6 @@ void ReconnectInternet(State& st, Platform& p);
 bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view pending = {});
 // Every loop pass: the redial, when its pause is over.
 void NetLinkPass(State& st, Platform& p);
-// A line heard on the TNC, gated to the internet as the igate rules allow:
-// only while logged in verified, never a packet already from or bound for
-// the internet (TCPIP, TCPXX, NOGATE, RFONLY, also inside a third-party
-// packet), a generic query or our own; the path as heard plus ",qAR,"
-// and the own call; the same packet again within 30 s is dropped.
-void NetGate(State& st, Platform& p, std::string_view line);
 
 // The line-mode talk screen on the internet channel.
 void NetTalk(State& st, Platform& p);

@@ -25,6 +25,7 @@
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
 #include "station/connect_notice.h"
+#include "station/gates.h"
 #include "station/periodic.h"
 #include "symbols/station_drawing.h"
 #include "text/text.h"
@@ -110,6 +111,7 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
   }
   l.deferredGpsRow = -1;
   ++l.rxLines;
+  const std::string heard = line;  // as it came: the decoder may change it
   DoRcvPkt(st, p, line);
   if (st.handover.parseResult != 0) ++l.rxDecoded;
   ServeConnectNotice(st, p);
@@ -131,6 +133,7 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
     t.currentStation = decodedRow;
     StorePosition(st, p);
   }
+  GateHeardLine(st, p, heard, l.pollPort);
 }
 
 // A port's news stands where a port that would not open is named: row 1,
@@ -161,7 +164,6 @@ void TakeLine(State& st, Platform& p, int port, int& skipped) {
   if (port == 1) {
     line = ReadPortLine(st, p, 1, kLineTimeoutSec);
     st.handover.dispositionTag = "Hrd:";
-    if (On(s.telnetPresent) && On(s.netFeed)) NetGate(st, p, line);
   } else {
     line = ReadPortLine(st, p, 2, kLineTimeoutSec);
     const NetLink before = st.net.link;

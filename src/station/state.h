@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/drop_counts.h"
+#include "core/gate_state.h"
 #include "core/settings.h"
 #include "core/tables.h"
 #include "decode/decode_state.h"
@@ -113,6 +114,7 @@ struct State {
   SatelliteState satellite;
   DfState df;
   NetState net;
+  GateState gate;  // the igate both ways and the digipeater
   UiState ui;
 };
 
