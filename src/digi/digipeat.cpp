@@ -70,36 +70,6 @@ DigiDecision Refuse(GateReason why, const std::string& reason, bool show) {
 
 }  // namespace
 
-bool ParseDigiMode(std::string_view textIn, DigiMode& out) {
-  const std::string t = text::UpperText(textIn);
-  if (t == "OFF") {
-    out = DigiMode::kOff;
-  } else if (t == "ON") {
-    out = DigiMode::kOn;
-  } else if (t == "FILLIN") {
-    out = DigiMode::kFillIn;
-  } else if (t == "ISDOWN") {
-    out = DigiMode::kIsDown;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-std::string DigiModeText(DigiMode mode) {
-  switch (mode) {
-    case DigiMode::kOn:
-      return "on";
-    case DigiMode::kFillIn:
-      return "fillin";
-    case DigiMode::kIsDown:
-      return "isdown";
-    case DigiMode::kOff:
-      break;
-  }
-  return "off";
-}
-
 DigiDecision DecideDigipeat(std::string_view line, const DigiInput& in) {
   if (in.mode == DigiMode::kOff) return {};
   const HeardLine h = SplitHeard(line);

@@ -38,8 +38,4 @@ struct DigiDecision {
 // e.g. "N0CALL>APRS,WIDE1-1,WIDE2-1:>Hi" by K3DIG -> "N0CALL>APRS,K3DIG,WIDE1*,WIDE2-1:>Hi"
 DigiDecision DecideDigipeat(std::string_view line, const DigiInput& in);
 
-// "off", "on", "fillin", "isdown" (any case) as a mode; false for anything else.
-bool ParseDigiMode(std::string_view text, DigiMode& out);
-std::string DigiModeText(DigiMode mode);
-
 }  // namespace kivo

@@ -40,6 +40,11 @@ void NetTalk(State& st, Platform& p);
 // SETUP-NET: connect, dial and logon strings, feed, ignore, server mode and
 // period, pass code and server filter.
 void NetMenu(State& st, Platform& p);
+// SETUP-GATES: the digipeater's mode, largest n and alias, the
+// internet-to-radio gate and its hop limit; kept in SYSTEM/KIVO.INI.
+void GateMenu(State& st, Platform& p);
+// e.g. "Digipeat fillin WIDEn-N to 2 alias none, to radio on within 2 hops"
+std::string GateSummary(const GateSettings& g);
 
 // "user " + own call + " pass " + pass code (-1, receive only, when none is
 // stored) + " vers KIVOnet " + version, then " filter " + the filter when one

@@ -17,6 +17,7 @@
 #include "gfx/screen.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
+#include "net/gate_settings.h"
 #include "net/net_link.h"
 #include "pages/pages.h"
 #include "platform/errors.h"
@@ -370,6 +371,9 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
   MakeStamps(st, p.clock);
 
   ReadConfiguration(st, p, stationArgs);
+  std::string gateWhy;
+  ReadGateSettings(p.files, st.gate.settings, gateWhy);
+  if (!gateWhy.empty()) p.screen.PrintAt(1, 1, gateWhy.substr(0, gfx::kColumns - 1), 12);
   // A station with no view of its own starts on the map list's default view.
   st.map.useListCenter = st.settings.centerLat == 0 && st.settings.centerLon == 0;
   ReadMapIndex(st, p);

@@ -164,6 +164,20 @@ std::string StationsGeoJson(const State& st) {
   return out + "]}\n";
 }
 
+namespace {
+
+// e.g. {"toNet":12,"notToNetPath":1,...}: every decision of the gates by reason.
+std::string GateCountsJson(const GateCounts& c) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < kGateReasonKeys.size(); ++i) {
+    if (i > 0) out += ",";
+    out += "\"" + std::string(kGateReasonKeys[i]) + "\":" + std::to_string(c.counts[i]);
+  }
+  return out + "}";
+}
+
+}  // namespace
+
 std::string StatusJson(const State& st, const Serial& serial) {
   const Settings& s = st.settings;
   const Tables& t = st.tables;
@@ -184,7 +198,8 @@ std::string StatusJson(const State& st, const Serial& serial) {
          ",\"bulletins\":" + count(t.bulletinCount, kBulletinRows) +
          ",\"messagesIn\":" + count(t.incomingCount, kMessageRows) +
          ",\"messagesOut\":" + count(t.outgoingCount, kMessageRows) +
-         "},\"page\":" + JsonString(st.screen.currentPage) +
+         "},\"gates\":" + GateCountsJson(st.gate.counts) +
+         ",\"page\":" + JsonString(st.screen.currentPage) +
          ",\"cursor\":{\"lat\":" + Degrees(st.map.cursorLat) +
          ",\"lon\":" + Degrees(-st.map.cursorLon) + "}}\n";
 }
