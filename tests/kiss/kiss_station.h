@@ -12,6 +12,7 @@
 #include "platform/serial_driver.h"
 #include "setup/config_file.h"
 #include "station/main_loop.h"
+#include "support/kiss_lines.h"
 #include "support/main_loop_run.h"
 #include "support/test_station.h"
 
@@ -116,25 +117,5 @@ class KissStation {
  public:
   Platform p;
 };
-
-// The monitor lines of the AX.25 frames in a KISS byte stream.
-inline std::vector<std::string> KissLines(std::string_view wire) {
-  kiss::KissDecoder d;
-  std::vector<kiss::KissFrame> frames;
-  d.Feed(wire, frames);
-  std::vector<std::string> out;
-  for (const kiss::KissFrame& k : frames) {
-    kiss::Ax25Frame f;
-    out.push_back(k.command == 0 && kiss::DecodeFrame(k.data, f) ? kiss::MonitorLine(f) : "?");
-  }
-  return out;
-}
-
-// A KISS data frame of a monitor-form packet: "SRC>DST,DIGI*:payload".
-inline std::string KissOf(const std::string& line) {
-  kiss::Ax25Frame f;
-  kiss::FrameOfMonitorLine(line, f);
-  return kiss::KissWrap(kiss::EncodeFrame(f));
-}
 
 }  // namespace kivo::test
