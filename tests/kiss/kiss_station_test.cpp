@@ -125,8 +125,8 @@ TEST(KissDigipeater, RepeatsNewNPathsOnceAndWithinTheLimit) {
   s.wire->pending = KissOf("N0CALL>APRS,WIDE1-1,WIDE2-1:!4903.50N/07201.75W-Mobile") +
                     KissOf("N0CALL>APRS,W1DIG*,WIDE2-1:!4903.50N/07201.75W-Mobile") +
                     KissOf("N1FAR>APRS,WIDE3-3:>Too far") + KissOf("K1KIS>APRS,WIDE1-1:>Own") +
-                    KissOf("N9END>APRS,WIDE2-2:>Last");
-  const std::string last = "N9END>APRS,K1KIS*,WIDE2-1:>Last";
+                    KissOf("N9END>APRS,WIDE2-2:!4904.00N/07202.00W-Last");
+  const std::string last = "N9END>APRS,K1KIS*,WIDE2-1:!4904.00N/07202.00W-Last";
   auto repeated = [&] {
     std::vector<std::string> out;
     for (const std::string& l : KissLines(s.wire->sent)) {
@@ -163,7 +163,8 @@ TEST(KissDigipeater, OffUnlessTheStartSettingsSayOn) {
   MemoryKissStation s;
   s.Start();
   s.t.state.settings.xmtEnabled = -1;
-  s.wire->pending = KissOf("N0CALL>APRS,WIDE1-1,WIDE2-1:>Hi") + KissOf("N9END>APRS:>Last");
+  s.wire->pending =
+      KissOf("N0CALL>APRS,WIDE1-1,WIDE2-1:>Hi") + KissOf("N9END>APRS:!4904.00N/07202.00W-Last");
   ASSERT_TRUE(s.RunUntil([&] { return s.Row("N9END") > 0; }, 60));
   for (const std::string& l : KissLines(s.wire->sent))
     EXPECT_EQ(l.rfind("N0CALL>", 0), std::string::npos);
