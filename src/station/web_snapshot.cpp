@@ -166,14 +166,21 @@ std::string StationsGeoJson(const State& st) {
 
 namespace {
 
-// e.g. {"toNet":12,"notToNetPath":1,...}: every decision of the gates by reason.
-std::string GateCountsJson(const GateCounts& c) {
+// e.g. {"toNet":12,"notToNetPath":1}: counters by the keys that name them.
+template <typename Keys, typename Counts>
+std::string CountsJson(const Keys& keys, const Counts& counts) {
   std::string out = "{";
-  for (std::size_t i = 0; i < kGateReasonKeys.size(); ++i) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i > 0) out += ",";
-    out += "\"" + std::string(kGateReasonKeys[i]) + "\":" + std::to_string(c.counts[i]);
+    out += "\"" + std::string(keys[i]) + "\":" + std::to_string(counts[i]);
   }
   return out + "}";
+}
+
+// Lines read, decoded, and not stored by reason.
+std::string LineCounts(const LoopState& l) {
+  return "{\"read\":" + std::to_string(l.rxLines) + ",\"decoded\":" + std::to_string(l.rxDecoded) +
+         ",\"dropped\":" + CountsJson(kDropReasonKeys, l.drops.counts) + "}";
 }
 
 }  // namespace
@@ -198,7 +205,8 @@ std::string StatusJson(const State& st, const Serial& serial) {
          ",\"bulletins\":" + count(t.bulletinCount, kBulletinRows) +
          ",\"messagesIn\":" + count(t.incomingCount, kMessageRows) +
          ",\"messagesOut\":" + count(t.outgoingCount, kMessageRows) +
-         "},\"gates\":" + GateCountsJson(st.gate.counts) +
+         "},\"lines\":" + LineCounts(st.loop) +
+         ",\"gates\":" + CountsJson(kGateReasonKeys, st.gate.counts.counts) +
          ",\"page\":" + JsonString(st.screen.currentPage) +
          ",\"cursor\":{\"lat\":" + Degrees(st.map.cursorLat) +
          ",\"lon\":" + Degrees(-st.map.cursorLon) + "}}\n";
