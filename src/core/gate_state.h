@@ -97,6 +97,24 @@ struct PacketMemory {
   int next = 0;
 };
 
+// A client of the local APRS-IS port.
+inline constexpr int kServedClients = 32;
+struct ServedClient {
+  int id = 0;  // 0: a free row
+  bool loggedIn = false;
+  bool verified = false;
+  std::string call;
+  std::string software;  // e.g. "Xastir 2.1.8"
+};
+
+struct ServerCounts {
+  std::int64_t logins = 0;
+  std::int64_t cutOff = 0;      // too slow: its output queue filled
+  std::int64_t served = 0;      // lines sent to clients
+  std::int64_t passedOn = 0;    // verified clients' packets sent on
+  std::int64_t unverified = 0;  // unverified clients' packets dropped
+};
+
 struct GateState {
   GateSettings settings;
   GateCounts counts;
@@ -107,6 +125,9 @@ struct GateState {
   std::array<double, kRateMemory> toRfTimes{-1, -1, -1, -1, -1,
                                             -1, -1, -1, -1, -1};  // a ring; -1 unused
   int toRfNext = 0;
+  std::array<ServedClient, kServedClients> clients{};
+  double keepAliveAt = -1;
+  ServerCounts server;
   std::array<std::string, kGateLogRows> recent{};  // a ring of the last reasons
   int recentNext = 0;
 };

@@ -1,6 +1,7 @@
 #include "station/gates.h"
 
 #include "digi/digi_step.h"
+#include "net/aprs_server.h"
 #include "net/net_gate.h"
 #include "net/to_radio.h"
 #include "transmit/tnc.h"
@@ -20,6 +21,7 @@ void GateHeardLine(State& st, Platform& p, std::string_view line, int port) {
   const Settings& s = st.settings;
   // With two ports the second one is a radio too.
   const bool fromInternet = port == kNetChannel && s.twoPort == 0;
+  ServeHeard(st, p, line, !fromInternet);
   if (fromInternet) {
     InternetToRadio(st, p, line);
     return;

@@ -17,6 +17,7 @@
 #include "gfx/screen.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
+#include "net/aprs_server.h"
 #include "net/gate_settings.h"
 #include "net/net_link.h"
 #include "pages/pages.h"
@@ -373,6 +374,7 @@ void MainLoopPass(State& st, Platform& p) {
   }
   ServerFeed(st, p);
   NetLinkPass(st, p);
+  ServeClients(st, p);
   StoreWaitingGps(st, p);
   PollPorts(st, p);
   st.loop.lineBuffer.clear();

@@ -3,12 +3,15 @@
 #include <functional>
 #include <memory>
 
+#include "aprs_client.h"
 #include "aprs_is_server.h"
 #include "core/error_trap.h"
 #include "core/fixed_row.h"
+#include "net/aprs_server.h"
 #include "net/net_link.h"
 #include "platform/kiss/kiss_tnc_port.h"
 #include "platform/port_map.h"
+#include "platform/posix/client_listener.h"
 #include "setup/config_file.h"
 #include "setup/status_rows.h"
 #include "station/main_loop.h"
@@ -115,6 +118,7 @@ class LinkStation {
   double Now() const { return t.clock.Seconds(); }
   int Row(const std::string& call) const { return test::StationRow(t.state, call); }
   NetLink Link() const { return t.state.net.link; }
+  void SetClients(ClientPort* clients) { p_.clients = clients; }
   void Hear(const std::string& line) { tnc->pending += line + "\r"; }
   void ExpectTablesIntact() const {
     const Tables& tb = t.state.tables;
@@ -520,6 +524,131 @@ TEST(IgateDigipeater, DigipeatsOnlyWhileTheInternetLinkIsDown) {
     EXPECT_EQ(l.find("While the link is up"), std::string::npos) << l;
   }
   EXPECT_EQ(c.Of(GateReason::kDigipeated), 1);
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+int PortOf(const ClientPort& c) {
+  const std::string a = c.Address();
+  return std::stoi(a.substr(a.rfind(':') + 1));
+}
+
+// Two programs on the station's APRS-IS port see the same radio packets; one
+// that never reads is cut off and holds up neither the other nor the station.
+TEST(AprsServer, ClientsGetWhatTheRadioHearsAndASlowOneIsCutOff) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  LinkStation st(server, server.port());
+  std::unique_ptr<ClientPort> port;
+  std::string why;
+  ASSERT_EQ(OpenClientListener("127.0.0.1:0", port, why), 0) << why;
+  st.SetClients(port.get());
+  st.Start();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+
+  // As Xastir logs in; then a slow one with a tiny socket buffer, receive only.
+  const std::string code = std::to_string(test::AprsIsServer::PassCode("N0XAS"));
+  test::AprsClient xastir(PortOf(*port), "user N0XAS-1 pass " + code + " vers Xastir 2.1.8");
+  test::AprsClient slow(PortOf(*port), "user N0SLO pass -1 vers YAAC 1.0", 2048);
+  ASSERT_TRUE(xastir.ok());
+  ASSERT_TRUE(slow.ok());
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        slow.Poll();
+        return xastir.Got("# logresp N0XAS-1 verified, server K1NET") &&
+               slow.Got("# logresp N0SLO unverified, server K1NET");
+      },
+      30));
+
+  // Chunks of radio packets: the quick client gets every one whole, in order.
+  const std::string pad(90, 'x');
+  std::vector<std::string> expected;
+  for (int chunk = 0; chunk < 12; ++chunk) {
+    for (int i = 0; i < 100; ++i) {
+      const std::string n = std::to_string(chunk * 100 + i);
+      st.Hear("N" + n + "A>APRS,WIDE1-1:>status " + n + " " + pad);
+      expected.push_back("N" + n + "A>APRS,WIDE1-1,qAR,K1NET:>status " + n + " " + pad);
+    }
+    ASSERT_TRUE(st.RunUntil([&] { return xastir.Got(expected.back()); }, 60)) << chunk;
+  }
+  EXPECT_EQ(xastir.Packets(), expected);
+  EXPECT_EQ(st.t.state.gate.server.cutOff, 1);
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        slow.Poll();
+        return slow.closed();
+      },
+      10));
+  // The station kept up: every line was decoded, none skipped.
+  EXPECT_EQ(st.t.state.loop.drops.Of(DropReason::kCatchUp), 0);
+
+  // A verified client's packet goes to the internet; an unverified one's does not.
+  test::AprsClient receiveOnly(PortOf(*port), "user N0UNV pass 12345 vers APRSdroid 1.6");
+  ASSERT_TRUE(
+      st.RunUntil([&] { return receiveOnly.Got("# logresp N0UNV unverified, server K1NET"); }, 30));
+  receiveOnly.Send("N0UNV>APRS,TCPIP*:>Not passed on\r\n");
+  ASSERT_TRUE(st.RunUntil([&] { return st.t.state.gate.server.unverified == 1; }, 30));
+  xastir.Send("N0XAS-1>APX218,TCPIP*:>From Xastir\r\n");
+  ASSERT_TRUE(
+      st.RunUntil([&] { return server.Received("N0XAS-1>APX218,TCPIP*:>From Xastir"); }, 30));
+  EXPECT_FALSE(server.ReceivedStarting("N0UNV>"));
+  EXPECT_TRUE(receiveOnly.Got("N0XAS-1>APX218,TCPIP*,qAC,K1NET:>From Xastir"));
+  // Keep-alives come at least every 30 s.
+  const std::size_t before = receiveOnly.lines.size();
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        receiveOnly.Poll();
+        for (std::size_t i = before; i < receiveOnly.lines.size(); ++i) {
+          if (receiveOnly.lines[i].rfind("# KIVOnet K01 ", 0) == 0) return true;
+        }
+        return false;
+      },
+      30))
+      << [&] {
+           std::string all;
+           for (const auto& l : receiveOnly.lines) all += l + "\n";
+           return all;
+         }();
+  st.ExpectTablesIntact();
+}
+
+TEST(AprsServer, PassCodesAndLogins) {
+  EXPECT_EQ(AprsPassCode("N0CALL"), test::AprsIsServer::PassCode("N0CALL"));
+  EXPECT_EQ(AprsPassCode("n0call-9"), AprsPassCode("N0CALL"));
+  EXPECT_EQ(AprsPassCode("K1NET"), test::AprsIsServer::PassCode("K1NET"));
+  const std::string code = std::to_string(AprsPassCode("N0XAS"));
+  const struct {
+    const char* name;
+    std::string line;
+    bool ok, verified;
+    const char* software;
+  } kCases[] = {
+      {"verified", "user N0XAS pass " + code + " vers Xastir 2.1.8", true, true, "Xastir 2.1.8"},
+      {"with a filter", "user n0xas-2 pass " + code + " vers YAAC 1.0 filter r/39/-77/50", true,
+       true, "YAAC 1.0"},
+      {"receive only", "user N0XAS pass -1 vers Xastir 2.1.8", true, false, "Xastir 2.1.8"},
+      {"wrong code", "user N0XAS pass 1 vers Xastir 2.1.8", true, false, "Xastir 2.1.8"},
+      {"no pass", "user N0XAS vers Xastir 2.1.8", true, false, "Xastir 2.1.8"},
+      {"not a login", "N0XAS>APRS:>hello", false, false, ""},
+      {"bad call", "user N0X/AS pass 1 vers x y", false, false, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ClientLogin l = ParseClientLogin(c.line);
+    EXPECT_EQ(l.ok, c.ok);
+    EXPECT_EQ(LoginVerified(l), c.verified);
+    if (c.ok) EXPECT_EQ(l.software, c.software);
+  }
+  EXPECT_EQ(ServedLine("N0CALL>APRS,WIDE1-1*:>x\r", true, "K1NET"),
+            "N0CALL>APRS,WIDE1-1*,qAR,K1NET:>x");
+  EXPECT_EQ(ServedLine("N0CALL>APRS,TCPIP*,qAC,T2:>x", false, "K1NET"),
+            "N0CALL>APRS,TCPIP*,qAC,T2:>x");
+  EXPECT_EQ(ServedLine("N0CALL>APRS,RFONLY:>x", true, "K1NET"), "");
+  EXPECT_EQ(ServedLine("garbage", true, "K1NET"), "");
 }
 
 }  // namespace
