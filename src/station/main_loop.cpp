@@ -23,6 +23,7 @@
 #include "pages/pages.h"
 #include "platform/errors.h"
 #include "platform/stop_signal.h"
+#include "satellite/orbit.h"
 #include "setup/config_file.h"
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
@@ -74,18 +75,20 @@ void ServerFeed(State& st, Platform& p) {
   for (int i = 0; i < 6 && stations > 0; ++i) {
     if (++l.serverStationPos > stations || l.serverStationPos < 1) l.serverStationPos = 1;
     const Record80& r = t.stationRecord[l.serverStationPos];
+    // What the station computed (satellites) was never heard: not served.
+    if (IsComputedSatellite(st, r.Get(rec::kCall))) continue;
     char type = r.At(11);
     if (type == '=' || type == '!') type = '@';
     if (type == '+') type = '*';
-    WriteChannel(
-        st, p, 1,
-        "}" + Trimmed(r.Get(rec::kCall)) + ">APRS:" + type + std::string(r.From(12)) + "\r");
+    // Air time: the row's blanks up to 80 columns stay at home.
+    WriteChannel(st, p, 1,
+                 "}" + Trimmed(r.Get(rec::kCall)) + ">APRS:" + type + Trimmed(r.From(12)) + "\r");
   }
   const int statuses = std::clamp(t.statusCount, 0, kStatusCapacity - 1);
   for (int i = 0; i < 3 && statuses > 0; ++i) {
     if (++l.serverStatusPos > statuses || l.serverStatusPos < 1) l.serverStatusPos = 1;
     const Record80& r = t.statusTable[l.serverStatusPos];
-    WriteChannel(st, p, 1, "}" + Trimmed(r.Get(1, 9)) + ">APRS:" + std::string(r.From(18)) + "\r");
+    WriteChannel(st, p, 1, "}" + Trimmed(r.Get(1, 9)) + ">APRS:" + Trimmed(r.From(18)) + "\r");
   }
   l.serverSendTime = now;
 }
