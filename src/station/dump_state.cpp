@@ -80,6 +80,11 @@ void DumpGates(Dump& d, const GateState& g) {
   for (std::size_t i = 0; i < kGateReasonKeys.size(); ++i) {
     d.Value("Gate." + std::string(kGateReasonKeys[i]), std::to_string(g.counts.counts[i]));
   }
+  d.Value("AprsServer.logins", std::to_string(g.server.logins));
+  d.Value("AprsServer.cutOff", std::to_string(g.server.cutOff));
+  d.Value("AprsServer.served", std::to_string(g.server.served));
+  d.Value("AprsServer.passedOn", std::to_string(g.server.passedOn));
+  d.Value("AprsServer.unverified", std::to_string(g.server.unverified));
   int row = 1;
   for (int i = 0; i < kGateLogRows; ++i) {
     const std::string& line = g.recent[static_cast<std::size_t>(

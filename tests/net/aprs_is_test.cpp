@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 
-#include "aprs_client.h"
 #include "aprs_is_server.h"
 #include "core/error_trap.h"
 #include "core/fixed_row.h"
@@ -15,6 +14,7 @@
 #include "setup/config_file.h"
 #include "setup/status_rows.h"
 #include "station/main_loop.h"
+#include "support/aprs_client.h"
 #include "support/golden.h"
 #include "support/kiss_lines.h"
 #include "support/main_loop_run.h"
