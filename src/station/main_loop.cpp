@@ -209,7 +209,7 @@ void PollPorts(State& st, Platform& p) {
 void ReadMouse(State& st, Platform& p) {
   if (!st.screen.mousePresent) return;
   const MouseState m = p.mouse.Read();
-  MouseInput(st, p, m.buttons, m.x, m.y);
+  MouseInput(st, p, m.buttons, m.x, m.y, m.wheel);
   if (st.loop.lineBuffer == "c") {
     st.loop.lineBuffer.clear();
     p.mouse.SetPosition(320, static_cast<int>(st.screen.screenYCenter));
