@@ -69,6 +69,27 @@ struct GateCounts {
   std::int64_t Of(GateReason r) const { return counts[static_cast<std::size_t>(r)]; }
 };
 
+// What a gate or the digipeater decided about one packet.
+struct GateDecision {
+  bool candidate = false;  // a packet it had to decide on at all
+  bool pass = false;       // gated or repeated
+  GateReason why = GateReason::kCount;
+  std::string reason;  // e.g. "not digipeated: dupe 12 s ago"
+  bool show = false;   // worth a traffic-log line
+  std::string line;    // what goes out when it passes
+};
+
+inline GateDecision Decided(GateReason why, std::string reason, bool show, std::string line = {}) {
+  GateDecision d;
+  d.candidate = true;
+  d.pass = !line.empty();
+  d.why = why;
+  d.reason = std::move(reason);
+  d.show = show;
+  d.line = std::move(line);
+  return d;
+}
+
 // Where a call was last heard, for the internet-to-radio gate.
 struct HeardCall {
   std::string call;  // upper case, with its SSID

@@ -32,6 +32,14 @@ bool SpentGeneric(std::string_view e) {
 
 }  // namespace
 
+bool CallText(std::string_view text) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+  }
+  return true;
+}
+
 HeardLine SplitHeard(std::string_view line) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return {};

@@ -18,6 +18,8 @@ struct HeardLine {
 };
 HeardLine SplitHeard(std::string_view line);
 
+// A call sign as a login or an alias gives it: 1-9 letters, digits or "-".
+bool CallText(std::string_view text);
 // True when a path element (its "*" dropped, any case) is one of words.
 bool PathHolds(std::string_view path, std::initializer_list<std::string_view> words);
 // The path elements a packet crossed since it left its source: those up to

@@ -28,9 +28,9 @@ void DigipeatHeard(State& st, Platform& p, std::string_view line, bool internetU
   in.canTransmit = s.tncPresent != 0 && s.xmtEnabled != 0 && s.serverMode == 0;
   in.now = now;
   in.sameSentAt = LastSent(g.digipeated, key);
-  const DigiDecision d = DecideDigipeat(text, in);
+  const GateDecision d = DecideDigipeat(text, in);
   if (!d.candidate) return;
-  if (d.repeat) {
+  if (d.pass) {
     if (const int rc = p.serial.SendFrame(kTncChannel, d.line); rc != 0) {
       LogGateDecision(st, p, GateReason::kNotDigiNoTx, SplitHeard(text).header,
                       "not digipeated: the TNC took no frame (" + std::to_string(rc) + ")", true);

@@ -59,18 +59,13 @@ std::string PathText(const std::vector<Element>& elements) {
   return out;
 }
 
-DigiDecision Refuse(GateReason why, const std::string& reason, bool show) {
-  DigiDecision d;
-  d.candidate = true;
-  d.why = why;
-  d.reason = "not digipeated: " + reason;
-  d.show = show;
-  return d;
+GateDecision Refuse(GateReason why, const std::string& reason, bool show) {
+  return Decided(why, "not digipeated: " + reason, show);
 }
 
 }  // namespace
 
-DigiDecision DecideDigipeat(std::string_view line, const DigiInput& in) {
+GateDecision DecideDigipeat(std::string_view line, const DigiInput& in) {
   if (in.mode == DigiMode::kOff) return {};
   const HeardLine h = SplitHeard(line);
   if (h.header.empty() || in.ownCall.empty()) return {};
@@ -121,15 +116,9 @@ DigiDecision DecideDigipeat(std::string_view line, const DigiInput& in) {
     path.insert(path.begin() + static_cast<std::ptrdiff_t>(next), Element{own, true});
   }
   if (!in.canTransmit) return Refuse(GateReason::kNotDigiNoTx, "transmitter off", true);
-  DigiDecision d;
-  d.candidate = true;
-  d.repeat = true;
-  d.why = GateReason::kDigipeated;
-  d.reason = "digipeated";
-  d.show = true;
-  d.line = std::string(h.source) + ">" + std::string(h.dest) + PathText(path) + ":" +
-           std::string(h.payload);
-  return d;
+  return Decided(GateReason::kDigipeated, "digipeated", true,
+                 std::string(h.source) + ">" + std::string(h.dest) + PathText(path) + ":" +
+                     std::string(h.payload));
 }
 
 }  // namespace kivo

@@ -21,21 +21,12 @@ struct DigiInput {
   double sameSentAt = -1;  // the same packet last repeated here; -1 never
 };
 
-struct DigiDecision {
-  bool candidate = false;  // the packet asked for a digipeater this station could be
-  bool repeat = false;
-  GateReason why = GateReason::kDigipeated;
-  std::string reason;  // e.g. "not digipeated: dupe 12 s ago"
-  bool show = false;   // worth a traffic-log line
-  std::string line;    // the monitor form to send, e.g. "SRC>DST,K3DIG,WIDE1*,WIDE2-1:..."
-};
-
 // New-N digipeating of a heard monitor line: the first element not yet used
 // must be the own call, the alias, or WIDEn-N with n within the limit (in
 // fill-in modes WIDE1-1 only). The own call goes in, marked used; WIDEn-N
 // counts down and is used up at 0. Never own packets, packets already
 // repeated here, or the same packet again within 30 s.
 // e.g. "N0CALL>APRS,WIDE1-1,WIDE2-1:>Hi" by K3DIG -> "N0CALL>APRS,K3DIG,WIDE1*,WIDE2-1:>Hi"
-DigiDecision DecideDigipeat(std::string_view line, const DigiInput& in);
+GateDecision DecideDigipeat(std::string_view line, const DigiInput& in);
 
 }  // namespace kivo

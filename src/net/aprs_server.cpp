@@ -23,14 +23,6 @@ std::vector<std::string_view> Words(std::string_view s) {
   return out;
 }
 
-bool CallLike(std::string_view call) {
-  if (call.empty() || call.size() > 9) return false;
-  for (char c : call) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
-  }
-  return true;
-}
-
 ServedClient* Row(GateState& g, int id) {
   for (ServedClient& c : g.clients) {
     if (c.id == id) return &c;
@@ -73,7 +65,7 @@ int AprsPassCode(std::string_view call) {
 ClientLogin ParseClientLogin(std::string_view line) {
   const std::vector<std::string_view> w = Words(line);
   ClientLogin l;
-  if (w.size() < 2 || w[0] != "user" || !CallLike(w[1])) return l;
+  if (w.size() < 2 || w[0] != "user" || !CallText(w[1])) return l;
   l.call = text::UpperText(w[1]);
   for (std::size_t i = 2; i + 1 < w.size(); ++i) {
     if (w[i] == "pass") l.pass = std::string(w[i + 1]);

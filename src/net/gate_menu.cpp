@@ -1,5 +1,6 @@
 #include <string>
 
+#include "core/heard_line.h"
 #include "core/prompt.h"
 #include "core/text_value.h"
 #include "net/gate_settings.h"
@@ -64,9 +65,7 @@ void GateMenu(State& st, Platform& p) {
     const std::string alias = text::UpperText(prompt);
     if (alias == "-") {
       g.digipeatAlias.clear();
-    } else if (!alias.empty() && alias.size() <= 9 &&
-               alias.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-") ==
-                   std::string::npos) {
+    } else if (CallText(alias)) {
       g.digipeatAlias = alias;
     }
   } else if (key == "R") {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/heard_line.h"
 #include "text/text.h"
 
 namespace kivo {
@@ -29,15 +30,6 @@ bool OnOff(std::string_view v, bool& out) {
   const std::string t = text::UpperText(v);
   if (t != "ON" && t != "OFF") return false;
   out = t == "ON";
-  return true;
-}
-
-// A call as a digipeater alias: letters and digits, an SSID after "-".
-bool CallText(std::string_view v) {
-  if (v.empty() || v.size() > 9) return false;
-  for (char c : v) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
-  }
   return true;
 }
 

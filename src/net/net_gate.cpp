@@ -10,13 +10,8 @@
 namespace kivo {
 namespace {
 
-NetGateDecision Refuse(GateReason why, std::string_view reason, bool show) {
-  NetGateDecision d;
-  d.candidate = true;
-  d.why = why;
-  d.reason = "not gated: " + std::string(reason);
-  d.show = show;
-  return d;
+GateDecision Refuse(GateReason why, std::string_view reason, bool show) {
+  return Decided(why, "not gated: " + std::string(reason), show);
 }
 
 // The first word of a path that keeps a packet off the internet; "" none.
@@ -29,8 +24,8 @@ std::string NoGateWord(std::string_view path) {
 
 }  // namespace
 
-NetGateDecision DecideToNet(std::string_view line, std::string_view ownCall, bool verified,
-                            double sameSentAt, double now) {
+GateDecision DecideToNet(std::string_view line, std::string_view ownCall, bool verified,
+                         double sameSentAt, double now) {
   const HeardLine h = SplitHeard(line);
   if (!verified || h.header.empty()) return {};
   const std::string own = text::UpperText(ownCall);
@@ -55,12 +50,9 @@ NetGateDecision DecideToNet(std::string_view line, std::string_view ownCall, boo
   if (sameSentAt >= 0 && now - sameSentAt < kNetDupeSec) {
     return Refuse(GateReason::kNotToNetDupe, "dupe", false);
   }
-  NetGateDecision d;
-  d.candidate = true;
-  d.gate = true;
-  d.reason = "gated";
-  d.line = std::string(h.header) + ",qAR," + std::string(ownCall) + ":" + std::string(h.payload);
-  return d;
+  return Decided(
+      GateReason::kToNet, "gated", false,
+      std::string(h.header) + ",qAR," + std::string(ownCall) + ":" + std::string(h.payload));
 }
 
 void NetGate(State& st, Platform& p, std::string_view line) {
@@ -73,11 +65,11 @@ void NetGate(State& st, Platform& p, std::string_view line) {
   GateState& g = st.gate;
   const double now = p.clock.Elapsed();
   const std::string key = PacketKey(text);
-  const NetGateDecision d = DecideToNet(text, OwnCall(st), st.net.link == NetLink::kVerified,
-                                        LastSent(g.toNet, key), now);
+  const GateDecision d = DecideToNet(text, OwnCall(st), st.net.link == NetLink::kVerified,
+                                     LastSent(g.toNet, key), now);
   if (!d.candidate) return;
   LogGateDecision(st, p, d.why, SplitHeard(text).header, d.reason, d.show);
-  if (!d.gate) return;
+  if (!d.pass) return;
   Remember(g.toNet, key, now);
   WriteInternet(st, p, d.line + "\r");
 }

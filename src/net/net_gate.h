@@ -11,21 +11,12 @@ namespace kivo {
 
 inline constexpr double kNetDupeSec = 30;
 
-struct NetGateDecision {
-  bool candidate = false;  // a packet at all, heard while logged in verified
-  bool gate = false;
-  GateReason why = GateReason::kToNet;
-  std::string reason;  // e.g. "not gated: NOGATE"
-  bool show = false;
-  std::string line;  // what goes to the server, without its CR
-};
-
 // Gate a line heard on the radio to the internet? Never a packet already
 // from or bound for the internet (TCPIP, TCPXX, NOGATE, RFONLY, also inside
 // a third-party packet), a generic query or our own; the path as heard plus
 // ",qAR," and the own call; the same packet again within 30 s is dropped.
-NetGateDecision DecideToNet(std::string_view line, std::string_view ownCall, bool verified,
-                            double sameSentAt, double now);
+GateDecision DecideToNet(std::string_view line, std::string_view ownCall, bool verified,
+                         double sameSentAt, double now);
 
 // The step: a line heard on the TNC, gated as DecideToNet says, its reason logged.
 void NetGate(State& st, Platform& p, std::string_view line);

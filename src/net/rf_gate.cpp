@@ -14,13 +14,8 @@ std::string Trimmed(std::string_view s) {
   return std::string(s);
 }
 
-RfGateDecision Refuse(GateReason why, std::string reason, bool show) {
-  RfGateDecision d;
-  d.candidate = true;
-  d.why = why;
-  d.reason = "not to radio: " + std::move(reason);
-  d.show = show;
-  return d;
+GateDecision Refuse(GateReason why, const std::string& reason, bool show) {
+  return Decided(why, "not to radio: " + reason, show);
 }
 
 std::string SecondsText(double s) {
@@ -44,7 +39,7 @@ std::string ThirdParty(std::string_view source, std::string_view dest, std::stri
          "*:" + std::string(payload);
 }
 
-RfGateDecision DecideToRf(std::string_view line, const RfGateInput& in) {
+GateDecision DecideToRf(std::string_view line, const RfGateInput& in) {
   const HeardLine h = SplitHeard(line);
   if (h.header.empty() || !in.verified) return {};
   const std::string addressee = MessageAddressee(h.payload);
@@ -79,14 +74,8 @@ RfGateDecision DecideToRf(std::string_view line, const RfGateInput& in) {
     return Refuse(GateReason::kNotToRfRate, "rate limit", true);
   }
   if (!in.canTransmit) return Refuse(GateReason::kNotToRfNoTx, "transmitter off", true);
-  RfGateDecision d;
-  d.candidate = true;
-  d.gate = true;
-  d.why = GateReason::kToRf;
-  d.reason = "to radio: message to " + addressee;
-  d.show = true;
-  d.thirdParty = ThirdParty(h.source, h.dest, in.ownCall, h.payload);
-  return d;
+  return Decided(GateReason::kToRf, "to radio: message to " + addressee, true,
+                 ThirdParty(h.source, h.dest, in.ownCall, h.payload));
 }
 
 int SentWithin(const std::array<double, kRateMemory>& times, double now, double seconds) {

@@ -28,15 +28,6 @@ struct RfGateInput {
   int sentLastFiveMinutes = 0;
 };
 
-struct RfGateDecision {
-  bool candidate = false;  // a message the gate had to decide on at all
-  bool gate = false;
-  GateReason why = GateReason::kToRf;
-  std::string reason;      // e.g. "not to radio: N1RFA last heard on the internet"
-  bool show = false;       // worth a traffic-log line
-  std::string thirdParty;  // the radio payload when gated
-};
-
 // The addressee of a message, ack or rej ":N1RFA    :Hello{7": upper case,
 // blanks dropped; empty when the payload is no message.
 std::string MessageAddressee(std::string_view payload);
@@ -48,7 +39,7 @@ std::string ThirdParty(std::string_view source, std::string_view dest, std::stri
 // hop limit and not heard on the internet since; never to or from the own
 // call or off a TCPXX, NOGATE or RFONLY path; one copy in 30 s; at most 6 a
 // minute and 10 in 5 minutes.
-RfGateDecision DecideToRf(std::string_view line, const RfGateInput& in);
+GateDecision DecideToRf(std::string_view line, const RfGateInput& in);
 
 // How many of the kept send times fall within the last `seconds`.
 int SentWithin(const std::array<double, kRateMemory>& times, double now, double seconds);

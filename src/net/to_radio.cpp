@@ -68,12 +68,12 @@ void InternetToRadio(State& st, Platform& p, std::string_view line) {
   in.sameSentAt = LastSent(g.toRf, key);
   in.sentLastMinute = SentWithin(g.toRfTimes, now, 60);
   in.sentLastFiveMinutes = SentWithin(g.toRfTimes, now, 300);
-  const RfGateDecision d = DecideToRf(text, in);
+  const GateDecision d = DecideToRf(text, in);
   if (!d.candidate) return;
   LogGateDecision(st, p, d.why, h.header, d.reason, d.show);
-  if (!d.gate) return;
+  if (!d.pass) return;
   Remember(g.toRf, key, now);
-  ToRadio(st, p, d.thirdParty, now);
+  ToRadio(st, p, d.line, now);
 
   // Radio stations see where the message came from, once in half an hour.
   HeardCall* sender = FindHeard(g.heard, h.source);

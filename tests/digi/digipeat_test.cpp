@@ -48,10 +48,10 @@ TEST(Digipeat, NewNPathsAsTheModeAndLimitAllow) {
     in.mode = c.mode;
     in.canTransmit = true;
     in.now = 100;
-    const DigiDecision d = DecideDigipeat(c.heard, in);
+    const GateDecision d = DecideDigipeat(c.heard, in);
     EXPECT_EQ(d.candidate, *c.reason != '\0');
     EXPECT_EQ(d.reason, c.reason);
-    EXPECT_EQ(d.repeat, *c.sent != '\0');
+    EXPECT_EQ(d.pass, *c.sent != '\0');
     EXPECT_EQ(d.line, c.sent);
   }
 }
@@ -84,7 +84,7 @@ TEST(Digipeat, DupesTheInternetAndTheTransmitterHoldItBack) {
     in.sameSentAt = c.sameSentAt;
     in.internetUp = c.internetUp;
     in.canTransmit = c.canTransmit;
-    const DigiDecision d = DecideDigipeat("N0CALL>APRS,WIDE1-1:>Hi", in);
+    const GateDecision d = DecideDigipeat("N0CALL>APRS,WIDE1-1:>Hi", in);
     EXPECT_EQ(d.reason, c.reason);
     EXPECT_EQ(d.why, c.why);
   }

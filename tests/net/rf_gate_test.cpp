@@ -87,12 +87,12 @@ TEST(RfGate, MessagesGoToTheRadioOnlyForStationsHeardThereLast) {
     in.sameSentAt = c.sameSentAt;
     in.sentLastMinute = c.lastMinute;
     in.sentLastFiveMinutes = c.lastFive;
-    const RfGateDecision d = DecideToRf(c.line, in);
+    const GateDecision d = DecideToRf(c.line, in);
     EXPECT_EQ(d.reason, c.reason);
     EXPECT_EQ(d.candidate, *c.reason != '\0');
-    EXPECT_EQ(d.gate, std::string(c.reason).rfind("to radio", 0) == 0);
-    if (d.gate && c.line == msg) {
-      EXPECT_EQ(d.thirdParty, "}K2BBB>APRS,TCPIP,K1NET*::N1RFA    :Hello RF station{7");
+    EXPECT_EQ(d.pass, std::string(c.reason).rfind("to radio", 0) == 0);
+    if (d.pass && c.line == msg) {
+      EXPECT_EQ(d.line, "}K2BBB>APRS,TCPIP,K1NET*::N1RFA    :Hello RF station{7");
     }
   }
 }
@@ -135,7 +135,7 @@ TEST(NetGate, RadioToInternetReasons) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.heard);
-    const NetGateDecision d = DecideToNet(c.heard, "K1NET", true, c.sameSentAt, 1000);
+    const GateDecision d = DecideToNet(c.heard, "K1NET", true, c.sameSentAt, 1000);
     EXPECT_EQ(d.reason, c.reason);
   }
   EXPECT_FALSE(DecideToNet("N0CALL>APRS:>x", "K1NET", false, -1, 1000).candidate);
