@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "kiss_station.h"
+#include "pages/pages.h"
+#include "support/golden.h"
 #include "platform/kiss/kiss_tnc_port.h"
 #include "transmit/paths.h"
 #include "transmit/tnc.h"
@@ -154,6 +156,9 @@ TEST(KissDigipeater, RepeatsNewNPathsOnceAndWithinTheLimit) {
                     "not digipeated: dupe 0 s ago") != std::string::npos;
   }
   EXPECT_TRUE(saysDupe);
+  // As the operator sees it on the traffic page.
+  ShowAllTrafficPage(s.t.state, s.p);
+  EXPECT_TRUE(test::MatchesGolden(s.t.screen, "kiss/traffic_reasons"));
   // The station still decoded every one of them.
   EXPECT_GT(s.Row("N0CALL"), 0);
   EXPECT_GT(s.Row("N9END"), 0);
