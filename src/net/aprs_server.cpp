@@ -42,6 +42,10 @@ void SendAll(State& st, Platform& p, const std::string& line, int except = 0) {
 void ClientPacket(State& st, Platform& p, const ServedClient& c, std::string_view line) {
   const HeardLine h = SplitHeard(line);
   if (h.header.empty()) return;
+  // Control characters would end or garble the line on the way on.
+  for (char ch : line) {
+    if (static_cast<unsigned char>(ch) < ' ') return;
+  }
   ++st.gate.server.passedOn;
   const std::string own = OwnCall(st);
   if (st.net.link == NetLink::kVerified) WriteInternet(st, p, std::string(line) + "\r");

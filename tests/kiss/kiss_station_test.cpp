@@ -2,8 +2,8 @@
 
 #include "kiss_station.h"
 #include "pages/pages.h"
-#include "support/golden.h"
 #include "platform/kiss/kiss_tnc_port.h"
+#include "support/golden.h"
 #include "transmit/paths.h"
 #include "transmit/tnc.h"
 
@@ -124,6 +124,7 @@ TEST(KissDigipeater, RepeatsNewNPathsOnceAndWithinTheLimit) {
                        Files::Write::kReplace);
   s.Start();
   s.t.state.settings.xmtEnabled = -1;
+  s.t.state.settings.logEnabled = -1;
   s.wire->pending = KissOf("N0CALL>APRS,WIDE1-1,WIDE2-1:!4903.50N/07201.75W-Mobile") +
                     KissOf("N0CALL>APRS,W1DIG*,WIDE2-1:!4903.50N/07201.75W-Mobile") +
                     KissOf("N1FAR>APRS,WIDE3-3:>Too far") + KissOf("K1KIS>APRS,WIDE1-1:>Own") +
@@ -156,6 +157,13 @@ TEST(KissDigipeater, RepeatsNewNPathsOnceAndWithinTheLimit) {
                     "not digipeated: dupe 0 s ago") != std::string::npos;
   }
   EXPECT_TRUE(saysDupe);
+  // With the log on, every decision is in LOGS\GATE.LOG with the packet's header.
+  std::vector<std::string> log;
+  ASSERT_EQ(s.t.files.ReadLines("LOGS\\GATE.LOG", log), 0);
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_NE(log[0].find(" N0CALL>APRS,WIDE1-1,WIDE2-1 digipeated"), std::string::npos) << log[0];
+  EXPECT_NE(log[3].find(" K1KIS>APRS,WIDE1-1 not digipeated: own packet"), std::string::npos)
+      << log[3];
   // As the operator sees it on the traffic page.
   ShowAllTrafficPage(s.t.state, s.p);
   EXPECT_TRUE(test::MatchesGolden(s.t.screen, "kiss/traffic_reasons"));
