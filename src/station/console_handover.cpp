@@ -4,6 +4,7 @@
 
 #include "gfx/png.h"
 #include "gfx/screen.h"
+#include "station/metrics_text.h"
 #include "station/web_snapshot.h"
 
 namespace kivo {
@@ -32,7 +33,8 @@ void ConsoleHost::Yield() {
     ShowFrame();
   }
   if (queue_.SnapshotsWanted())
-    queue_.PublishSnapshots(StationsJson(st_), StationsGeoJson(st_), StatusJson(st_, serial_));
+    queue_.PublishSnapshots(StationsJson(st_), StationsGeoJson(st_), StatusJson(st_, serial_),
+                            MetricsText(st_, serial_));
 }
 
 }  // namespace kivo

@@ -71,12 +71,19 @@ void ConsoleQueue::PublishFrame(std::string png) {
   changed_.notify_all();
 }
 
-void ConsoleQueue::PublishSnapshots(std::string stations, std::string geoJson, std::string status) {
+uint64_t ConsoleQueue::frames() const {
+  std::lock_guard lock(mutex_);
+  return frame_.number;
+}
+
+void ConsoleQueue::PublishSnapshots(std::string stations, std::string geoJson, std::string status,
+                                    std::string metrics) {
   {
     std::lock_guard lock(mutex_);
     snapshots_[0] = std::move(stations);
     snapshots_[1] = std::move(geoJson);
     snapshots_[2] = std::move(status);
+    snapshots_[3] = std::move(metrics);
     ++snapshotNumber_;
     wanted_.store(false, std::memory_order_release);
   }

@@ -31,7 +31,7 @@ class ConsoleQueue {
  public:
   static constexpr std::size_t kInputCapacity = 64;
 
-  enum class Snapshot { kStations, kGeoJson, kStatus };
+  enum class Snapshot { kStations, kGeoJson, kStatus, kMetrics };
 
   struct Frame {
     uint64_t number = 0;                     // 0: nothing published yet
@@ -57,7 +57,10 @@ class ConsoleQueue {
   void PublishFrame(std::string png);
   // True while a request waits for snapshots; cheap enough for every pass.
   bool SnapshotsWanted() const { return wanted_.load(std::memory_order_acquire); }
-  void PublishSnapshots(std::string stations, std::string geoJson, std::string status);
+  void PublishSnapshots(std::string stations, std::string geoJson, std::string status,
+                        std::string metrics);
+  // The number of frames published so far.
+  uint64_t frames() const;
 
  private:
   mutable std::mutex mutex_;
@@ -65,8 +68,8 @@ class ConsoleQueue {
   std::deque<Key> keys_;
   std::deque<ConsoleClick> clicks_;
   Frame frame_;
-  std::array<std::string, 3> snapshots_{"[]", "{\"type\":\"FeatureCollection\",\"features\":[]}",
-                                        "{}"};
+  std::array<std::string, 4> snapshots_{"[]", "{\"type\":\"FeatureCollection\",\"features\":[]}",
+                                        "{}", ""};
   uint64_t snapshotNumber_ = 0;
   std::atomic<bool> wanted_{false};
   bool closed_ = false;
