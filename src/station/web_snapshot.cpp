@@ -207,6 +207,9 @@ std::string StatusJson(const State& st, const Serial& serial) {
          ",\"messagesOut\":" + count(t.outgoingCount, kMessageRows) +
          "},\"lines\":" + LineCounts(st.loop) +
          ",\"gates\":" + CountsJson(kGateReasonKeys, st.gate.counts.counts) +
+         ",\"aprsServer\":{\"logins\":" + std::to_string(st.gate.server.logins) +
+         ",\"cutOff\":" + std::to_string(st.gate.server.cutOff) +
+         ",\"unverified\":" + std::to_string(st.gate.server.unverified) + "}" +
          ",\"page\":" + JsonString(st.screen.currentPage) +
          ",\"cursor\":{\"lat\":" + Degrees(st.map.cursorLat) +
          ",\"lon\":" + Degrees(-st.map.cursorLon) + "}}\n";
