@@ -10,7 +10,8 @@
 namespace kivo {
 namespace {
 constexpr double kFrameSpacingSec = 0.05;
-}
+constexpr double kChangeSpacingSec = 0.5;  // how often the live map's changes are looked for
+}  // namespace
 
 void ConsoleHost::ShowFrame() {
   const gfx::IndexedImage image = gfx::Capture(screen_, screen_.visiblePage());
@@ -31,6 +32,10 @@ void ConsoleHost::Yield() {
   if (std::fabs(now - lastLook_) >= kFrameSpacingSec) {
     lastLook_ = now;
     ShowFrame();
+  }
+  if (queue_.MapWatched() && std::fabs(now - lastChanges_) >= kChangeSpacingSec) {
+    lastChanges_ = now;
+    queue_.PublishChanges(changes_.Take(st_));
   }
   if (queue_.SnapshotsWanted())
     queue_.PublishSnapshots(StationsJson(st_), StationsGeoJson(st_), StatusJson(st_, serial_),

@@ -217,6 +217,46 @@ struct WebServer::Impl {
         [this](bool) { streams.fetch_sub(1); });
   }
 
+  // The live map's changes as they come: a "change" event a station, a
+  // "reset" when this watcher fell so far behind that it must start afresh.
+  void MapEvents(httplib::Response& res) {
+    if (streams.fetch_add(1) >= config.eventStreams) {
+      streams.fetch_sub(1);
+      res.status = 503;
+      return;
+    }
+    queue.Watch(true);
+    res.set_header("Cache-Control", "no-store");
+    auto last = std::make_shared<uint64_t>(queue.changeNumber());
+    auto quiet = std::make_shared<int>(0);
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [this, last, quiet](std::size_t, httplib::DataSink& sink) {
+          if (stopping.load() || !sink.is_writable()) return false;
+          const ConsoleQueue::Changes c = queue.WaitChanges(*last, kEventPoll);
+          if (stopping.load()) return false;
+          std::string event;
+          if (c.reset) {
+            event = "event: reset\ndata: {}\n\n";
+          } else {
+            for (const std::string& item : c.items)
+              event += "event: change\ndata: " + item + "\n\n";
+          }
+          *last = c.upTo;
+          if (!event.empty()) {
+            *quiet = 0;
+          } else if (++*quiet >= kKeepAliveEvery) {
+            *quiet = 0;
+            event = ": still here\n\n";
+          }
+          return event.empty() || sink.write(event.data(), event.size());
+        },
+        [this](bool) {
+          queue.Watch(false);
+          streams.fetch_sub(1);
+        });
+  }
+
   void Routes() {
     server.set_payload_max_length(kMaxBody);
     server.set_read_timeout(5, 0);
@@ -231,6 +271,27 @@ struct WebServer::Impl {
       res.set_header("X-Frame-Options", "DENY");
       res.set_content(config.page, "text/html; charset=utf-8");
     });
+    server.Get("/map", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Security-Policy",
+                     "default-src 'none'; img-src 'self' data:; connect-src 'self'; "
+                     "style-src 'self' 'unsafe-inline'; script-src 'self' 'unsafe-inline'");
+      res.set_header("X-Frame-Options", "DENY");
+      res.set_content(config.mapPage, "text/html; charset=utf-8");
+    });
+    server.Get("/map/events",
+               [this](const httplib::Request&, httplib::Response& res) { MapEvents(res); });
+    auto asset = [this](const std::string& text, const char* type) {
+      return [&text, type](const httplib::Request&, httplib::Response& res) {
+        if (text.empty()) {
+          res.status = 404;
+          return;
+        }
+        res.set_header("Cache-Control", "max-age=3600");
+        res.set_content(text, type);
+      };
+    };
+    server.Get("/leaflet/leaflet.js", asset(config.leafletJs, "text/javascript"));
+    server.Get("/leaflet/leaflet.css", asset(config.leafletCss, "text/css"));
     server.Get("/screen.png", [this](const httplib::Request&, httplib::Response& res) {
       const ConsoleQueue::Frame f = queue.WaitFrame(0, milliseconds(0));
       if (!f.png) {
