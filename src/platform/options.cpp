@@ -65,6 +65,12 @@ std::string HelpText() {
          "  --serve HOST:PORT       headless on the real clock, with the web console on\n"
          "                          HOST:PORT (127.0.0.1:8073); any address but this\n"
          "                          computer's own asks for the token in WEBTOKEN.SYS\n"
+         "  --aprs-server [HOST:]PORT  a port for other APRS programs (Xastir, YAAC...) to\n"
+         "                          log in to as to an APRS-IS server; loopback unless a\n"
+         "                          HOST is named; else \"aprs_server=\" in SYSTEM/KIVO.INI\n"
+         "  --aprs-server [HOST:]PORT  a port for other APRS programs (Xastir, YAAC...) to\n"
+         "                          log in to as to an APRS-IS server; loopback unless a\n"
+         "                          HOST is named; else \"aprs_server=\" in SYSTEM/KIVO.INI\n"
          "  --export gpx|kml FILE   write the track histories (HSTS/*.HST) and the\n"
          "                          backup's stations (BAKS/BACKUP.BK) to FILE as GPX or\n"
          "                          KML, times in UTC, and stop; a .HST or .BK file\n"
@@ -246,6 +252,16 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
       }
       o.serveHost = value.substr(0, colon);
       o.servePort = static_cast<int>(number);
+    } else if (arg == "--aprs-server") {
+      if (!need()) return err::kSyntax;
+      const size_t colon = value.rfind(':');
+      const std::string port = colon == std::string::npos ? value : value.substr(colon + 1);
+      if (colon == 0 || !ToNumber(port, number) || number < 1 || number > 65535 ||
+          number != static_cast<int>(number)) {
+        whyNot = "--aprs-server wants [HOST:]PORT, not \"" + value + "\"";
+        return err::kSyntax;
+      }
+      o.aprsServer = colon == std::string::npos ? "127.0.0.1:" + value : value;
     } else if (arg == "--fullscreen") {
       if (!flag()) return err::kSyntax;
       o.fullScreen = true;

@@ -32,6 +32,8 @@ struct Options {
   // --serve HOST:PORT: the web console (port 0: any free one).
   std::string serveHost;
   int servePort = -1;
+  // --aprs-server [HOST:]PORT: the local APRS-IS port ("" none: SYSTEM/KIVO.INI may name one)
+  std::string aprsServer;
   bool help = false;
   // --stations: the station table's capacity; 0 leaves it to SYSTEM/KIVO.INI
   // (or the 340 of old).

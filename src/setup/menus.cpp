@@ -176,8 +176,11 @@ void BandsMenu(State& st, Platform& p) {
 }  // namespace
 
 void SetupMenu(State& st, Platform& p) {
-  const std::string key = PromptKey(st, p, "SETUP:  KepsTrak, Modes>, NET>, Other>, SAVE, TNC");
-  if (key == "K") {
+  const std::string key =
+      PromptKey(st, p, "SETUP:  Gates>, KepsTrak, Modes>, NET>, Other>, SAVE, TNC");
+  if (key == "G") {
+    GateMenu(st, p);
+  } else if (key == "K") {
     SatUplinkSetup(st, p);
   } else if (key == "N") {
     NetMenu(st, p);

@@ -16,6 +16,7 @@
 #include "files/start_settings.h"
 #include "gfx/png.h"
 #include "gfx/screen.h"
+#include "net/gate_settings.h"
 #include "platform/clock_text.h"
 #include "platform/errors.h"
 #include "platform/headless/fake_clock.h"
@@ -24,6 +25,7 @@
 #include "platform/home.h"
 #include "platform/platform.h"
 #include "platform/port_map.h"
+#include "platform/posix/client_listener.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_host.h"
 #include "platform/posix/real_clock.h"
@@ -296,6 +298,18 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   }
   Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial,      fe.speaker,
                     fe.clock,  files,      *printer,    shell,    *stationHost};
+  // The local APRS-IS port: the command line's, else the start settings'.
+  std::unique_ptr<ClientPort> clients;
+  {
+    GateSettings g;
+    std::string bad;
+    ReadGateSettings(files, g, bad);
+    const std::string where = o.aprsServer.empty() ? g.aprsServer : o.aprsServer;
+    if (!where.empty()) {
+      if (OpenClientListener(where, clients, why) != 0) return Fail(why, err::kDeviceUnavailable);
+      platform.clients = clients.get();
+    }
+  }
   host.WatchPorts(&serial);
   int status = RunStation(*state, platform, o.stationArgs);
   host.WatchPorts(nullptr);

@@ -8,6 +8,7 @@
 #include "pages/telemetry_pages.h"
 #include "station/archive_hook.h"
 #include "station/connect_notice.h"
+#include "station/gates.h"
 #include "ui/stored_position.h"
 
 namespace kivo {
@@ -57,6 +58,7 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
   StoreLine(st, p, r);
   ActOnLine(st, p, r);
   ArchiveHeard(st, p, line, r);
+  GateHeardLine(st, p, line, l.pollPort);  // the igate both ways, the digipeater
 }
 
 }  // namespace kivo

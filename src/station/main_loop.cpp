@@ -17,10 +17,13 @@
 #include "gfx/screen.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
+#include "net/aprs_server.h"
+#include "net/gate_settings.h"
 #include "net/net_link.h"
 #include "pages/pages.h"
 #include "platform/errors.h"
 #include "platform/stop_signal.h"
+#include "satellite/orbit.h"
 #include "setup/config_file.h"
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
@@ -73,18 +76,20 @@ void ServerFeed(State& st, Platform& p) {
   for (int i = 0; i < 6 && stations > 0; ++i) {
     if (++l.serverStationPos > stations || l.serverStationPos < 1) l.serverStationPos = 1;
     const Record80& r = t.stationRecord[l.serverStationPos];
+    // What the station computed (satellites) was never heard: not served.
+    if (IsComputedSatellite(st, r.Get(rec::kCall))) continue;
     char type = r.At(11);
     if (type == '=' || type == '!') type = '@';
     if (type == '+') type = '*';
-    WriteChannel(
-        st, p, 1,
-        "}" + Trimmed(r.Get(rec::kCall)) + ">APRS:" + type + std::string(r.From(12)) + "\r");
+    // Air time: the row's blanks up to 80 columns stay at home.
+    WriteChannel(st, p, 1,
+                 "}" + Trimmed(r.Get(rec::kCall)) + ">APRS:" + type + Trimmed(r.From(12)) + "\r");
   }
   const int statuses = std::clamp(t.statusCount, 0, kStatusCapacity - 1);
   for (int i = 0; i < 3 && statuses > 0; ++i) {
     if (++l.serverStatusPos > statuses || l.serverStatusPos < 1) l.serverStatusPos = 1;
     const Record80& r = t.statusTable[l.serverStatusPos];
-    WriteChannel(st, p, 1, "}" + Trimmed(r.Get(1, 9)) + ">APRS:" + std::string(r.From(18)) + "\r");
+    WriteChannel(st, p, 1, "}" + Trimmed(r.Get(1, 9)) + ">APRS:" + Trimmed(r.From(18)) + "\r");
   }
   l.serverSendTime = now;
 }
@@ -130,7 +135,6 @@ void TakeLine(State& st, Platform& p, int port, int& skipped) {
   if (port == 1) {
     line = ReadPortLine(st, p, 1, kLineTimeoutSec);
     st.handover.dispositionTag = "Hrd:";
-    if (On(s.telnetPresent) && On(s.netFeed)) NetGate(st, p, line);
   } else {
     line = ReadPortLine(st, p, 2, kLineTimeoutSec);
     const NetLink before = st.net.link;
@@ -337,6 +341,9 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
   MakeStamps(st, p.clock);
 
   ReadConfiguration(st, p, stationArgs);
+  std::string gateWhy;
+  ReadGateSettings(p.files, st.gate.settings, gateWhy);
+  if (!gateWhy.empty()) p.screen.PrintAt(1, 1, gateWhy.substr(0, gfx::kColumns - 1), 12);
   // A station with no view of its own starts on the map list's default view.
   st.map.useListCenter = st.settings.centerLat == 0 && st.settings.centerLon == 0;
   ReadMapIndex(st, p);
@@ -371,6 +378,7 @@ void MainLoopPass(State& st, Platform& p) {
   }
   ServerFeed(st, p);
   NetLinkPass(st, p);
+  ServeClients(st, p);
   StoreWaitingGps(st, p);
   PollPorts(st, p);
   ShowArchiveNews(st, p);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/drop_counts.h"
+#include "core/gate_state.h"
 
 namespace kivo {
 namespace {
@@ -55,6 +56,16 @@ std::string MetricsText(const State& st, const Serial& serial) {
     Sample(out, "lines_dropped_total", "reason=\"" + std::string(kDropReasonKeys[i]) + "\"",
            l.drops.counts[i]);
   }
+  Metric(out, "gate_decisions_total", "counter",
+         "Packets gated, digipeated or refused, by the reason given.");
+  for (std::size_t i = 0; i < kGateReasonKeys.size(); ++i) {
+    Sample(out, "gate_decisions_total", "reason=\"" + std::string(kGateReasonKeys[i]) + "\"",
+           st.gate.counts.counts[i]);
+  }
+  Metric(out, "aprs_server_logins_total", "counter", "Logins on the local APRS-IS port.");
+  Sample(out, "aprs_server_logins_total", "", st.gate.server.logins);
+  Metric(out, "aprs_server_cut_off_total", "counter", "Clients cut off for not keeping up.");
+  Sample(out, "aprs_server_cut_off_total", "", st.gate.server.cutOff);
   Metric(out, "stations", "gauge", "Rows of the station table in use.");
   Sample(out, "stations", "", std::clamp(t.stationCount, 0, t.StationCapacity()));
   Metric(out, "station_capacity", "gauge", "Rows the station table holds.");

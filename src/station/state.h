@@ -5,6 +5,7 @@
 
 #include "archive/archive_state.h"
 #include "core/drop_counts.h"
+#include "core/gate_state.h"
 #include "core/settings.h"
 #include "core/tables.h"
 #include "decode/decode_state.h"
@@ -114,6 +115,7 @@ struct State {
   SatelliteState satellite;
   DfState df;
   NetState net;
+  GateState gate;  // the igate both ways and the digipeater
   UiState ui;
   ArchiveState archive;
   TelemetryState telemetry;  // telemetry definitions, telemetry and weather history

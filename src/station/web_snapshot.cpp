@@ -172,15 +172,21 @@ std::string StationsGeoJson(const State& st) {
 
 namespace {
 
+// e.g. {"toNet":12,"notToNetPath":1}: counters by the keys that name them.
+template <typename Keys, typename Counts>
+std::string CountsJson(const Keys& keys, const Counts& counts) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) out += ",";
+    out += "\"" + std::string(keys[i]) + "\":" + std::to_string(counts[i]);
+  }
+  return out + "}";
+}
+
 // Lines read, decoded, and not stored by reason.
 std::string LineCounts(const LoopState& l) {
-  std::string out = "{\"read\":" + std::to_string(l.rxLines) +
-                    ",\"decoded\":" + std::to_string(l.rxDecoded) + ",\"dropped\":{";
-  for (std::size_t i = 0; i < kDropReasonKeys.size(); ++i) {
-    if (i > 0) out += ",";
-    out += "\"" + std::string(kDropReasonKeys[i]) + "\":" + std::to_string(l.drops.counts[i]);
-  }
-  return out + "}}";
+  return "{\"read\":" + std::to_string(l.rxLines) + ",\"decoded\":" + std::to_string(l.rxDecoded) +
+         ",\"dropped\":" + CountsJson(kDropReasonKeys, l.drops.counts) + "}";
 }
 
 }  // namespace
@@ -205,7 +211,12 @@ std::string StatusJson(const State& st, const Serial& serial) {
          ",\"bulletins\":" + count(t.bulletinCount, kBulletinRows) +
          ",\"messagesIn\":" + count(t.incomingCount, kMessageRows) +
          ",\"messagesOut\":" + count(t.outgoingCount, kMessageRows) +
-         "},\"lines\":" + LineCounts(st.loop) + ",\"page\":" + JsonString(st.screen.currentPage) +
+         "},\"lines\":" + LineCounts(st.loop) +
+         ",\"gates\":" + CountsJson(kGateReasonKeys, st.gate.counts.counts) +
+         ",\"aprsServer\":{\"logins\":" + std::to_string(st.gate.server.logins) +
+         ",\"cutOff\":" + std::to_string(st.gate.server.cutOff) +
+         ",\"unverified\":" + std::to_string(st.gate.server.unverified) + "}" +
+         ",\"page\":" + JsonString(st.screen.currentPage) +
          ",\"cursor\":{\"lat\":" + Degrees(st.map.cursorLat) +
          ",\"lon\":" + Degrees(-st.map.cursorLon) + "},\"view\":{\"lat\":" + Degrees(s.centerLat) +
          ",\"lon\":" + Degrees(-s.centerLon) + ",\"range\":" + Degrees(s.mapRange) + "}}\n";
