@@ -223,6 +223,8 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   if (consoleHost) consoleHost->ShowFrame();  // the last picture, e.g. the backup's notice
   if (!state->map.fatalMessage.empty())
     std::fprintf(stderr, "kivo: %s\n", state->map.fatalMessage.c_str());
+  if (!state->loop.endMessage.empty())
+    std::fprintf(stderr, "kivo: %s\n", state->loop.endMessage.c_str());
   serial.Close(1);
   serial.Close(2);
 
@@ -288,10 +290,10 @@ int RunHeadless(const Options& o, ConsoleQueue* console) {
   }
   const int status = RunHeadlessOn(o, console, screen, display, keys, mouse, speaker, clock, host);
   if (o.realtime) {
-    if (StopWantsBackup()) {
+    if (StopWantsBackup() && status == 0) {
       std::fprintf(stderr, "kivo: stopped by a signal; the run is kept in the backup\n");
-    } else if (StopSignalled()) {
-      std::fprintf(stderr, "kivo: stopped by an interrupt\n");
+    } else if (StopWantsBackup()) {
+      std::fprintf(stderr, "kivo: stopped by a signal, status %d\n", status);
     } else {
       std::fprintf(stderr, "kivo: ended, status %d\n", status);
     }

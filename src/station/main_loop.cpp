@@ -430,9 +430,15 @@ void MainLoop(State& st, Platform& p) {
   if (StopWantsBackup() && !st.loop.quitRequested) {
     // Killed or hung up: keep the run in the backup /B restores, without asking.
     st.error.errorCode = 0;
+    int rc = err::kDeviceIo;  // a save cut short by the trap was not written either
     try {
-      QuitSave(st, p, 'X');
+      rc = QuitSave(st, p, 'X');
     } catch (const RestartLoop&) {
+    }
+    if (rc != 0) {
+      st.loop.exitStatus = rc;
+      st.loop.endMessage =
+          "the run could NOT be kept: " + WriteFailureText(p.files, st.error.fileName, rc);
     }
     p.display.Present(p.screen);
   }
