@@ -184,6 +184,11 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   if (const int rc = PrepareHome(home, InstallDataDir(), why)) {
     return Fail("cannot prepare the station home: " + why, rc);
   }
+  if (const StaleFiles stale = RemoveStaleTemporaries(home, std::time(nullptr)); stale.files > 0) {
+    std::fprintf(stderr,
+                 "kivo: removed %d unfinished temporary files (%lld bytes) of saves cut short\n",
+                 stale.files, stale.bytes);
+  }
   if (!gfx::Screen::FontsLoaded(&why)) return Fail(why, err::kFileNotFound);
 
   PosixFiles files(home);
