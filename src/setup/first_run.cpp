@@ -11,6 +11,7 @@
 #include "setup/status_rows.h"
 #include "symbols/cursor.h"
 #include "text/text.h"
+#include "transmit/own_reports.h"
 
 namespace kivo {
 namespace {
@@ -124,6 +125,27 @@ void UserModePicture(TextPrinter& out, Platform& p) {
 // The port number of a one-key answer "1".."4"; 0 for anything else.
 int PortNumber(const std::string& key) {
   return (key.size() == 1 && key[0] >= '1' && key[0] <= '4') ? key[0] - '0' : 0;
+}
+
+// A new station has no position, and without one it beacons nothing: asked
+// here as I M P asks it. Enter on both halves leaves it for later.
+void AskOwnPosition(State& st, Platform& p) {
+  const int row = std::max(1, st.screen.textRows - 4);
+  const int colour = st.settings.foreColour;
+  p.screen.PrintAt(row, 1, "Your station's position: 3857.00N and 07629.00W, or 38.95 and -76.48",
+                   colour);
+  p.screen.PrintAt(row + 1, 1, "(Enter twice to leave it for later; I M P enters it on the map)",
+                   colour);
+  Record80& own = st.tables.stationRecord[0];
+  std::string text(own.Get(rec::kLat.col, 18));
+  if (PositionEntry(st, p, text)) {
+    own.Put(Field{rec::kLat.col, 18}, text);
+    const RecordPosition pos = ReadRecordPosition(own.view());
+    st.tables.ownLat = pos.lat;
+    st.tables.ownLon = pos.lon;
+  }
+  p.screen.PrintAt(row, 1, std::string(gfx::kColumns, ' '), colour);
+  p.screen.PrintAt(row + 1, 1, std::string(gfx::kColumns, ' '), colour);
 }
 
 }  // namespace
@@ -287,6 +309,7 @@ void StationSetup(State& st, Platform& p) {
   s.centerLon = 0;
   s.mapRange = 8192;
   st.setup.setupJustRan = true;
+  AskOwnPosition(st, p);
 }
 
 void FirstTimeSetup(State& st, Platform& p) {

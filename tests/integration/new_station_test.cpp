@@ -34,7 +34,7 @@ bool ShowsAtTop(const gfx::IndexedImage& image, const std::string& text, int col
 TEST(NewStation, EnterThroughSetupOnAUtcClockGivesTrueStampsAndAWorkingPath) {
   test::HeadlessHome home;
   std::string keys = "{Wait 1}";
-  for (int i = 0; i < 13; ++i) keys += "{Enter}";
+  for (int i = 0; i < 15; ++i) keys += "{Enter}";
   keys += "{Wait 3}{Alt-S}S{Enter}{Wait 3}";
   ASSERT_EQ(home.Run({"--clock", "2026-03-04T15:06:07", "--keys", keys, "--run-seconds", "20",
                       "--dump-state", home.File("dump.txt")}),

@@ -15,15 +15,6 @@
 namespace kivo {
 namespace {
 
-// One Enter for each page of the first-run text, before the questions.
-std::string PastTheFirstRunText(const test::HeadlessHome& home) {
-  std::string keys;
-  for (const std::string& line : test::SplitLines(home.Read("SYSTEM/ANETEXT.SYS"))) {
-    if (line.rfind("+2", 0) == 0) keys += "{Enter}";
-  }
-  return keys;
-}
-
 // The settings the next start reads from the saved configuration.
 test::StateDump NextStart(const test::HeadlessHome& home) {
   EXPECT_EQ(home.Run({"--run-seconds", "3", "--dump-state", home.File("next.txt")}), 0);
@@ -32,7 +23,7 @@ test::StateDump NextStart(const test::HeadlessHome& home) {
 
 TEST(NumericAnswers, ANewStationKeepsOnlyTheAnswersInRange) {
   test::HeadlessHome home;
-  const std::string keys = "{Wait 1}" + PastTheFirstRunText(home) +
+  const std::string keys = "{Wait 1}" + test::PastTheFirstRunText(home) +
                            "K1ABC{Enter}"
                            "71"                                      // TNC port: 7 refused
                            "11234{Enter}9600x{Enter}9600{Enter}"     // TNC baud: two refused
@@ -41,6 +32,7 @@ TEST(NumericAnswers, ANewStationKeepsOnlyTheAnswersInRange) {
                            "15{Enter}-13{Enter}EST{Enter}-6{Enter}"  // zone: three refused
                            "92"                                      // telnet port: 9 refused
                            "2300000{Enter}19200{Enter}"              // telnet baud: one refused
+                           "{Enter}{Enter}"                          // no position yet
                            "{Wait 3}{Esc}"  // from the internet port's terminal to the map
                            "{Wait 2}{Alt-S}S{Enter}{Wait 3}";
   ASSERT_EQ(
@@ -61,7 +53,7 @@ TEST(NumericAnswers, TheRefusalIsSaidOnThePromptRowWhileTheQuestionIsAskedAgain)
   if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
   test::HeadlessHome home;
   const std::string shot = home.File("zone.png");
-  const std::string keys = "{Wait 1}" + PastTheFirstRunText(home) + "K1ABC{Enter}NL15{Enter}";
+  const std::string keys = "{Wait 1}" + test::PastTheFirstRunText(home) + "K1ABC{Enter}NL15{Enter}";
   ASSERT_EQ(home.Run({"--keys", keys, "--run-seconds", "8", "--screenshot-at", "6:" + shot}), 0);
   EXPECT_TRUE(test::PngShows(shot, 42, 1,
                              "BAD TIME ZONE 15! Type a number from -12 to 14 (ENTER keeps 0)"));
