@@ -285,7 +285,8 @@ int RunHeadless(const Options& o, ConsoleQueue* console) {
   ScriptedKeyboard keys(clock, &mouse);
   std::string why;
   if (!keys.Type(o.keys, &why)) return Fail(why, err::kSyntax);
-  RecordingSpeaker speaker(clock);
+  // Nobody reads the tones of a program run: only the latest few are kept.
+  RecordingSpeaker speaker(clock, 1024);
   HeadlessDisplay display;
   gfx::Screen screen;
   if (o.realtime) {
