@@ -146,6 +146,7 @@ void ShowPortNews(State& st, Platform& p) {
     if (news.reopened && news.channel == kTncChannel && On(st.settings.tncPresent)) {
       InitTnc(st, p, true);
     }
+    if (news.reopened && news.channel == 2) NetPortReopened(st, p);
   }
 }
 
