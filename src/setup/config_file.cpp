@@ -76,13 +76,6 @@ constexpr Bounds kBounds[] = {
     {"WxAlarmLimit", -1e5f, 1e5f},
 };
 
-bool InBounds(std::string_view name, double v) {
-  for (const Bounds& b : kBounds) {
-    if (b.name == name) return std::isfinite(v) && v >= b.least && v <= b.most;
-  }
-  return std::isfinite(v);
-}
-
 // e.g. "MAPLIST.USA" (or "MAPLIST.NE "): the extension names a file in MAPLISTS.
 bool ListExtension(std::string_view ext) {
   while (!ext.empty() && ext.back() == ' ') ext.remove_suffix(1);
@@ -94,6 +87,13 @@ bool ListExtension(std::string_view ext) {
 }
 
 }  // namespace
+
+bool ConfigValueFits(std::string_view name, double v) {
+  for (const Bounds& b : kBounds) {
+    if (b.name == name) return std::isfinite(v) && v >= b.least && v <= b.most;
+  }
+  return std::isfinite(v);
+}
 
 std::vector<std::string> FormatConfig(const ConfigImage& image) {
   std::vector<std::string> lines(kConfigLines);
@@ -179,7 +179,7 @@ int ParseConfig(const std::vector<std::string>& lines, ConfigImage& image, int* 
       lineBad[static_cast<std::size_t>(f.line)] = true;
       mark(f.line);
     } else if constexpr (!std::is_same_v<T, std::string>) {
-      if (!InBounds(f.name, static_cast<double>(value))) {
+      if (!ConfigValueFits(f.name, static_cast<double>(value))) {
         value = before;
         mark(f.line);
       }
