@@ -204,15 +204,12 @@ void StationSetup(State& st, Platform& p) {
   ShowCorner(st, p, "", 0);
   p.screen.Clear();
 
-  std::string prompt = "Enter your radio CALLSIGN";
-  std::string call;
-  float value = 0;
-  PromptText(st, p, prompt, call, value);
-  call = text::UpperText(call);
-  call.erase(0, std::min(call.size(), call.find_first_not_of(' ')));
-  while (!call.empty() && call.back() == ' ') call.pop_back();
+  // A call the TNC cannot take as MYCALL is said and asked again; a very
+  // short answer is taken as none.
+  std::string call = text::UpperText(AskCallSign(st, p, "Enter your radio CALLSIGN"));
   if (call.size() < 3) call = "NOCALL";
   s.myCall = Pad(call, 9);
+  std::string prompt;
 
   // Today's digipeaters answer only the numbered WIDEn-N path.
   s.digiPath = std::string(kNewStationPath);
