@@ -225,7 +225,8 @@ void StationSetup(State& st, Platform& p) {
     s.tncPresent = -1;
     s.tncPortName = "COM" + key + ":";
     s.tncBaud = AskBaud(st, p, "TNC baud rate (" + s.tncBaud + ")", s.tncBaud);
-    if (PromptKey(st, p, "Band HF or VHF (VHF)") == "H") {
+    if (AskKey(st, p, "Band HF or VHF (VHF)", {"HV", "BAND", "Type H for HF or V for VHF"}, "V") ==
+        "H") {
       s.hfBand = -1;
       s.digiPath.clear();
     }

@@ -163,7 +163,8 @@ std::string AskCallSign(State& st, Platform& p, std::string_view question) {
   return taken;
 }
 
-std::string AskPort(State& st, Platform& p, std::string_view question, std::string_view otherwise) {
+std::string AskKey(State& st, Platform& p, std::string_view question, const KeyChoice& choice,
+                   std::string_view otherwise) {
   bool refused = false;
   for (;;) {
     const std::string key = PromptKey(st, p, question);
@@ -171,15 +172,20 @@ std::string AskPort(State& st, Platform& p, std::string_view question, std::stri
       Taken(st, p, refused);
       return std::string(otherwise);
     }
-    if (key == "N" || (key.size() == 1 && key[0] >= '1' && key[0] <= '4')) {
+    if (key.size() == 1 && choice.keys.find(key[0]) != std::string_view::npos) {
       Taken(st, p, refused);
       return key;
     }
     const std::string shown = Printable(key);
     Refuse(st, p,
-           "BAD PORT" + (shown.empty() ? "" : " " + shown) + "! Type 1, 2, 3, 4 or N for none");
+           "BAD " + std::string(choice.what) + (shown.empty() ? "" : " " + shown) + "! " +
+               std::string(choice.hint));
     refused = true;
   }
+}
+
+std::string AskPort(State& st, Platform& p, std::string_view question, std::string_view otherwise) {
+  return AskKey(st, p, question, {"N1234", "PORT", "Type 1, 2, 3, 4 or N for none"}, otherwise);
 }
 
 }  // namespace kivo

@@ -35,6 +35,14 @@ std::string CallSignProblem(std::string_view call);
 // refused (what is wrong is said) and asked again; an answer shorter than
 // three characters is taken as it is. "" when Enter alone.
 std::string AskCallSign(State& st, Platform& p, std::string_view question);
+// A one-key answer among keys (upper case); any other key is refused ("BAD "
+// what, the key, "! " hint) and asked again. Enter alone (or no key in time)
+// gives otherwise.
+struct KeyChoice {
+  std::string_view keys, what, hint;
+};
+std::string AskKey(State& st, Platform& p, std::string_view question, const KeyChoice& choice,
+                   std::string_view otherwise);
 // A one-key port answer "1".."4" or "N" (for none); any other key is refused
 // and asked again. Enter alone (or no key in time) gives otherwise.
 std::string AskPort(State& st, Platform& p, std::string_view question, std::string_view otherwise);

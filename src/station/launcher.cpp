@@ -194,6 +194,7 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   PosixFiles files(home);
   PortMap map;
   map.Load(files);
+  if (!map.problem().empty()) std::fprintf(stderr, "kivo: %s\n", map.problem().c_str());
   std::unique_ptr<Printer> printer = MakePrinter(files, map, why);
   if (!why.empty()) std::fprintf(stderr, "kivo: %s\n", why.c_str());
   SerialDriver serial(MakePortOpener(files, fe.clock), &fe.clock);
