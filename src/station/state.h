@@ -38,6 +38,7 @@ struct ScreenState {
   bool mousePresent = false;
   gfx::Sprite cursorSprite;  // the map cursor, made at start-up
   bool cwCorner = false;     // the corner says "Sending CW" until the speaker has played it
+  bool lineEscaped = false;  // the last line prompt was left with Escape on an empty line
 };
 
 // The main loop's own values.

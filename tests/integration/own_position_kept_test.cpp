@@ -91,5 +91,27 @@ TEST(OwnPositionKept, TheQuitThatSavesKeepsIt) {
   }
 }
 
+// Escape leaves the position prompt at either half without a change, and
+// the keys after it reach the map again.
+TEST(OwnPositionKept, EscapeLeavesThePositionPrompt) {
+  test::HeadlessHome home;
+  ConfigImage image = test::BostonStation(false, "Harbour watch");
+  image.ownRecord = "K1KIV     =010000z0000.00N/00000.00W-Harbour watch";
+  home.WriteConfig(image);
+  const std::string keys = std::string("{Wait 1}IMP{Esc}{Wait 1}IMP38.95{Enter}{Esc}{Wait 1}") +
+                           "IMP42.35{Enter}-71.06{Enter}" + kConfirm + "{Wait 2}";
+  ASSERT_EQ(
+      home.Run({"--keys", keys, "--run-seconds", "20", "--dump-state", home.File("dump.txt")}), 0);
+  const test::StateDump dump(home.Read("dump.txt"));
+  EXPECT_EQ(dump.Row("StationRecord", 0).substr(18, 18), "4221.00N/07103.60W");
+
+  ASSERT_EQ(home.Run({"--keys", "{Wait 1}IMP38.95{Enter}{Esc}{Wait 2}", "--run-seconds", "6",
+                      "--dump-state", home.File("left.txt")}),
+            0);
+  EXPECT_EQ(test::StateDump(home.Read("left.txt")).Row("StationRecord", 0).substr(18, 18),
+            "0000.00N/00000.00W")
+      << "nothing was changed";
+}
+
 }  // namespace
 }  // namespace kivo
