@@ -101,8 +101,15 @@ void SmartBeaconSetup(State& st, Platform& p) {
 void OtherMenu(State& st, Platform& p) {
   Settings& s = st.settings;
   const std::string key =
-      PromptKey(st, p, "OTHER:  Auto-Order, Beeps,  Lock, Redraw, Smartbcn, Zone");
-  if (key == "S") {
+      PromptKey(st, p, "OTHER:  Auto-Order, Beeps, Circle, Lock, Redraw, Smartbcn, Zone");
+  if (key == "C") {
+    // The alarm circle for this run; SYSTEM/KIVO.INI keeps one for every start.
+    float miles = s.alarmRadius * kAlarmMilesPerDegree;
+    if (AskNumber(st, p, "Alarm circle radius in miles, 0 for none", miles, 0, 1000, "RADIUS")) {
+      s.alarmRadius = miles / kAlarmMilesPerDegree;
+      ShowTopLine(st, p, " For every start: alarm-miles= in KIVO.INI", 14);
+    }
+  } else if (key == "S") {
     SmartBeaconSetup(st, p);
   } else if (key == "L") {
     Toggle(s.locked);

@@ -14,6 +14,7 @@
 #include "decode/do_rcv_pkt.h"
 #include "files/backup.h"
 #include "files/quit_save.h"
+#include "files/start_settings.h"
 #include "gfx/screen.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
@@ -337,6 +338,9 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
   MakeStamps(st, p.clock);
 
   ReadConfiguration(st, p, stationArgs);
+  std::string startWhy;
+  ReadAlarmCircle(p.files, st.settings.alarmRadius, startWhy);
+  if (!startWhy.empty()) ShowTopLine(st, p, " " + startWhy, 12);
   // A station with no view of its own starts on the map list's default view.
   st.map.useListCenter = st.settings.centerLat == 0 && st.settings.centerLon == 0;
   ReadMapIndex(st, p);
