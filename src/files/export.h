@@ -52,8 +52,9 @@ bool IsBackupName(std::string_view name);
 bool StampMoment(std::string_view stamp, const CivilTime& written, int64_t& utcSeconds);
 
 // Every station's positions from the sources, each station's sorted by time
-// with repeats of the same report dropped.
-TrackSet GatherTracks(const std::vector<TrackSource>& sources);
+// with repeats of the same report dropped; the satellites the station tracks
+// only when asked.
+TrackSet GatherTracks(const std::vector<TrackSource>& sources, bool satellites = false);
 
 // GPX 1.1: one track a station. KML 2.2: a folder a station, holding a
 // placemark for every position and a line through them.

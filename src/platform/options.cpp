@@ -68,6 +68,7 @@ std::string HelpText() {
          "                          named after it is written alone. The records carry\n"
          "                          day, hour and minute: the month is the latest before\n"
          "                          the file was written (or before --clock)\n"
+         "  --satellites            with --export: the satellites' sub-points too\n"
          "  -h, --help              this text\n"
          "\n"
          "SYSTEM/PORTS.SYS in the home says what COM1: to COM4: and PRN: are.\n";
@@ -128,6 +129,9 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
     } else if (arg == "--headless") {
       if (!flag()) return err::kSyntax;
       o.headless = true;
+    } else if (arg == "--satellites") {
+      if (!flag()) return err::kSyntax;
+      o.exportSatellites = true;
     } else if (arg == "--realtime") {
       if (!flag()) return err::kSyntax;
       o.realtime = true;

@@ -40,6 +40,7 @@ struct Options {
   // read (empty: every history and the backup).
   std::string exportFormat;
   std::string exportFile;
+  bool exportSatellites = false;  // the tracked satellites' rows go into an export too
   std::string exportSource;
   std::vector<std::string> stationArgs;
 };

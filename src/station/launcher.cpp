@@ -148,7 +148,7 @@ int RunExport(const Options& o) {
     add(name, hostPath, std::move(lines));
   }
 
-  const TrackSet tracks = GatherTracks(sources);
+  const TrackSet tracks = GatherTracks(sources, o.exportSatellites);
   std::ofstream out(o.exportFile, std::ios::binary | std::ios::trunc);
   out << (o.exportFormat == "kml" ? KmlDocument(tracks) : GpxDocument(tracks));
   if (!out.flush()) return Fail("cannot write " + o.exportFile, err::kDeviceIo);
