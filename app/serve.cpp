@@ -21,6 +21,11 @@ int RunServed(Options o) {
   config.host = o.serveHost;
   config.port = o.servePort;
   config.page = kConsolePage;
+  // A service's log: who watches, and what was refused.
+  config.log = [](const std::string& text) {
+    std::fprintf(stderr, "kivo: %s\n", text.c_str());
+    std::fflush(stderr);
+  };
   std::string why;
   if (!IsLoopbackHost(o.serveHost)) {
     const std::string home = ChooseHome(o.home);
