@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/archive_state.h"
 #include "core/drop_counts.h"
 #include "core/settings.h"
 #include "core/tables.h"
@@ -115,6 +116,7 @@ struct State {
   DfState df;
   NetState net;
   UiState ui;
+  ArchiveState archive;
 };
 
 }  // namespace kivo

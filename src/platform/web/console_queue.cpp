@@ -32,6 +32,46 @@ std::string ConsoleQueue::TakeSnapshot(Snapshot which, std::chrono::milliseconds
   return snapshots_[static_cast<std::size_t>(which)];
 }
 
+std::optional<ConsoleAnswer> ConsoleQueue::AskHistory(HistoryAsk ask,
+                                                      std::chrono::milliseconds wait) {
+  std::unique_lock lock(mutex_);
+  if (closed_ || asks_.size() >= kInputCapacity) return std::nullopt;
+  const uint64_t id = ask.id = ++lastAsk_;
+  asks_.push_back(std::move(ask));
+  waiting_.insert(id);
+  asked_.store(true, std::memory_order_release);
+  changed_.wait_for(lock, wait, [&] { return closed_ || answers_.count(id) > 0; });
+  waiting_.erase(id);
+  std::erase_if(asks_, [id](const HistoryAsk& a) { return a.id == id; });
+  asked_.store(!asks_.empty(), std::memory_order_release);
+  const auto it = answers_.find(id);
+  if (it == answers_.end()) return std::nullopt;
+  ConsoleAnswer answer = std::move(it->second);
+  answers_.erase(it);
+  return answer;
+}
+
+std::optional<HistoryAsk> ConsoleQueue::TakeHistoryAsk() {
+  std::lock_guard lock(mutex_);
+  if (asks_.empty()) {
+    asked_.store(false, std::memory_order_release);
+    return std::nullopt;
+  }
+  HistoryAsk ask = std::move(asks_.front());
+  asks_.pop_front();
+  asked_.store(!asks_.empty(), std::memory_order_release);
+  return ask;
+}
+
+void ConsoleQueue::AnswerHistory(uint64_t id, ConsoleAnswer answer) {
+  {
+    std::lock_guard lock(mutex_);
+    if (waiting_.count(id) == 0) return;
+    answers_[id] = std::move(answer);
+  }
+  changed_.notify_all();
+}
+
 void ConsoleQueue::Close() {
   {
     std::lock_guard lock(mutex_);
@@ -71,12 +111,52 @@ void ConsoleQueue::PublishFrame(std::string png) {
   changed_.notify_all();
 }
 
-void ConsoleQueue::PublishSnapshots(std::string stations, std::string geoJson, std::string status) {
+void ConsoleQueue::PublishChanges(std::vector<std::string> items) {
+  if (items.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    for (std::string& i : items) {
+      changes_.push_back(std::move(i));
+      ++changeNumber_;
+      if (changes_.size() > kChangeRing) changes_.pop_front();
+    }
+  }
+  changed_.notify_all();
+}
+
+uint64_t ConsoleQueue::changeNumber() const {
+  std::lock_guard lock(mutex_);
+  return changeNumber_;
+}
+
+ConsoleQueue::Changes ConsoleQueue::WaitChanges(uint64_t after, std::chrono::milliseconds wait) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, wait, [&] { return closed_ || changeNumber_ > after; });
+  Changes out;
+  out.upTo = changeNumber_;
+  if (changeNumber_ <= after) return out;
+  const uint64_t first = changeNumber_ - changes_.size() + 1;  // the oldest one held
+  if (after + 1 < first) {
+    out.reset = true;
+    return out;
+  }
+  for (uint64_t n = after + 1; n <= changeNumber_; ++n) out.items.push_back(changes_[n - first]);
+  return out;
+}
+
+uint64_t ConsoleQueue::frames() const {
+  std::lock_guard lock(mutex_);
+  return frame_.number;
+}
+
+void ConsoleQueue::PublishSnapshots(std::string stations, std::string geoJson, std::string status,
+                                    std::string metrics) {
   {
     std::lock_guard lock(mutex_);
     snapshots_[0] = std::move(stations);
     snapshots_[1] = std::move(geoJson);
     snapshots_[2] = std::move(status);
+    snapshots_[3] = std::move(metrics);
     ++snapshotNumber_;
     wanted_.store(false, std::memory_order_release);
   }
