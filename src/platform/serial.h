@@ -45,6 +45,20 @@ class Serial {
   // Why the last Open failed, naming the device or address and the system's
   // reason; empty when the driver cannot tell.
   virtual std::string WhyNotOpen() const = 0;
+  // True when a channel's input waits at its source until it is read (a
+  // recording played back): it can be read as slowly as the station likes,
+  // and nothing of it need ever be skipped.
+  virtual bool InputWaits(int channel) const = 0;
+  // True once after Read handed over the last byte a connection gave before
+  // it closed: what follows came on a new connection, and a line begun
+  // before it was cut.
+  virtual bool TakeCut(int channel) = 0;
+  // The station is set up and reads the channel from now on: a recording
+  // starts playing.
+  virtual void Begin(int channel) = 0;
+  // A loss the station found in a channel's input, said where the ports'
+  // own notices are (the log, and news for the screen).
+  virtual void Report(int channel, std::string text) = 0;
   // The oldest news of the ports not yet taken; false when there is none.
   virtual bool TakeNews(PortNews& news) = 0;
   // The descriptors input arrives on, for a front end that sleeps until

@@ -28,6 +28,12 @@ class SerialBackend {
   virtual std::string TakeNotice() = 0;
   // The descriptor its input arrives on, or -1 when there is none to wait on.
   virtual int InputFd() const = 0;
+  // True for input that waits at its source until it is taken (a file);
+  // a device or connection loses what nobody reads in time.
+  virtual bool InputWaits() const { return false; }
+  // The station is ready for input. A recording starts its clock; a device
+  // or connection has nothing to start, its input comes when it comes.
+  virtual void Begin() {}
 };
 
 }  // namespace kivo

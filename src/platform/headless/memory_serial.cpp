@@ -56,6 +56,7 @@ MemorySerial::MemorySerial() : SerialDriver(nullptr) {
     return 0;
   });
   SetNotice(nullptr);
+  SetRedialSeed(1);  // the same pauses in every test run
 }
 
 MemorySerial::LineState& MemorySerial::Line(int channel) {

@@ -1,0 +1,102 @@
+#include "core/line_assembly.h"
+
+namespace kivo {
+namespace {
+
+constexpr char kLineEnd = '\r';
+
+// Where the line in the making begins.
+std::size_t TailStart(const std::string& s) {
+  const std::size_t cr = s.rfind(kLineEnd);
+  return cr == std::string::npos ? 0 : cr + 1;
+}
+
+// A line end's LF and the like are no line.
+bool Printable(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) > ' ') return true;
+  }
+  return false;
+}
+
+void StripLeadingControls(std::string& line) {
+  std::size_t keep = 0;
+  while (keep < line.size() && static_cast<unsigned char>(line[keep]) < 32 && line[keep] != 2) {
+    ++keep;
+  }
+  line.erase(0, keep);
+}
+
+}  // namespace
+
+bool LineLosses::Any() const {
+  return skipped != 0 || cut != 0 || timedOut != 0;
+}
+
+Gathered GatherLine(LineAssembly& a, Serial& serial, int channel, double now, DropCounts& drops) {
+  Gathered g;
+  std::string in = serial.Read(channel);
+  g.error = serial.TakeError(channel);
+  const bool cut = serial.TakeCut(channel);
+  if (!in.empty()) {
+    g.bytes = true;
+    a.lastByteAt = now;
+    if (a.skipToEnd) {
+      const std::size_t cr = in.find(kLineEnd);
+      if (cr == std::string::npos) {
+        in.clear();
+      } else {
+        in.erase(0, cr + 1);
+        a.skipToEnd = false;
+      }
+    }
+    a.partial += in;
+  }
+  const std::size_t tail = TailStart(a.partial);
+  const std::string_view unfinished = std::string_view(a.partial).substr(tail);
+  if (cut) {
+    a.skipToEnd = false;
+    if (Printable(unfinished)) {
+      ++g.cut;
+      drops.Count(DropReason::kLineCut);
+    }
+    a.partial.erase(tail);
+  } else if (unfinished.size() > LineAssembly::kLongestLine) {
+    ++g.timedOut;
+    drops.Count(DropReason::kLineTimeout);
+    a.partial.erase(tail);
+    a.skipToEnd = true;
+  } else if (!g.bytes && !unfinished.empty() && now - a.lastByteAt > LineAssembly::kSilenceSec) {
+    if (Printable(unfinished)) {
+      ++g.timedOut;
+      drops.Count(DropReason::kLineTimeout);
+    }
+    a.partial.erase(tail);
+  }
+  return g;
+}
+
+bool HasLine(const LineAssembly& a) {
+  return a.partial.find(kLineEnd) != std::string::npos;
+}
+
+bool TakeAssembledLine(LineAssembly& a, std::string& line) {
+  const std::size_t cr = a.partial.find(kLineEnd);
+  if (cr == std::string::npos) return false;
+  line.assign(a.partial, 0, cr);
+  a.partial.erase(0, cr + 1);
+  StripLeadingControls(line);
+  return true;
+}
+
+std::string TakeUnfinished(LineAssembly& a) {
+  std::string line;
+  if (!TakeAssembledLine(a, line)) {
+    line.swap(a.partial);
+    a.partial.clear();
+    StripLeadingControls(line);
+  }
+  return line;
+}
+
+}  // namespace kivo
