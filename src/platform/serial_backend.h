@@ -30,10 +30,10 @@ class SerialBackend {
   virtual int InputFd() const = 0;
   // True for input that waits at its source until it is taken (a file);
   // a device or connection loses what nobody reads in time.
-  virtual bool InputWaits() const { return false; }
-  // The station is ready for input. A recording starts its clock; a device
-  // or connection has nothing to start, its input comes when it comes.
-  virtual void Begin() {}
+  virtual bool InputWaits() const = 0;
+  // The station is ready for input: a recording starts its clock (a device
+  // or connection has nothing to start: its input comes when it comes).
+  virtual void Begin() = 0;
 };
 
 }  // namespace kivo

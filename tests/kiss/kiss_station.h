@@ -33,6 +33,8 @@ class RecordingLine : public SerialBackend {
   std::size_t UnsentBytes() const override { return inner_->UnsentBytes(); }
   std::string TakeNotice() override { return inner_->TakeNotice(); }
   int InputFd() const override { return inner_->InputFd(); }
+  bool InputWaits() const override { return inner_->InputWaits(); }
+  void Begin() override { inner_->Begin(); }
 
  private:
   std::unique_ptr<SerialBackend> inner_;

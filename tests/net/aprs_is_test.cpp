@@ -40,6 +40,8 @@ class TncBackend : public SerialBackend {
   std::size_t UnsentBytes() const override { return 0; }
   std::string TakeNotice() override { return {}; }
   int InputFd() const override { return -1; }
+  bool InputWaits() const override { return false; }
+  void Begin() override {}
 
  private:
   std::shared_ptr<TncLine> line_;

@@ -31,7 +31,9 @@ class MemoryBackend : public SerialBackend {
     return 0;
   }
   std::string TakeNotice() override { return {}; }
-  int InputFd() const override { return -1; }  // no descriptor: nothing to wait on
+  int InputFd() const override { return -1; }         // no descriptor: nothing to wait on
+  bool InputWaits() const override { return false; }  // fed as a device would be
+  void Begin() override {}                            // what a test feeds comes when it comes
 
  private:
   std::shared_ptr<MemorySerial::LineState> line_;

@@ -28,7 +28,7 @@ class ReplayPort : public SerialBackend {
     return 0;
   }
 
-  bool InputWaits() const override { return true; }
+  bool InputWaits() const override { return true; }  // a file waits to be read
   void Begin() override {
     if (begun_) return;
     begun_ = true;

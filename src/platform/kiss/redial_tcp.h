@@ -34,6 +34,8 @@ class RedialingTcp : public SerialBackend {
   std::size_t UnsentBytes() const override { return 0; }
   std::string TakeNotice() override { return {}; }  // its news goes to the notice function
   int InputFd() const override { return stream_.fd(); }
+  bool InputWaits() const override { return false; }  // a TNC's frames are lost unread
+  void Begin() override {}                            // frames come when the TNC hears them
 
   bool connected() const { return stream_.open(); }
   int calls() const { return calls_; }

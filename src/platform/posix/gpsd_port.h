@@ -34,6 +34,8 @@ class GpsdPort : public SerialBackend {
   std::string WhyHungUp() const override { return "hung up"; }  // never asked
   std::size_t UnsentBytes() const override { return 0; }
   int InputFd() const override { return dialling_ ? -1 : stream_.fd(); }
+  bool InputWaits() const override { return false; }  // gpsd drops a client that lags
+  void Begin() override {}                            // fixes come when the GPS has them
   // Its notices, when it was made without a notice function of its own.
   std::string TakeNotice() override;
   void Tell(std::string text);

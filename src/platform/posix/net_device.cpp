@@ -72,6 +72,8 @@ class NetDevice : public SerialBackend {
   std::size_t UnsentBytes() const override { return 0; }
   std::string TakeNotice() override { return {}; }
   int InputFd() const override { return stream_.fd(); }
+  bool InputWaits() const override { return false; }  // a server drops a client that lags
+  void Begin() override {}                            // input comes when the server sends it
 
  private:
   void Command(const std::string& line) {
