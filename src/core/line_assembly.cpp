@@ -50,6 +50,19 @@ Gathered GatherLine(LineAssembly& a, Serial& serial, int channel, double now, Dr
         a.skipToEnd = false;
       }
     }
+    // A cancel drops the line it cuts; complete lines before it stay.
+    for (std::size_t at = in.find(kLineCancel); at != std::string::npos;
+         at = in.find(kLineCancel)) {
+      a.partial.append(in, 0, at);
+      in.erase(0, at + 1);
+      const std::size_t tail = TailStart(a.partial);
+      if (Printable(std::string_view(a.partial).substr(tail))) {
+        ++g.cut;
+        drops.Count(DropReason::kLineCut);
+      }
+      a.partial.erase(tail);
+      a.skipToEnd = false;
+    }
     a.partial += in;
   }
   const std::size_t tail = TailStart(a.partial);

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/redial_schedule.h"
+
 namespace kivo {
 
 // The internet link as the access device and the server report it.
@@ -46,6 +48,10 @@ struct NetState {
   bool redialDue = false;
   double redialFrom = 0;
   double redialPause = 0;
+  // The pauses between redials, reset by a login the server answered;
+  // seeded from the host at the first loss.
+  RedialSchedule redial{1};
+  bool redialSeeded = false;
 
   std::array<GatedPacket, kGatedMemory> gated;
   int gatedNext = 0;

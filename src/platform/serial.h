@@ -14,6 +14,10 @@ struct PortNews {
   bool reopened = false;  // the port is open again: a TNC wants its set-up again
 };
 
+// Put in a channel's input by a back end that tells a lost connection in
+// the stream itself (a modem's "NO CARRIER"): the line it cut is no line.
+inline constexpr char kLineCancel = '\x18';  // ASCII CAN
+
 // The station's serial channels (1 = TNC, 2 = internet link or second port).
 // A port name is "COM1:".."COM4:"; SYSTEM/PORTS.SYS in the home says what
 // each one is on this computer (a device, TCP, the demo TNC, a replay...).
