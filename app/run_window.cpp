@@ -176,7 +176,7 @@ int RunWindow(const Options& options) {
   {
     SdlWindow window;
     std::string why;
-    if (!window.Open(options.scale, why)) {
+    if (!window.Open(options.scale, why, options.fullScreen)) {
       std::fprintf(stderr, "kivo: %s (try --headless)\n", why.c_str());
       SDL_Quit();
       return 26;

@@ -18,17 +18,18 @@ enum class DropReason {
   kCatchUp,      // skipped undecoded so a live port catches up
   kLineCut,      // the connection closed before the line ended
   kLineTimeout,  // a partial line that never ended within its limit
+  kOwnEcho,      // the own station's packet heard back
   kCount,
 };
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(DropReason::kCount)>
-    kDropReasonNames{"too long", "bad header",          "filtered", "duplicate",   "no position",
-                     "not APRS", "skipped to catch up", "line cut", "line timeout"};
+    kDropReasonNames{"too long", "bad header",          "filtered", "duplicate",    "no position",
+                     "not APRS", "skipped to catch up", "line cut", "line timeout", "own echo"};
 
 // The key of a reason in the state dump and the status JSON.
 constexpr std::array<std::string_view, static_cast<std::size_t>(DropReason::kCount)>
-    kDropReasonKeys{"tooLong", "badHeader", "filtered", "duplicate",  "noPosition",
-                    "notAprs", "catchUp",   "lineCut",  "lineTimeout"};
+    kDropReasonKeys{"tooLong", "badHeader", "filtered", "duplicate",   "noPosition",
+                    "notAprs", "catchUp",   "lineCut",  "lineTimeout", "ownEcho"};
 
 struct DropCounts {
   std::array<std::int64_t, static_cast<std::size_t>(DropReason::kCount)> counts{};

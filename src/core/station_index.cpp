@@ -32,6 +32,14 @@ void StationIndex::Size(int rows) {
   rowFiled_.assign(static_cast<std::size_t>(rows), 0);
   filed_ = 0;
   filedLast = 0;
+  ring_ = 0;
+  turn_ = 0;
+}
+
+void StationIndex::SetRing(int ring) {
+  Clear();
+  ring_ = std::clamp(ring, 0, static_cast<int>(rowFiled_.size()) - 1);
+  turn_ = 0;
 }
 
 void StationIndex::Clear() {
@@ -43,26 +51,27 @@ void StationIndex::Clear() {
 
 bool StationIndex::Filed(int row) const {
   return row >= 0 && static_cast<std::size_t>(row) < rowFiled_.size() &&
-         rowFiled_[static_cast<std::size_t>(row)] != 0;
+         rowFiled_[static_cast<std::size_t>(SlotOf(row))] != 0;
 }
 
 std::string_view StationIndex::CallOf(int row) const {
   if (!Filed(row)) return {};
-  const Key& k = rowKey_[static_cast<std::size_t>(row)];
+  const Key& k = rowKey_[static_cast<std::size_t>(SlotOf(row))];
   return std::string_view(k.data(), k.size());
 }
 
 void StationIndex::File(int row, std::string_view call) {
   if (row < 0 || static_cast<std::size_t>(row) >= rowFiled_.size() || slots_.empty()) return;
   const Key key = MakeKey(call);
-  const std::size_t r = static_cast<std::size_t>(row);
+  const int slot = SlotOf(row);
+  const std::size_t r = static_cast<std::size_t>(slot);
   if (rowFiled_[r] != 0) {
     if (rowKey_[r] == key) return;
     Unfile(row);
   }
   std::size_t i = Home(key);
   while (slots_[i].row >= 0) i = (i + 1) & mask_;
-  slots_[i] = Slot{key, row};
+  slots_[i] = Slot{key, slot};
   rowKey_[r] = key;
   rowFiled_[r] = 1;
   ++filed_;
@@ -70,9 +79,10 @@ void StationIndex::File(int row, std::string_view call) {
 
 void StationIndex::Unfile(int row) {
   if (!Filed(row)) return;
-  const std::size_t r = static_cast<std::size_t>(row);
+  const int slot = SlotOf(row);
+  const std::size_t r = static_cast<std::size_t>(slot);
   std::size_t i = Home(rowKey_[r]);
-  while (slots_[i].row != row) {
+  while (slots_[i].row != slot) {
     if (slots_[i].row < 0) return;  // cannot happen: a filed row has its slot
     i = (i + 1) & mask_;
   }
@@ -98,23 +108,34 @@ void StationIndex::RemoveRows(int first, int count) {
   for (int r = first; r < first + gone; ++r) Unfile(r);
   const int behind = first + count;
   for (Slot& slot : slots_) {
-    if (slot.row >= behind) slot.row -= count;
+    if (slot.row < 0) continue;
+    const int row = RowOf(slot.row);
+    if (row >= behind) slot.row = SlotOf(row - count);
   }
   // The per-row notes move down with their rows; the rows filed stay below
   // filedLast, so nothing past the table's end is needed.
-  const auto f = static_cast<std::size_t>(first);
-  const auto b = std::min(static_cast<std::size_t>(behind), rowKey_.size());
-  const auto end = static_cast<std::size_t>(filedLast) + 1;
-  if (b < end) {
-    std::move(rowKey_.begin() + static_cast<std::ptrdiff_t>(b),
-              rowKey_.begin() + static_cast<std::ptrdiff_t>(end),
-              rowKey_.begin() + static_cast<std::ptrdiff_t>(f));
-    std::move(rowFiled_.begin() + static_cast<std::ptrdiff_t>(b),
-              rowFiled_.begin() + static_cast<std::ptrdiff_t>(end),
-              rowFiled_.begin() + static_cast<std::ptrdiff_t>(f));
+  const int last = filedLast;
+  const int rows = static_cast<int>(rowKey_.size());
+  for (int r = first; r + count <= last && r + count < rows; ++r) {
+    const auto to = static_cast<std::size_t>(SlotOf(r));
+    const auto from = static_cast<std::size_t>(SlotOf(r + count));
+    rowKey_[to] = rowKey_[from];
+    rowFiled_[to] = rowFiled_[from];
   }
   filedLast -= gone;
-  for (std::size_t r = static_cast<std::size_t>(filedLast) + 1; r < end; ++r) rowFiled_[r] = 0;
+  for (int r = filedLast + 1; r <= last; ++r) rowFiled_[static_cast<std::size_t>(SlotOf(r))] = 0;
+}
+
+void StationIndex::DropOldest(int count) {
+  if (count < 1) return;
+  if (ring_ < 1 || filedLast > ring_) {  // no ring, or rows past it: the general way
+    RemoveRows(1, count);
+    return;
+  }
+  const int gone = std::min(count, filedLast);
+  for (int r = 1; r <= gone; ++r) Unfile(r);
+  turn_ = (turn_ + count % ring_) % ring_;
+  filedLast -= gone;
 }
 
 int StationIndex::Find(std::string_view call) const {
@@ -122,7 +143,9 @@ int StationIndex::Find(std::string_view call) const {
   const Key key = MakeKey(call);
   int best = -1;
   for (std::size_t i = Home(key); slots_[i].row >= 0; i = (i + 1) & mask_) {
-    if (slots_[i].key == key && (best < 0 || slots_[i].row < best)) best = slots_[i].row;
+    if (slots_[i].key != key) continue;
+    const int row = RowOf(slots_[i].row);
+    if (best < 0 || row < best) best = row;
   }
   return best;
 }

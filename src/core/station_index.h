@@ -31,6 +31,12 @@ class StationIndex {
   // Rows first..first+count-1 went and the rows behind them moved down:
   // the index follows without hashing anything again.
   void RemoveRows(int first, int count);
+  // Rows 1..ring are a ring of slots as the table's columns keep them
+  // (StationColumn); sized with the index, unturned.
+  void SetRing(int ring);
+  // Rows 1..count went and the table's ring turned by count: only the rows
+  // that went are unfiled, whatever the table's size.
+  void DropOldest(int count);
   bool Filed(int row) const;
   int filedRows() const { return filed_; }
   // The call a row is filed under (valid while Filed(row)).
@@ -45,17 +51,32 @@ class StationIndex {
  private:
   struct Slot {
     Key key;
-    int32_t row = -1;  // -1: empty
+    int32_t row = -1;  // the table slot (SlotOf the row); -1: empty
   };
   static Key MakeKey(std::string_view call);
   static uint32_t Hash(const Key& key);
   std::size_t Home(const Key& key) const { return Hash(key) & mask_; }
+  // A row's slot and a slot's row, through the ring's turn.
+  int SlotOf(int row) const {
+    if (row < 1 || row > ring_) return row;
+    int s = row - 1 + turn_;
+    if (s >= ring_) s -= ring_;
+    return s + 1;
+  }
+  int RowOf(int slot) const {
+    if (slot < 1 || slot > ring_) return slot;
+    int r = slot - 1 - turn_;
+    if (r < 0) r += ring_;
+    return r + 1;
+  }
 
   std::vector<Slot> slots_;
-  std::vector<Key> rowKey_;
+  std::vector<Key> rowKey_;  // by table slot
   std::vector<uint8_t> rowFiled_;
   std::size_t mask_ = 0;
   int filed_ = 0;
+  int ring_ = 0;
+  int turn_ = 0;
 };
 
 }  // namespace kivo

@@ -252,8 +252,14 @@ void DeleteStations(State& st, int first, int count) {
   count = std::min(count, have - first + 1);
   SyncStationIndex(t);
   t.stationCount = have - count;
-  for (int r = first; r <= t.stationCount; ++r) CopyStationRow(t, r, r + count);
-  t.stationIndex.RemoveRows(first, count);
+  if (first == 1) {
+    // The oldest rows: the ring turns, nothing moves.
+    t.DropOldestStationRows(count);
+    t.stationIndex.DropOldest(count);
+  } else {
+    for (int r = first; r <= t.stationCount; ++r) CopyStationRow(t, r, r + count);
+    t.stationIndex.RemoveRows(first, count);
+  }
   SyncStationIndex(t);
   FollowDelete(t.wxWatchRow, first, count);
   FollowDelete(t.pendingGpsRow, first, count);

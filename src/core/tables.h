@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fixed_row.h"
+#include "core/station_column.h"
 #include "core/station_index.h"
 
 namespace kivo {
@@ -61,8 +62,10 @@ struct Tables {
     stationHeard.assign(static_cast<std::size_t>(HeardRows()), HeardRow{});
     stationDueTime.assign(static_cast<std::size_t>(StationTimeRows()), 0.0f);
     stationTxStep.assign(static_cast<std::size_t>(StationTimeRows()), int16_t{0});
+    ForEachStationColumn([this](auto& column) { column.SetRing(StationRingRows()); });
     stationCount = 0;
     stationIndex.Size(StationRows());
+    stationIndex.SetRing(StationRingRows());
   }
 
   int StationCapacity() const { return stationCapacity_; }
@@ -71,11 +74,27 @@ struct Tables {
   int StationTimeRows() const { return stationCapacity_ + 1; }
   int SpareStationRow() const { return stationCapacity_; }  // scratch row used while redrawing
 
-  std::vector<Record80> stationRecord;
-  std::vector<PathRow> stationPath;
-  std::vector<HeardRow> stationHeard;
-  std::vector<float> stationDueTime;
-  std::vector<int16_t> stationTxStep;
+  // Rows 1..capacity, the ring the oldest rows leave by (the count may
+  // stand at the capacity while a new station makes room).
+  int StationRingRows() const { return stationCapacity_; }
+  // Rows 1..count go and the rows behind move down: the ring turns, no row moves.
+  void DropOldestStationRows(int count) {
+    ForEachStationColumn([count](auto& column) { column.Turn(count); });
+  }
+  template <typename F>
+  void ForEachStationColumn(F f) {
+    f(stationRecord);
+    f(stationPath);
+    f(stationHeard);
+    f(stationDueTime);
+    f(stationTxStep);
+  }
+
+  StationColumn<Record80> stationRecord;
+  StationColumn<PathRow> stationPath;
+  StationColumn<HeardRow> stationHeard;
+  StationColumn<float> stationDueTime;
+  StationColumn<int16_t> stationTxStep;
   int stationCount = 0;
   // Rows 1..stationCount by call; kept by the station table operations.
   StationIndex stationIndex;

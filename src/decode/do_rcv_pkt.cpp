@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/header.h"
 #include "decode/message.h"
@@ -116,19 +117,45 @@ void RecordPath(State& st, const RcvPacket& pkt) {
   path.Put(2, Left(pkt.line, pkt.headerEnd));
 }
 
-void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
+// Sets the kind unless the header named it already (a Mic-E report goes on
+// through the position decoder).
+void Kind(DecodeResult& r, PacketKind kind) {
+  if (r.kind == PacketKind::kNone) r.kind = kind;
+}
+
+void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   Handover& h = st.handover;
   Tables& t = st.tables;
 
-  Parsepak(st, p, pkt);
-  if (h.parseResult == 0) return;
+  const HeaderResult header =
+      Parsepak(pkt, HeaderView::Of(st.settings, t.stationRecord[0].Get(rec::kCall)));
+  h.dispositionTag = header.tag;
+  if (!header.senderKey.empty()) h.senderKey = header.senderKey;
+  if (!header.destKey.empty()) h.destKey = header.destKey;
+  h.headerEnd = pkt.headerEnd;
+  r.line = pkt.line;
+  r.headerEnd = pkt.headerEnd;
+  r.senderKey = header.senderKey;
+  r.destKey = header.destKey;
+  r.relayed = pkt.relayed;
+  if (header.ownEcho) st.decode.ownEchoTime = p.clock.Seconds();
+  if (header.dgps) {
+    ShowCorner(st, p, "DGPS ACTIVE ON FREQ", 11);
+    if (st.settings.dgpsRelay != 0) p.serial.Write(2, pkt.Payload());
+  }
+  st.error.traceText = "x Parsepak";
+  if (!header.accepted) {
+    r.drop = header.drop;
+    return;
+  }
+  r.kind = header.kind;
 
   FindStation(st, p, h.senderKey);
   st.decode.micEText.clear();
   // The status store keeps the payload as received, before the rewrites below.
   pkt.payloadCopy = std::string(pkt.Payload());
 
-  if (h.parseResult == 99) {
+  if (header.kind == PacketKind::kMicE) {
     DecodeMicE(st, p, pkt, Mid(pkt.line, pkt.destCol + 1, 6));
     const std::string& text = st.decode.micEText;
     const int newest = t.trafficCount;
@@ -139,9 +166,14 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
       AddTraffic(st, p, h.senderKey + " " + t.localStamp + " " + text);
   }
 
-  SpecialPayloads(st, p, pkt);
-  if (const int skip = RawWeatherSkip(pkt); skip >= 0) DecodeRawWeather(st, p, pkt, skip);
-  if (h.parseResult == 0) return;
+  const bool answered = SpecialPayloads(st, p, pkt);
+  const int rawSkip = RawWeatherSkip(pkt);
+  if (rawSkip >= 0) DecodeRawWeather(st, p, pkt, rawSkip);
+  if (answered || rawSkip >= 0) {
+    Kind(r, rawSkip >= 0 ? PacketKind::kWeather : PacketKind::kQuery);
+    return;
+  }
+  r.decoded = true;
 
   pkt.marker = pkt.P(10);
   if (pkt.marker == '_') pkt.line[static_cast<std::size_t>(pkt.headerEnd + 9)] = '-';
@@ -162,11 +194,13 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
     pkt.marker = ':';
     ++pkt.headerEnd;
     h.headerEnd = pkt.headerEnd;
+    Kind(r, PacketKind::kMessage);
     DecodeMessage(st, p, pkt);
     if (t.currentStation > 0) RecordPath(st, pkt);
     return;
   }
   if (pkt.marker == ':' && IsMessage(pkt)) {
+    Kind(r, PacketKind::kMessage);
     DecodeMessage(st, p, pkt);
     if (t.currentStation > 0) RecordPath(st, pkt);
     return;
@@ -184,8 +218,10 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
     pkt.line.push_back(' ');
   }
   if (pkt.marker == '*' || pkt.marker == '_') {
+    Kind(r, PacketKind::kObject);
     ConvertObject(st, p, pkt);
     if (pkt.marker == '_' && t.currentStation == -1) {
+      r.kind = PacketKind::kKill;
       h.dispositionTag = "Kld:";
       return;
     }
@@ -193,10 +229,13 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
 
   first = pkt.P(1);
   if (first == '$') {
+    Kind(r, PacketKind::kNmea);
     DecodeNmea(st, p, pkt);
   } else if (first == '_' && t.currentStation > 0) {
+    Kind(r, PacketKind::kWeather);
     DecodePositionlessWeather(st, p, pkt);
   } else {
+    Kind(r, PacketKind::kPosition);
     h.dispositionTag = "APR:";
     DecodePosition(st, p, pkt);
     if (pkt.noPosition && !pkt.isObject) StoreStatus(st, p, pkt);
@@ -208,11 +247,10 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt) {
 
 }  // namespace
 
-void DoRcvPkt(State& st, Platform& p, std::string_view text) {
+DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
   Handover& h = st.handover;
   Tables& t = st.tables;
   st.error.traceText = "In DoRcvPkt";
-  h.parseResult = 1;
   h.dispositionTag = "Hrd:";
   h.positReady = false;
   h.newPositText.clear();
@@ -220,6 +258,7 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
   st.decode.connectNotice.clear();  // it belongs to the line just decoded
   st.decode.newStatusRow = -1;
 
+  DecodeResult r;
   RcvPacket pkt;
   pkt.line = std::string(text);
   CleanLine(pkt.line);
@@ -233,7 +272,10 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
   }
   if (!stop && InStr(tail, "- <") > 0) st.decode.relayMarkLatch = true;
 
-  if (!stop) {
+  if (stop) {
+    // A line this station relayed, heard back.
+    r.drop = DropReason::kOwnEcho;
+  } else {
     if (st.screen.currentPage == "VIEW") {
       // TODO(view page): scroll the page by a line once the pages subsystem offers it.
       p.screen.PrintAt(st.screen.textRows - 1, 2, Left(pkt.line, 78), 15);
@@ -243,8 +285,11 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
 
     if (Left(pkt.line, 7) == "*** CON" && !st.screen.textScreen) {
       st.decode.connectNotice = pkt.line;
+      r.kind = PacketKind::kNotice;
+      r.decoded = true;
     } else if (pkt.shownLength > kLongLine) {
       h.dispositionTag = "Long";
+      r.drop = DropReason::kTooLong;
     } else if (t.pendingGpsRow >= 0 && IsRow(st.tables, t.pendingGpsRow) &&
                Mid(pkt.line, 4, 4) == "VTG,") {
       h.dispositionTag = "LN2:";
@@ -252,22 +297,41 @@ void DoRcvPkt(State& st, Platform& p, std::string_view text) {
       h.senderKey =
           std::string(t.stationRecord[static_cast<std::size_t>(t.pendingGpsRow)].Get(rec::kCall));
       pkt.headerEnd = 0;
+      r.kind = PacketKind::kNmea;
+      r.decoded = true;
       DecodeNmea(st, p, pkt);
     } else if (IsBareNmea(pkt.line)) {
       // A sentence line of the own GPS on the shared port.
       t.currentStation = 0;
       h.senderKey = std::string(t.stationRecord[0].Get(rec::kCall));
       pkt.headerEnd = 0;
+      r.kind = PacketKind::kNmea;
+      r.decoded = true;
       DecodeNmea(st, p, pkt);
     } else {
-      Dispatch(st, p, pkt);
+      Dispatch(st, p, pkt, r);
     }
   }
 
   h.headerEnd = pkt.headerEnd;
-  if (pkt.shownLength > 12) ShowPacketLine(st, p, 2, h.dispositionTag);
+  r.shown = pkt.shownLength > 12;
+  if (r.shown) ShowPacketLine(st, p, 2, h.dispositionTag);
   if (t.wxWatchRow >= 0 && t.wxWatchRow == t.currentStation) WxWatchReport(st, p);
   st.error.traceText = "Finished RcvPkt";
+
+  if (r.line.empty()) {
+    r.line = std::move(pkt.line);
+    r.headerEnd = pkt.headerEnd;
+  }
+  if (r.kind == PacketKind::kNmea && r.headerEnd == 0) r.senderKey = h.senderKey;
+  if (r.decoded) r.stationKey = h.senderKey;
+  r.dispositionTag = h.dispositionTag;
+  r.row = t.currentStation;
+  r.positReady = h.positReady;
+  r.positText = h.newPositText;
+  r.connectNotice = st.decode.connectNotice;
+  r.newStatusRow = st.decode.newStatusRow;
+  return r;
 }
 
 }  // namespace kivo

@@ -2,15 +2,16 @@
 
 #include <string_view>
 
+#include "decode/decode_result.h"
 #include "platform/platform.h"
 #include "station/state.h"
 
 namespace kivo {
 
-// Decodes one received monitor line (source>dest,path:payload) into the
-// tables. A position is left in st.handover.newPositText with positReady
-// set, for StorePosition; st.handover.dispositionTag names the stage the
-// line reached.
-void DoRcvPkt(State& st, Platform& p, std::string_view line);
+// Decodes one received monitor line (source>dest,path:payload). The result
+// says what it was, the row it belongs to and the position record for the
+// store step (also left in st.handover for StorePosition), the stage it
+// reached and why nothing was stored when nothing was.
+DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view line);
 
 }  // namespace kivo

@@ -1,7 +1,5 @@
 #include "decode/header.h"
 
-#include "core/prompt.h"
-
 namespace kivo {
 
 using text::At;
@@ -47,16 +45,15 @@ std::string DestinationKey(std::string_view line, int destCol, int headerEnd) {
 
 // e.g. N0CALL>APRS,WIDE2-1:!4903.50N/07201.75W-Test
 //  or  SRC>APRS:}SRC2>APRS,WIDE:!4903.50N/07201.75W-  (decoded as from SRC2)
-void Parsepak(State& st, Platform& p, RcvPacket& pkt) {
-  Handover& h = st.handover;
-  h.parseResult = 0;
-  h.dispositionTag = "To?";
+HeaderResult Parsepak(RcvPacket& pkt, const HeaderView& view) {
+  HeaderResult h;
   std::string& line = pkt.line;
 
   const int colon = InStr(6, line, ":");
   if (colon == 0 || colon < 7 || colon > Len(line) - 3) {
-    h.dispositionTag = "Hdr?";
-    return;
+    h.tag = "Hdr?";
+    h.drop = DropReason::kBadHeader;
+    return h;
   }
 
   std::string source;
@@ -67,15 +64,17 @@ void Parsepak(State& st, Platform& p, RcvPacket& pkt) {
     // A ">" that only turns up in the payload is no header either.
     if (pkt.callLen < 3 || pkt.callLen > 10 || pkt.headerEnd == 0 ||
         pkt.callLen + 1 > pkt.headerEnd) {
-      h.dispositionTag = "No>:";
-      return;
+      h.tag = "No>:";
+      h.drop = DropReason::kBadHeader;
+      return h;
     }
     source = std::string(Left(line, pkt.callLen));
     firstStar = InStr(line, "*");
     if (firstStar == pkt.callLen) source.pop_back();
-    if (firstStar > pkt.callLen && st.settings.directOnly != 0) {
-      h.dispositionTag = "Via?";
-      return;
+    if (firstStar > pkt.callLen && view.directOnly != 0) {
+      h.tag = "Via?";
+      h.drop = DropReason::kFiltered;
+      return h;
     }
     if (pkt.P(1) != '}') break;
     const int e = InStr(pkt.headerEnd + 9, line, ":");
@@ -86,10 +85,11 @@ void Parsepak(State& st, Platform& p, RcvPacket& pkt) {
   }
 
   h.senderKey = PadTo(source, 9);
-  if (h.senderKey == st.tables.stationRecord[0].Get(rec::kCall) && st.settings.stationMode == 0) {
-    h.dispositionTag = "My:";
-    st.decode.ownEchoTime = p.clock.Seconds();
-    return;
+  if (h.senderKey == view.ownCall && view.stationMode == 0) {
+    h.tag = "My:";
+    h.ownEcho = true;
+    h.drop = DropReason::kOwnEcho;
+    return h;
   }
 
   pkt.destCol = LastHeaderArrow(line, pkt.callLen + 1, pkt.headerEnd);
@@ -98,52 +98,60 @@ void Parsepak(State& st, Platform& p, RcvPacket& pkt) {
   const std::string_view rawDest =
       pkt.destCol > 0 ? From(line, pkt.destCol + 1) : std::string_view{};
 
+  bool accepted = false;
   if (h.destKey == "DGPS     ") {
-    h.dispositionTag = "DGPS";
-    ShowCorner(st, p, "DGPS ACTIVE ON FREQ", 11);
-    if (st.settings.dgpsRelay != 0) p.serial.Write(2, pkt.Payload());
-    if (pkt.P(20) == '.') h.parseResult = 1;
+    h.tag = "DGPS";
+    h.dgps = true;
+    if (pkt.P(20) == '.') accepted = true;
   }
-  if (kAprsDestinations.find(Left(h.destKey, 2)) != std::string_view::npos) h.parseResult = 1;
+  if (kAprsDestinations.find(Left(h.destKey, 2)) != std::string_view::npos) accepted = true;
   // Our own destination ("KIV" + version): other stations of this program must hear us.
-  if (StartsWith(h.destKey, "KIV")) h.parseResult = 1;
-  if (st.settings.specialMode != 0) {
-    h.parseResult = 0;
-    if (StartsWith(rawDest, "SPCL") || text::UpperText(Mid(pkt.Payload(), 10, 4)) == ":ACK") {
-      h.parseResult = 1;
-    }
+  if (StartsWith(h.destKey, "KIV")) accepted = true;
+  // A line the operator's special or alternate-net mode refuses is filtered,
+  // whatever its destination.
+  bool filtered = false;
+  if (view.specialMode != 0) {
+    accepted = StartsWith(rawDest, "SPCL") || text::UpperText(Mid(pkt.Payload(), 10, 4)) == ":ACK";
+    filtered = !accepted;
   }
-  if (!st.settings.altNetDest.empty()) {
-    h.parseResult = StartsWith(rawDest, st.settings.altNetDest) ? 1 : 0;
+  if (!view.altNetDest.empty()) {
+    accepted = StartsWith(rawDest, view.altNetDest);
+    filtered = !accepted;
   }
-  if (st.settings.otherFilter == 0 || pkt.P(1) == ']') h.parseResult = 1;
-  if (h.parseResult != 0) h.dispositionTag = "APR";
+  if (view.otherFilter == 0 || pkt.P(1) == ']') accepted = true;
+  h.accepted = accepted;
+  if (accepted) {
+    h.tag = "APR";
+  } else {
+    h.drop = filtered ? DropReason::kFiltered : DropReason::kNotAprs;
+  }
 
-  st.error.traceText = "a1 k+1";
+  bool micE = true;
   switch (text::Code(pkt.P(1))) {
     case 29:
-      h.dispositionTag = "Mic-b";
-      h.parseResult = 99;
+      h.tag = "Mic-b";
       break;
     case 96:
-      h.dispositionTag = "Mic-E";
-      h.parseResult = 99;
+      h.tag = "Mic-E";
       break;
     case 28:
-      h.dispositionTag = "Old-b";
-      h.parseResult = 99;
+      h.tag = "Old-b";
       break;
     case 39:
-      h.dispositionTag = "Old-E";
-      h.parseResult = 99;
+      h.tag = "Old-E";
       break;
     default:
+      micE = false;
       break;
   }
-  // A Mic-E payload inside a relayed header is not Mic-E decoded.
-  if (pkt.relayed) h.parseResult = 1;
-  h.headerEnd = pkt.headerEnd;
-  st.error.traceText = "x Parsepak";
+  // A Mic-E payload is decoded whatever its destination; a relayed line is
+  // decoded too, but as an ordinary report.
+  if (micE || pkt.relayed) {
+    h.accepted = true;
+    h.drop.reset();
+  }
+  if (micE && !pkt.relayed) h.kind = PacketKind::kMicE;
+  return h;
 }
 
 }  // namespace kivo

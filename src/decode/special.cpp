@@ -11,21 +11,21 @@ namespace kivo {
 using text::Left;
 using text::Mid;
 
-void SpecialPayloads(State& st, Platform& p, RcvPacket& pkt) {
-  Handover& h = st.handover;
+bool SpecialPayloads(State& st, Platform& p, const RcvPacket& pkt) {
+  bool answered = false;
   const std::string_view payload = pkt.Payload();
   const double now = p.clock.Seconds();
 
   // Only a weather station answers the weather query, after a random delay.
   if (Left(payload, 4) == "?WX?" && st.tables.stationRecord[0].At(37) == '_') {
-    h.parseResult = 0;
+    answered = true;
     st.decode.wxReplyDue = now + p.host.Random() * 30;
     st.decode.wxReplyPending = true;
   }
   if (Left(payload, 4) == "!APR") {
     const std::string_view kind = Mid(payload, 5, 3);
     if (kind == "S1<" && text::Len(payload) == 22) {
-      h.parseResult = 0;
+      answered = true;
       st.settings.mobileSymbolSet = std::string(Mid(payload, 8, 15));
     } else if (kind == "SM>" && Mid(payload, 19, 2) == Mid(st.tables.localStamp, 3, 2)) {
       st.decode.systemMessage = std::string(payload);
@@ -33,10 +33,11 @@ void SpecialPayloads(State& st, Platform& p, RcvPacket& pkt) {
     }
   }
   if (Left(payload, 6) == "Ping! " && std::fabs(now - st.decode.pingAnswerTime) > 10) {
-    h.parseResult = 0;
+    answered = true;
     st.decode.pingAnswerTime = now;
     SendCw(st, p, "V");
   }
+  return answered;
 }
 
 }  // namespace kivo

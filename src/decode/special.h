@@ -8,7 +8,7 @@ namespace kivo {
 
 // The payloads that ask something of this station rather than report:
 // "?WX?" (weather query), "!APRS1<" (mobile symbol set), "!APRSM>" (system
-// message), "Ping! ". May set st.handover.parseResult to 0.
-void SpecialPayloads(State& st, Platform& p, RcvPacket& pkt);
+// message), "Ping! ". True when the line was answered and is no report.
+bool SpecialPayloads(State& st, Platform& p, const RcvPacket& pkt);
 
 }  // namespace kivo

@@ -133,7 +133,6 @@ void DecodeRawWeather(State& st, Platform& p, RcvPacket& pkt, int skip) {
   Tables& t = st.tables;
   st.error.traceText = "rawuii";
   h.dispositionTag = "WX:";
-  h.parseResult = 0;
   int payloadLength = 0;
   RawWeatherForm(pkt.Payload(), payloadLength);
   const std::string data(From(pkt.line, pkt.headerEnd + skip));

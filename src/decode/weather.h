@@ -10,7 +10,7 @@
 namespace kivo {
 
 // Raw weather-station data ("#", "*", "!!", "$ULT" forms); the data start
-// skip columns after the header colon. Sets st.handover.parseResult to 0.
+// skip columns after the header colon. The line needs no other decoder.
 void DecodeRawWeather(State& st, Platform& p, RcvPacket& pkt, int skip);
 
 // A positionless weather report ("_" + time + data) of row currentStation.

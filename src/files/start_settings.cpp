@@ -51,4 +51,26 @@ void ReadStationCapacity(Files& files, int& capacity, std::string& why) {
   }
 }
 
+void ReadStartSwitch(Files& files, std::string_view name, bool& on, std::string& why) {
+  std::vector<std::string> lines;
+  if (files.ReadLines(kStartSettingsName, lines) != 0) return;
+  for (const std::string& line : lines) {
+    const std::string_view text = Trim(line);
+    if (text.empty() || text[0] == ';' || text[0] == '#') continue;
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos || !SameNoCase(Trim(text.substr(0, eq)), name)) continue;
+    const std::string_view value = Trim(text.substr(eq + 1));
+    if (SameNoCase(value, "on") || SameNoCase(value, "yes") || value == "1") {
+      on = true;
+    } else if (SameNoCase(value, "off") || SameNoCase(value, "no") || value == "0") {
+      on = false;
+    } else {
+      why = "SYSTEM/KIVO.INI: " + std::string(name) + "=" + std::string(value) +
+            " is neither on nor off; it stays " + (on ? "on" : "off");
+      continue;
+    }
+    why.clear();
+  }
+}
+
 }  // namespace kivo

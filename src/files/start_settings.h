@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -14,5 +15,9 @@ inline constexpr const char* kStartSettingsName = "SYSTEM\\KIVO.INI";
 // "stations=N": the station table's capacity. Left as it is when the file or
 // the line is absent; a value out of range leaves it too and says why.
 void ReadStationCapacity(Files& files, int& capacity, std::string& why);
+
+// "name=on" or "name=off" (also yes/no, 1/0): a switch, left as it is when
+// the file or the line is absent; another value leaves it too and says why.
+void ReadStartSwitch(Files& files, std::string_view name, bool& on, std::string& why);
 
 }  // namespace kivo

@@ -68,8 +68,8 @@ void Screen::EllipsePixels(int cx, int cy, double rx, double ry, uint8_t c, bool
     int64_t x = cx + dx, y = cy + dy;
     if (x < 0 || x >= kWidth || y < 0 || y >= height_) return;
     if (inArc(dx, dy)) {
-      px[size_t(y) * kWidth + size_t(x)] = c;
       Touch(y);
+      px[size_t(y) * kWidth + size_t(x)] = c;
     }
   };
   const double norm = std::hypot(rx, ry);

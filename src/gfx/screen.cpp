@@ -47,6 +47,7 @@ int Screen::SetMode(int mode) {
   if (mode == 9 && refuseMode9_) return err::kIllegalFunction;
   if (mode == 8 && refuseMode8_) return err::kIllegalFunction;
   if (mode != 9 && mode != 8 && mode != 2) return err::kIllegalFunction;
+  Settle();
   mode_ = mode;
   ++look_;
   height_ = mode == 9 ? kMaxHeight : 200;
@@ -64,6 +65,7 @@ int Screen::SetMode(int mode) {
 }
 
 int Screen::SetTextRows(int rows) {
+  Settle();
   if (rows == 25) {
     textRows_ = 25;
   } else if (rows == 43 && mode_ == 9 && !refuseRows43_) {
@@ -81,6 +83,7 @@ int Screen::SetTextRows(int rows) {
 int Screen::SetPages(int active, int visible) {
   auto ok = [&](int p) { return p == 0 || (p == 1 && !refusePage_); };
   if (!ok(active) || !ok(visible)) return err::kIllegalFunction;
+  if (active != active_) Settle();
   if (visible != visible_) ++look_;
   active_ = active;
   visible_ = visible;
@@ -130,6 +133,12 @@ int Screen::Colour(int c) const {
 }
 
 const uint8_t* Screen::page(int n) const {
+  if (std::clamp(n, 0, 1) == active_) Settle();
+  return pages_[size_t(std::clamp(n, 0, 1))].data();
+}
+
+const uint8_t* Screen::pageRows(int n, int y1, int y2) const {
+  if (std::clamp(n, 0, 1) == active_) SettleRows(y1, y2);
   return pages_[size_t(std::clamp(n, 0, 1))].data();
 }
 
@@ -140,6 +149,7 @@ uint8_t* Screen::activePixels() {
 
 uint32_t Screen::rowStamp(int page, int y) const {
   if (y < 0 || y >= kMaxHeight) return 0;
+  if (std::clamp(page, 0, 1) == active_) SettleRows(y, y);
   return stamps_[size_t(std::clamp(page, 0, 1))][size_t(y)];
 }
 
@@ -147,6 +157,8 @@ void Screen::TouchRows(int64_t y1, int64_t y2) {
   if (y1 > y2) std::swap(y1, y2);
   y1 = std::max<int64_t>(y1, 0);
   y2 = std::min<int64_t>(y2, height_ - 1);
+  if (y1 > y2) return;
+  SettleRows(y1, y2);
   for (int64_t y = y1; y <= y2; ++y) ++stamps_[size_t(active_)][size_t(y)];
 }
 
@@ -163,8 +175,8 @@ void Screen::MovePen(int x, int y) {
 
 void Screen::Clear(int colour) {
   auto& p = pages_[size_t(active_)];
-  std::memset(p.data(), Colour(colour), size_t(kWidth) * size_t(height_));
   TouchRows(0, height_ - 1);
+  std::memset(p.data(), Colour(colour), size_t(kWidth) * size_t(height_));
   ForgetCells(active_);
   cursorRow_ = cursorCol_ = 1;
   SetPen(kWidth / 2, height_ / 2);
@@ -172,8 +184,8 @@ void Screen::Clear(int colour) {
 
 void Screen::Plot(int x, int y, uint8_t c) {
   if (unsigned(x) < unsigned(kWidth) && unsigned(y) < unsigned(height_)) {
-    pages_[size_t(active_)][size_t(y) * kWidth + size_t(x)] = c;
     Touch(y);
+    pages_[size_t(active_)][size_t(y) * kWidth + size_t(x)] = c;
   }
 }
 
@@ -191,6 +203,7 @@ void Screen::Preset(int x, int y) {
 
 int Screen::Point(int x, int y) const {
   if (unsigned(x) >= unsigned(kWidth) || unsigned(y) >= unsigned(height_)) return -1;
+  SettleRows(y, y);
   return pages_[size_t(active_)][size_t(y) * kWidth + size_t(x)];
 }
 
@@ -200,8 +213,8 @@ void Screen::HSpan(int64_t x1, int64_t x2, int64_t y, uint8_t c) {
   x1 = std::max<int64_t>(x1, 0);
   x2 = std::min<int64_t>(x2, kWidth - 1);
   if (x1 > x2) return;
-  std::memset(&pages_[size_t(active_)][size_t(y) * kWidth + size_t(x1)], c, size_t(x2 - x1 + 1));
   Touch(y);
+  std::memset(&pages_[size_t(active_)][size_t(y) * kWidth + size_t(x1)], c, size_t(x2 - x1 + 1));
 }
 
 void Screen::VSpan(int64_t x, int64_t y1, int64_t y2, uint8_t c) {
@@ -329,13 +342,17 @@ void Screen::Box(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
     Line(x1, y1, x1, y2, colour, style);
     Line(x2, y1, x2, y2, colour, style);
   } else {
-    uint8_t c = uint8_t(Colour(colour));
-    FrameHSpan(x1, x2, y1, c);
-    FrameHSpan(x1, x2, y2, c);
-    FrameVSpan(x1, y1, y2, c);
-    FrameVSpan(x2, y1, y2, c);
+    const uint8_t c = uint8_t(Colour(colour));
+    if (!WaitFrame(x1, y1, x2, y2, c)) BoxSpans(x1, y1, x2, y2, c);
   }
   SetPen(x2, y2);
+}
+
+void Screen::BoxSpans(int x1, int y1, int x2, int y2, uint8_t c) {
+  FrameHSpan(x1, x2, y1, c);
+  FrameHSpan(x1, x2, y2, c);
+  FrameVSpan(x1, y1, y2, c);
+  FrameVSpan(x2, y1, y2, c);
 }
 
 void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
@@ -350,6 +367,7 @@ void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
 // is pushed for each run of open pixels above and below it.
 void Screen::Paint(int x, int y, int fillColour, int borderColour) {
   SetPen(x, y);
+  Settle();  // a fill may run anywhere
   if (Point(x, y) < 0) return;
   const uint8_t fill = uint8_t(Colour(fillColour));
   const uint8_t border = uint8_t(borderColour < 0 ? fill : Colour(borderColour));
@@ -422,6 +440,22 @@ void Screen::PutXor(int x, int y, const Sprite& sprite) {
       uint8_t& d = px[size_t(sy) * kWidth + size_t(sx)];
       d = uint8_t(Colour(d ^ sprite.pixels[size_t(j) * size_t(sprite.width) + size_t(i)]));
     }
+  }
+}
+
+void Screen::PutPart(const Sprite& picture, int x1, int y1, int x2, int y2) {
+  if (picture.pixels.size() < size_t(picture.width) * size_t(picture.height)) return;
+  const int left = std::max({std::min(x1, x2), 0}),
+            right = std::min({std::max(x1, x2), kWidth - 1, picture.width - 1});
+  const int top = std::max(std::min(y1, y2), 0),
+            bottom = std::min({std::max(y1, y2), height_ - 1, picture.height - 1});
+  if (left > right || top > bottom) return;
+  uint8_t* px = activeRaw();
+  for (int y = top; y <= bottom; ++y) {
+    Touch(y);
+    std::memcpy(px + size_t(y) * kWidth + size_t(left),
+                picture.pixels.data() + size_t(y) * size_t(picture.width) + size_t(left),
+                size_t(right - left + 1));
   }
 }
 

@@ -103,6 +103,9 @@ class Screen {
   Sprite Get(int x1, int y1, int x2, int y2) const;
   // Puts a sprite with its top-left corner at (x, y) by exclusive-or.
   void PutXor(int x, int y, const Sprite& sprite);
+  // Copies the rectangle x1..x2, y1..y2 of a picture taken from (0, 0) back
+  // onto the same pixels, as they were; parts outside either are left.
+  void PutPart(const Sprite& picture, int x1, int y1, int x2, int y2);
   // Runs a glyph string from the pen (the pen-movement language):
   //   U D L R n   up, down, left, right n units (drawing)
   //   E F G H n   up-right, down-right, down-left, up-left n units in x and y
@@ -132,11 +135,25 @@ class Screen {
   void Locate(int row, int col);
   int cursorRow() const { return cursorRow_; }
   int cursorCol() const { return cursorCol_; }
-  void SetTextBackground(int colour) { textBackground_ = colour & 15; }
+  void SetTextBackground(int colour) {
+    if ((colour & 15) != textBackground_) Settle();
+    textBackground_ = colour & 15;
+  }
   int textBackground() const { return textBackground_; }
+
+  // A text row printed whole, and the text and frame printed on it after,
+  // wait to be painted until something reads or draws over that row (a
+  // frame shown, a screenshot, a pixel read): lines that keep replacing
+  // the same row between two frames are painted once, the picture the same.
+  // Paints every waiting row now.
+  void Settle() const;
+  // How many times waiting rows were painted (for tests and figures).
+  uint64_t rowsSettled() const { return rowsSettled_; }
 
   // The pixels of a page (kWidth x height(), colour indices); n is clamped to 0..1.
   const uint8_t* page(int n) const;
+  // The same, current only in pixel rows y1..y2 (rows that wait elsewhere stay waiting).
+  const uint8_t* pageRows(int n, int y1, int y2) const;
   // Writable pixels of the active page: every row of it counts as drawn on.
   uint8_t* activePixels();
 
@@ -150,15 +167,22 @@ class Screen {
   static bool FontsLoaded(std::string* whyNot = nullptr);
   // Uses other fonts than the installed ones (nullptr: none, text draws nothing).
   // The fonts must outlive the screen.
-  void UseFonts(const Fonts* fonts) { fonts_ = fonts; }
+  void UseFonts(const Fonts* fonts) {
+    Settle();
+    fonts_ = fonts;
+  }
   bool hasFonts() const { return fonts_ != nullptr; }
 
  private:
   int Colour(int c) const;
-  // Every write to a page goes through these or marks its rows with Touch.
+  // Every write to a page goes through these or marks its rows with Touch
+  // before it writes, which paints the rows that wait there first.
   uint8_t* activeRaw() { return pages_[size_t(active_)].data(); }
   void Touch(int64_t y) {
-    if (y >= 0 && y < height_) ++stamps_[size_t(active_)][size_t(y)];
+    if (y >= 0 && y < height_) {
+      if (waitingRows_ != 0) SettleRows(y, y);
+      ++stamps_[size_t(active_)][size_t(y)];
+    }
   }
   void TouchRows(int64_t y1, int64_t y2);
   void SetPen(int x, int y);
@@ -176,6 +200,29 @@ class Screen {
   // Cells of one text row from a 1-based column on, cut at column 80.
   void DrawCells(int row, int col, std::string_view text, uint8_t fg);
   void NewLine();
+
+  // Waiting rows (row_wait.cpp). An operation waits only on a row already
+  // waiting, or as a whole row that covers all that waited there before.
+  static constexpr int kMaxTextRows = 43;
+  static constexpr int kRowOps = 8;
+  struct RowOp {
+    bool frame = false;  // a solid Box; else cells from col
+    uint8_t colour = 0;
+    uint8_t len = 0;
+    int16_t col = 0;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::array<char, kColumns> text{};
+  };
+  struct WaitingRow {
+    int count = 0;
+    std::array<RowOp, kRowOps> ops;
+  };
+  bool WaitCells(int row, int col, std::string_view text, uint8_t fg);
+  bool WaitFrame(int x1, int y1, int x2, int y2, uint8_t c);
+  // Paints the waiting rows among pixel rows y1..y2 of the active page.
+  void SettleRows(int64_t y1, int64_t y2) const;
+  void SettleRow(int row);
+  void BoxSpans(int x1, int y1, int x2, int y2, uint8_t c);
 
   int mode_ = 9;
   int height_ = kMaxHeight;
@@ -201,6 +248,9 @@ class Screen {
   std::array<std::vector<Cell>, kPages> cells_;
   const Fonts* fonts_ = nullptr;
   std::vector<uint8_t> fillSeen_;  // scratch of Paint, kept to avoid reallocating
+  std::array<WaitingRow, kMaxTextRows + 1> waiting_{};  // by text row 1..43
+  uint64_t waitingRows_ = 0;                            // bit r: row r waits
+  uint64_t rowsSettled_ = 0;
   // Glyph language state that persists between Draw calls.
   int drawColour_ = 15;
   int drawAngle_ = 0;

@@ -43,6 +43,7 @@ bool Screen::GlyphInk(int x, int y) const {
   const int h = cellHeight();
   const int row = y / h;
   if (row >= textRows_ || y >= height_) return false;
+  SettleRows(y, y);
   const Cell& cell = cells_[size_t(active_)][size_t(row * kColumns + x / 8)];
   if (cell.code == 0) return false;
   const uint8_t bits =
@@ -135,8 +136,9 @@ void Screen::PrintAt(int row, int col, std::string_view text, int colour) {
   const int64_t first = std::max<int64_t>(0, 1 - int64_t(col));
   const int64_t last = std::min<int64_t>(len, int64_t(kColumns) + 1 - col);
   if (first < last) {
-    DrawCells(row, int(col + first), text.substr(size_t(first), size_t(last - first)),
-              uint8_t(Colour(colour)));
+    const std::string_view shown = text.substr(size_t(first), size_t(last - first));
+    const uint8_t fg = uint8_t(Colour(colour));
+    if (!WaitCells(row, int(col + first), shown, fg)) DrawCells(row, int(col + first), shown, fg);
   }
   Locate(row, int(std::clamp<int64_t>(col + len, 1, kColumns)));
 }

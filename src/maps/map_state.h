@@ -115,6 +115,14 @@ struct MapState {
   float cursorLat = 0;
   float cursorLon = 0;
   double lastClickTime = -100;
+  // A left press on the map waits for its release: a drag pans, a click hooks.
+  bool leftArmed = false;
+  bool dragging = false;
+  int pressX = 0;
+  int pressY = 0;
+  double lastTapTime = -100;  // the release of the last click, for a double-click
+  int lastTapX = -100;
+  int lastTapY = -100;
 
   // Why the program ended when it could not run without its maps; empty otherwise.
   std::string fatalMessage;

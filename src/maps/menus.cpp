@@ -9,6 +9,7 @@
 #include "core/station_table.h"
 #include "gfx/screen.h"
 #include "maps/map_index.h"
+#include "maps/mouse_steer.h"
 #include "maps/plot.h"
 #include "symbols/cursor.h"
 #include "symbols/draw_symbol.h"
@@ -30,6 +31,10 @@ void Post(State& st, Platform& p, std::string key) {
 }
 
 const std::string kHomeKey{'\0', 'G'};
+
+// A press that moves further than this is a drag, not a click.
+constexpr int kDragPixels = 3;
+constexpr double kDoubleClickSec = 0.5;
 
 void ListFiles(State& st, Platform& p, std::string_view pattern, int firstRow) {
   std::vector<std::string> names;
@@ -511,7 +516,7 @@ void SaveMapPreset(State& st, int digit) {
   }
 }
 
-void MouseInput(State& st, Platform& p, int buttons, int x, int y) {
+void MouseInput(State& st, Platform& p, int buttons, int x, int y, int wheel) {
   MapState& m = st.map;
   float ys = st.screen.screenYScale;
   if (m.mouseX < 0) {
@@ -530,13 +535,40 @@ void MouseInput(State& st, Platform& p, int buttons, int x, int y) {
   }
   // Act on a press, not on every poll while a button is held.
   int pressed = buttons & ~m.mouseButtons;
+  const int released = m.mouseButtons & ~buttons;
   m.mouseButtons = buttons;
   bool onMap = st.screen.currentPage == "MAP";
+  const bool steerable = onMap && !st.screen.textScreen && !m.zoomBarShown;
+  if (wheel != 0 && steerable) ZoomAtPointer(st, p, wheel, x, y);
+  if (m.leftArmed) {
+    if (std::abs(x - m.pressX) > kDragPixels || std::abs(y - m.pressY) > kDragPixels) {
+      m.dragging = true;
+    }
+    if ((released & 1) != 0) {
+      m.leftArmed = false;
+      if (m.dragging) {
+        m.dragging = false;
+        PanByDrag(st, p, m.pressX, m.pressY, x, y);
+      } else if (p.clock.Seconds() - m.lastTapTime < kDoubleClickSec &&
+                 std::abs(x - m.lastTapX) <= kDragPixels &&
+                 std::abs(y - m.lastTapY) <= kDragPixels) {
+        m.lastTapTime = -100;
+        CentreAtPointer(st, p, x, y);
+      } else {
+        m.lastTapTime = p.clock.Seconds();
+        m.lastTapX = x;
+        m.lastTapY = y;
+        Post(st, p, "\r");
+      }
+    }
+  }
   if ((pressed & 2) != 0 && !st.screen.textScreen) {
     if (!onMap) {
       Post(st, p, kHomeKey);
     } else {
       m.zoomBarShown = true;
+      m.leftArmed = false;
+      m.dragging = false;
       int row = st.screen.textRows / 2 + 1;
       p.screen.PrintAt(row, 26, "ZOOM .1 .2 .5  1  2  4  8  16", 14);
       p.screen.Box(186, static_cast<int>(std::lround(168 * ys)), 440,
@@ -561,6 +593,12 @@ void MouseInput(State& st, Platform& p, int buttons, int x, int y) {
       Post(st, p, kHomeKey);
     } else if (onMap && x < 104 && static_cast<float>(y) < 42 * ys) {
       Post(st, p, "P");
+    } else if (steerable) {
+      // The release says whether this was a click or the start of a drag.
+      m.leftArmed = true;
+      m.dragging = false;
+      m.pressX = x;
+      m.pressY = y;
     } else {
       Post(st, p, "\r");
     }

@@ -47,7 +47,8 @@ bool RecallMapPreset(State& st, Platform& p, int digit);
 void SaveMapPreset(State& st, int digit);
 
 // Mouse movement moves the cursor; right click opens the zoom bar, left click
-// picks from it or posts Enter.
-void MouseInput(State& st, Platform& p, int buttons, int x, int y);
+// picks from it or posts Enter (on the map at its release: a drag pans, a
+// double-click centres); the wheel zooms around the pointer.
+void MouseInput(State& st, Platform& p, int buttons, int x, int y, int wheel = 0);
 
 }  // namespace kivo

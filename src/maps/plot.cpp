@@ -31,6 +31,26 @@ float RowHeight(const State& st) {
   return st.screen.rowHeight > 0 ? st.screen.rowHeight : 14;
 }
 
+// Place names stand back from station calls: a dimmer colour of the 16.
+int PlaceColour(const State& st) {
+  return st.settings.foreColour == 7 ? 8 : 7;
+}
+
+// The map's own texts and boxes, which no station label may cover: the
+// range box and cursor readout at the top left, the top line, the help
+// hint and the two status rows.
+void ResetMapTexts(State& st) {
+  LabelLayout& layout = st.symbols.labels;
+  const int rows = st.screen.textRows;
+  ResetLabels(layout, rows, static_cast<int>(std::lround(RowHeight(st))));
+  ReserveCells(layout, {1, 1, gfx::kColumns});
+  ReserveCells(layout, {2, 1, 10});
+  ReserveCells(layout, {3, 1, 10});
+  ReserveCells(layout, {rows - 2, 63, 18});
+  ReserveCells(layout, {rows - 1, 1, gfx::kColumns});
+  ReserveCells(layout, {rows, 1, gfx::kColumns});
+}
+
 MapSlot* Slot(State& st, int n) {
   if (n < 0 || n >= kMapSlots) return nullptr;
   return &st.map.mapSlots[static_cast<std::size_t>(n)];
@@ -237,7 +257,9 @@ void dolabels(State& st, Platform& p, float x, float y, std::string_view textIn,
       x < 632) {
     int row = static_cast<int>(std::lrint(y / rh - static_cast<float>(rowOffset)));
     int col = static_cast<int>(std::lrint(x / 8 - len));
-    p.screen.PrintAt(row, col, text, st.settings.foreColour);
+    LabelLayout& layout = st.symbols.labels;
+    p.screen.PrintAt(row, col, text, layout.classic ? st.settings.foreColour : PlaceColour(st));
+    NotePlaceName(layout, {row, col, static_cast<int>(text.size())});
   }
 }
 
@@ -265,9 +287,15 @@ void RedrawMap(State& st, Platform& p) {
   MapSlot* last = Slot(st, m.lastScaleSlot);
   st.settings.mapRange = LimitMapRange(st.settings.mapRange, last ? last->scale : 0);
   bool keyPending = PltLines(st, p);
+  ResetMapTexts(st);
   PlotBordersAndLabels(st, p);
+  KeepMapBase(st.symbols.labels, p.screen);
   if (!keyPending) {
-    for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
+    const int rows = std::min(st.tables.stationCount, st.tables.StationRows() - 1);
+    if (!st.symbols.labels.classic) {
+      for (int row = 0; row <= rows; ++row) ReserveSymbolCells(st, row);
+    }
+    for (int row = 0; row <= rows; ++row) {
       if (StationRowInView(st, row)) DrawStationRow(st, p, row, 1);
     }
   }

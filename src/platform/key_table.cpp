@@ -200,6 +200,22 @@ bool ParseKeyScript(std::string_view text, std::vector<KeyStep>& steps, std::str
       out.push_back(step);
       continue;
     }
+    if (name.size() > 6 && SameName(name.substr(0, 6), "Wheel ")) {
+      KeyStep step;
+      step.isMouse = true;
+      char extra = 0;
+      const std::string args(name.substr(6));
+      const int n = std::sscanf(args.c_str(), "%d %d %d %c", &step.mouse.x, &step.mouse.y,
+                                &step.mouse.wheel, &extra);
+      if (n != 3 || step.mouse.x < 0 || step.mouse.x > 639 || step.mouse.y < 0 ||
+          step.mouse.y > 349 || step.mouse.wheel == 0 || step.mouse.wheel < -100 ||
+          step.mouse.wheel > 100) {
+        whyNot = "bad wheel step {" + std::string(name) + "} in the keys (X Y NOTCHES)";
+        return false;
+      }
+      out.push_back(step);
+      continue;
+    }
     const std::optional<Key> key = KeyFromName(name);
     if (!key) {
       whyNot = "unknown key {" + std::string(name) + "} in the keys";

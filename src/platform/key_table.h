@@ -106,7 +106,7 @@ struct KeyStep {
   Key key;
   double waitSec = 0;  // > 0: a {Wait N} step, key unused
   bool isMouse = false;
-  MouseState mouse;  // a {Mouse X Y BUTTONS} step
+  MouseState mouse;  // a {Mouse X Y BUTTONS} step, or {Wheel X Y NOTCHES} (wheel not 0)
 
   static KeyStep Press(Key k) {
     KeyStep s;

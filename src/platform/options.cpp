@@ -44,7 +44,8 @@ std::string HelpText() {
          "                          {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn}\n"
          "                          {Ins} {Del} {Ctrl-PgUp} {Ctrl-PgDn} {Alt-A}..{Alt-Z}\n"
          "                          {Ctrl-A}..{Ctrl-Z}, {Wait N} pauses N seconds,\n"
-         "                          {Mouse X Y BUTTONS} moves the mouse, {{ is {;\n"
+         "                          {Mouse X Y BUTTONS} moves the mouse, {Wheel X Y N}\n"
+         "                          turns its wheel N notches (up positive), {{ is {;\n"
          "                          start-up throws away keys typed ahead of it, so\n"
          "                          begin a script with {Wait 1}\n"
          "  --clock YYYY-MM-DDTHH:MM:SS  start of the simulated clock (headless)\n"
@@ -52,7 +53,9 @@ std::string HelpText() {
          "  --screenshot FILE.png   save the screen at exit\n"
          "  --screenshot-at S:FILE  save the screen after S seconds (repeatable)\n"
          "  --dump-state FILE       write every table and setting as text at exit\n"
-         "  --scale N               window size: N times 640 x 480\n"
+         "  --scale N               window size: N times 640 x 480 (else the largest\n"
+         "                          whole size that fits the screen)\n"
+         "  --fullscreen            the window fills the screen (F11 switches)\n"
          "  --realtime              headless, but on the real clock (for network peers)\n"
          "  --stations N            the station table holds N stations (20 to 20000);\n"
          "                          else \"stations=N\" in SYSTEM/KIVO.INI, else 340\n"
@@ -212,6 +215,9 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
       }
       o.serveHost = value.substr(0, colon);
       o.servePort = static_cast<int>(number);
+    } else if (arg == "--fullscreen") {
+      if (!flag()) return err::kSyntax;
+      o.fullScreen = true;
     } else if (arg == "--scale") {
       if (!need()) return err::kSyntax;
       if (!ToNumber(value, number) || number < 1 || number > 8 ||

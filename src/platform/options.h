@@ -26,7 +26,8 @@ struct Options {
   std::string screenshot;
   std::vector<ScreenshotAt> screenshotsAt;
   std::string dumpState;
-  int scale = 0;  // 0: the largest that fits, at most 2
+  int scale = 0;  // 0: the largest whole scale that fits the screen
+  bool fullScreen = false;
   bool realtime = false;
   // --serve HOST:PORT: the web console (port 0: any free one).
   std::string serveHost;

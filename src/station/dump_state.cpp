@@ -112,6 +112,18 @@ std::string DumpState(const State& st) {
   }
   Rows0To(d, "TrackHistory", t.trackHistory, t.trackCount, fixed);
   Rows0To(d, "ViewBuffer", t.viewBuffer, kViewRing - 1, text);
+  // Where the map's texts stand: text row, first column, length (and call).
+  const LabelLayout& layout = st.symbols.labels;
+  auto cells = [](const LabelCells& c) {
+    return std::to_string(c.row) + " " + std::to_string(c.col) + " " + std::to_string(c.len);
+  };
+  for (std::size_t i = 0; i < layout.placed.size(); ++i) {
+    d.Row("MapLabels", static_cast<int>(i),
+          cells(layout.placed[i].at) + " " + layout.placed[i].key);
+  }
+  for (std::size_t i = 0; i < layout.places.size(); ++i) {
+    d.Row("MapPlaceNames", static_cast<int>(i), cells(layout.places[i]));
+  }
   // Settings kept as lists are rows of their own little tables.
   ForEachSetting(s, [&d](const SettingInfo& f, const auto& value) {
     if (f.row >= 0) d.Row(f.name, f.row, SettingText(value));
@@ -148,6 +160,7 @@ std::string DumpState(const State& st) {
   d.Value("VisiblePage", sc.visiblePage);
   d.Value("TextScreen", sc.textScreen);
   d.Value("MousePresent", sc.mousePresent);
+  d.Value("ClassicLabels", layout.classic);
 
   const LoopState& l = st.loop;
   d.Value("VersionCode", l.versionCode);
@@ -159,6 +172,9 @@ std::string DumpState(const State& st) {
   d.Value("DispositionTag", st.handover.dispositionTag);
   d.Value("RxLines", std::to_string(l.rxLines));
   d.Value("RxDecoded", std::to_string(l.rxDecoded));
+  for (std::size_t i = 0; i < kDropReasonKeys.size(); ++i) {
+    d.Value("RxDropped." + std::string(kDropReasonKeys[i]), std::to_string(l.drops.counts[i]));
+  }
 
   ForEachSetting(s, [&d](const SettingInfo& f, const auto& value) {
     if (f.row < 0) d.Value(f.name, SettingText(value));

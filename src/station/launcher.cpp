@@ -208,6 +208,11 @@ int RunProgram(const Options& o, FrontEnd& fe) {
     if (!bad.empty()) std::fprintf(stderr, "kivo: %s\n", bad.c_str());
   }
   state->tables.SizeStationTable(capacity);
+  {
+    std::string bad;
+    ReadStartSwitch(files, "ClassicLabels", state->symbols.labels.classic, bad);
+    if (!bad.empty()) std::fprintf(stderr, "kivo: %s\n", bad.c_str());
+  }
   Host* stationHost = &host;
   std::unique_ptr<ConsoleHost> consoleHost;
   if (fe.console) {

@@ -25,6 +25,7 @@
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
 #include "station/connect_notice.h"
+#include "station/line_handling.h"
 #include "station/periodic.h"
 #include "station/poll_ports.h"
 #include "symbols/station_drawing.h"
@@ -95,47 +96,11 @@ void StoreWaitingGps(State& st, Platform& p) {
   ShowListRow(st, p, row, " Pos");
 }
 
-}  // namespace
-
-// What happens to one received line after it was read.
-void HandLineOn(State& st, Platform& p, std::string& line) {
-  Tables& t = st.tables;
-  LoopState& l = st.loop;
-  if (line.size() > 2) {
-    t.viewBuffer[static_cast<std::size_t>(std::clamp(t.viewPos, 0, kViewRing - 1))] = line;
-    t.viewPos = (std::clamp(t.viewPos, 0, kViewRing - 1) + 1) % kViewRing;
-  }
-  l.deferredGpsRow = -1;
-  ++l.rxLines;
-  DoRcvPkt(st, p, line);
-  if (st.handover.parseResult != 0) ++l.rxDecoded;
-  ServeConnectNotice(st, p);
-  ShowNewStatusLine(st, p);
-  const int decodedRow = t.currentStation;
-  if (l.deferredGpsRow >= 0) {
-    t.currentStation = l.deferredGpsRow;
-    l.deferredGpsRow = -1;
-    StorePosition(st, p, l.deferredGpsText);
-  }
-  if (l.gpsComplete) {
-    t.currentStation = t.pendingGpsRow;
-    t.pendingGpsRow = -1;
-    st.decode.gpsPairOpen = false;
-    l.gpsWaitTime = 0;
-    StorePosition(st, p, l.pendingGpsText);
-  }
-  if (decodedRow >= 0 && st.handover.positReady) {
-    t.currentStation = decodedRow;
-    StorePosition(st, p);
-  }
-}
-
-namespace {
 
 void ReadMouse(State& st, Platform& p) {
   if (!st.screen.mousePresent) return;
   const MouseState m = p.mouse.Read();
-  MouseInput(st, p, m.buttons, m.x, m.y);
+  MouseInput(st, p, m.buttons, m.x, m.y, m.wheel);
   if (st.loop.lineBuffer == "c") {
     st.loop.lineBuffer.clear();
     p.mouse.SetPosition(320, static_cast<int>(st.screen.screenYCenter));

@@ -21,9 +21,6 @@ void MainLoopPass(State& st, Platform& p);
 // every port's lines; a prompt's wait runs it too.
 void PortsPass(State& st, Platform& p);
 
-// What happens to one complete line after it was read from a port.
-void HandLineOn(State& st, Platform& p, std::string& line);
-
 // Opens the configured channels: the TNC on 1, the internet link on 2.
 void OpenChannels(State& st, Platform& p);
 

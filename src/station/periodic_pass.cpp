@@ -95,9 +95,9 @@ void ShowSatellite(State& st, Platform& p) {
   std::string line;
   Orbit(st, p, 0, line);
   if (line.empty()) return;
-  DoRcvPkt(st, p, line);
+  const DecodeResult r = DoRcvPkt(st, p, line);
   ShowNewStatusLine(st, p);
-  if (st.handover.positReady) StorePosition(st, p);
+  if (r.positReady) StorePosition(st, p, r.positText);
 }
 
 // The mode corner's "O" field counts down to ObjectsDue. With a satellite

@@ -9,7 +9,7 @@
 #include "gfx/screen.h"
 #include "net/net_link.h"
 #include "setup/status_rows.h"
-#include "station/main_loop.h"
+#include "station/line_handling.h"
 #include "transmit/tnc.h"
 
 namespace kivo {

@@ -85,7 +85,6 @@ struct Handover {
   std::string senderKey;
   std::string destKey;
   int headerEnd = 0;
-  int parseResult = 0;
   std::string dispositionTag;
 };
 

@@ -164,6 +164,21 @@ std::string StationsGeoJson(const State& st) {
   return out + "]}\n";
 }
 
+namespace {
+
+// Lines read, decoded, and not stored by reason.
+std::string LineCounts(const LoopState& l) {
+  std::string out = "{\"read\":" + std::to_string(l.rxLines) +
+                    ",\"decoded\":" + std::to_string(l.rxDecoded) + ",\"dropped\":{";
+  for (std::size_t i = 0; i < kDropReasonKeys.size(); ++i) {
+    if (i > 0) out += ",";
+    out += "\"" + std::string(kDropReasonKeys[i]) + "\":" + std::to_string(l.drops.counts[i]);
+  }
+  return out + "}}";
+}
+
+}  // namespace
+
 std::string StatusJson(const State& st, const Serial& serial) {
   const Settings& s = st.settings;
   const Tables& t = st.tables;
@@ -184,7 +199,7 @@ std::string StatusJson(const State& st, const Serial& serial) {
          ",\"bulletins\":" + count(t.bulletinCount, kBulletinRows) +
          ",\"messagesIn\":" + count(t.incomingCount, kMessageRows) +
          ",\"messagesOut\":" + count(t.outgoingCount, kMessageRows) +
-         "},\"page\":" + JsonString(st.screen.currentPage) +
+         "},\"lines\":" + LineCounts(st.loop) + ",\"page\":" + JsonString(st.screen.currentPage) +
          ",\"cursor\":{\"lat\":" + Degrees(st.map.cursorLat) +
          ",\"lon\":" + Degrees(-st.map.cursorLon) + "}}\n";
 }

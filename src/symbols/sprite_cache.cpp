@@ -178,7 +178,12 @@ bool Put(gfx::Screen& scr, const SymbolSprite& s, int x, int y) {
       y + s.bottom >= scr.height()) {
     return false;
   }
-  const uint8_t* px = scr.page(scr.activePage());
+  int probeTop = y, probeBottom = y;
+  for (const auto& p : s.probes) {
+    probeTop = std::min(probeTop, y + p.dy);
+    probeBottom = std::max(probeBottom, y + p.dy);
+  }
+  const uint8_t* px = scr.pageRows(scr.activePage(), probeTop, probeBottom);
   for (const auto& p : s.probes) {
     const uint8_t* at = px + size_t(y + p.dy) * gfx::kWidth + size_t(x + p.dx);
     if (std::memchr(at, p.border, size_t(p.len))) return false;

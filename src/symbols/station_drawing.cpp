@@ -1,5 +1,7 @@
 #include "symbols/station_drawing.h"
 
+#include <optional>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -164,6 +166,14 @@ bool StationRowInView(State& st, int row) {
   return Near(st, pl.lat, ViewLon(st, pl.lon));
 }
 
+void ReserveSymbolCells(State& st, int row) {
+  if (!StationRowInView(st, row)) return;
+  const RowPlace& pl = PlaceOf(st, row);
+  if (pl.lat == 0 || pl.lon == 0) return;
+  const float x = Xval(st, ViewLon(st, pl.lon)), y = Yval(st, pl.lat);
+  ReserveSymbol(st.symbols.labels, CellsOfSymbol(st.symbols.labels, x, y));
+}
+
 float StationAgeHours(const State& st, const Platform& p, std::string_view timeText) {
   const Record80 t(timeText);  // state character, then DDHHMMz / HHMMSSh / DDHHMM/
   const std::string date = p.clock.DateText();
@@ -201,7 +211,7 @@ ScreenPoint ProjectPoint(State& st, float bearing, float distance, float lon, fl
 }
 
 void DrawCallLabel(State& st, Platform& p, float x, float y, std::string_view symbol, float age,
-                   char mark, std::string_view label) {
+                   char mark, std::string_view label, std::string_view key) {
   st.error.traceText = "indocalls";
   const float rh = st.screen.rowHeight > 0 ? st.screen.rowHeight : 14;
   if (!(x < 616 && x > 8 && rh < y && y < static_cast<float>(st.screen.textRows - 1) * rh)) return;
@@ -216,7 +226,19 @@ void DrawCallLabel(State& st, Platform& p, float x, float y, std::string_view sy
   while (!text.empty() && text.back() == ' ') text.pop_back();
   const long room = std::lround((616 - x) / 8);
   if (room < static_cast<long>(text.size())) text.resize(static_cast<size_t>(std::max(0L, room)));
-  p.screen.PrintAt(row, col, text, st.settings.foreColour);
+  LabelLayout& layout = st.symbols.labels;
+  if (layout.classic) {
+    p.screen.PrintAt(row, col, text, st.settings.foreColour);
+    if (!text.empty()) NoteStationLabel(layout, key, {row, col, static_cast<int>(text.size())});
+    return;
+  }
+  RemoveStationLabel(layout, p.screen, key);
+  if (text.empty()) return;
+  const std::optional<LabelCells> at = FindLabelPlace(
+      layout, {row, col, static_cast<int>(text.size())}, CellsOfSymbol(layout, x, y));
+  if (!at) return;  // no room at this scale: the symbol alone until the view is closer
+  p.screen.PrintAt(at->row, at->col, text, st.settings.foreColour);
+  NoteStationLabel(layout, key, *at);
 }
 
 UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_view filter,
@@ -234,6 +256,8 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
   if ((r.At(35) == ' ' && range < 8) || (r.At(31) == ' ' && r.At(32) == ' ' && range < 512)) {
     show = false;
   }
+  // The old position of a station that moves: its label goes with it.
+  if (mode == 2 && !ss.labels.classic) RemoveStationLabel(ss.labels, scr, r.Get(1, 9));
   const RowPlace& place = PlaceOf(st, row);
   float lat = place.lat;
   float lon = ViewLon(st, place.lon);
@@ -376,8 +400,10 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
     if (range > 32) labelOn = false;
   }
   if (labelOn && (range < 1024 || symbol == "/0")) {
-    DrawCallLabel(st, p, ss.lastUnitX, ss.lastUnitY, symbol, StationAgeHours(st, p, timeText), mark,
-                  label);
+    if (mode != 2 || ss.labels.classic) {
+      DrawCallLabel(st, p, ss.lastUnitX, ss.lastUnitY, symbol, StationAgeHours(st, p, timeText),
+                    mark, label, r.Get(1, 9));
+    }
   }
 
   if (m.phgPlotMode != 0) {

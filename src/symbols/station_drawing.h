@@ -46,9 +46,12 @@ struct ScreenPoint {
 // The pixel reached from a position going distance nautical miles toward a bearing.
 ScreenPoint ProjectPoint(State& st, float bearing, float distance, float lon, float lat);
 
-// A station's label beside its symbol.
+// Keeps other labels off the place where row's symbol will be drawn.
+void ReserveSymbolCells(State& st, int row);
+// A station's label beside its symbol: where it covers no other text, or
+// (classic labels) always right of it. key is the station's call.
 void DrawCallLabel(State& st, Platform& p, float x, float y, std::string_view symbol, float age,
-                   char mark, std::string_view label);
+                   char mark, std::string_view label, std::string_view key);
 
 // The top-line banner of an active JUST selection.
 void JustBanner(State& st, Platform& p);

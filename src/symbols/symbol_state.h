@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "symbols/label_layout.h"
 #include "symbols/sprite_cache.h"
 
 namespace kivo {
@@ -60,6 +61,8 @@ struct SymbolState {
   std::vector<RowPlace> rowPlaces;
   // The pictures of the symbols drawn so far.
   SpriteCache sprites;
+  // Where labels and place names stand on the map now.
+  LabelLayout labels;
 
   // The symbol page shifts by a pixel at every call.
   int tablePageOffset = 0;

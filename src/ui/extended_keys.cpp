@@ -3,6 +3,7 @@
 #include "decode/outgoing.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
+#include "maps/mouse_steer.h"
 #include "maps/navigation.h"
 #include "net/net_link.h"
 #include "pages/pages.h"
@@ -20,8 +21,8 @@ namespace {
 
 constexpr float kArrowCursorSteps = 5;
 // Ranges the paging keys may reach: far beyond any map, but never 0 or infinite.
-constexpr float kMinRange = 1.0f / 1024;
-constexpr float kMaxRange = 65536;
+constexpr float kMinRange = kMinMapRange;
+constexpr float kMaxRange = kMaxMapRange;
 
 void ToggleTextRows(State& st, Platform& p) {
   ScreenState& sc = st.screen;

@@ -41,6 +41,8 @@ void FindChoice(State& st, Platform& p) {
   }
   switch (result) {
     case 5:
+      // A station found off the view is brought into it at the same range.
+      BringIntoView(st, p);
       GoToStation(st, p);
       break;
     case 6:

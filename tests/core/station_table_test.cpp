@@ -1,10 +1,12 @@
 #include "core/station_table.h"
+#include "core/text_value.h"
 #include "ui/stored_position.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/test_station.h"
 
@@ -60,6 +62,47 @@ TEST(StationTable, The340thStationDropsTheTenOldest) {
     EXPECT_EQ(CallAt(t.state, 329), Key(339) + "   ");
     EXPECT_EQ(tb.wxWatchRow, c.wxAfter);
     EXPECT_EQ(tb.selectedStation, -1);
+  }
+}
+
+// The oldest rows leave a full table by turning its ring of rows: every
+// turn, a kill in the middle and a sort after it leave the rows where a
+// table that moved its rows down would have them.
+TEST(StationTable, AFullTableTurnsOldestFirstWhateverItsSize) {
+  for (const int capacity : {20, 37, 340}) {
+    SCOPED_TRACE(capacity);
+    test::TestStation t;
+    Tables& tb = t.state.tables;
+    tb.SizeStationTable(capacity);
+    std::vector<std::string> model;  // rows 1.. as a shifting table holds them
+    auto add = [&](int n) {
+      AddStation(t.state, t.platform, Key(n));
+      tb.stationDueTime[tb.currentStation] = static_cast<float>(n);
+      if (static_cast<int>(model.size()) + 1 >= capacity) {
+        model.erase(model.begin(), model.begin() + std::min<std::size_t>(10, model.size()));
+      }
+      model.push_back(PadKey(Key(n)));
+    };
+    auto expectModel = [&](const char* when) {
+      SCOPED_TRACE(when);
+      ASSERT_EQ(tb.stationCount, static_cast<int>(model.size()));
+      for (int r = 1; r <= tb.stationCount; ++r) {
+        ASSERT_EQ(CallAt(t.state, r), model[static_cast<std::size_t>(r - 1)]) << "row " << r;
+        EXPECT_EQ(tb.stationDueTime[r], static_cast<float>(std::stoi(model[r - 1].substr(2))));
+      }
+      std::string why;
+      EXPECT_TRUE(StationIndexAgrees(tb, &why)) << why;
+      for (int r = 1; r <= tb.stationCount; ++r) {
+        EXPECT_EQ(FindStationRow(tb, model[static_cast<std::size_t>(r - 1)]), r);
+      }
+    };
+    for (int n = 1; n <= 5 * capacity + 3; ++n) add(n);
+    expectModel("after five turns");
+    DeleteStations(t.state, 4, 2);
+    model.erase(model.begin() + 3, model.begin() + 5);
+    expectModel("after a delete in the middle");
+    for (int n = 10000; n < 10000 + capacity; ++n) add(n);
+    expectModel("after another turn");
   }
 }
 

@@ -25,12 +25,13 @@ class DecodeTest : public ::testing::Test {
   }
 
   State& st() { return station.state; }
+  DecodeResult last;  // of the line Receive took last
   Platform& pf() { return station.platform; }
 
-  // Returns the disposition tag.
+  // Returns the disposition tag; the whole result stays in last.
   std::string Receive(std::string_view line) {
-    DoRcvPkt(st(), pf(), line);
-    if (st().handover.positReady) StorePosition(st(), pf());
+    last = DoRcvPkt(st(), pf(), line);
+    if (last.positReady) StorePosition(st(), pf());
     return st().handover.dispositionTag;
   }
 

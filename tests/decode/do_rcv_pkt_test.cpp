@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "decode_fixture.h"
@@ -195,6 +196,65 @@ TEST_F(DoRcvPktTest, ConnectNoticeIsKeptForTheTerminal) {
   Receive("*** CONNECTED to N0CALL");
   EXPECT_EQ(st().decode.connectNotice, "*** CONNECTED to N0CALL");
   EXPECT_EQ(st().tables.stationCount, 0);
+}
+
+// Line in, value out: what the line was, whether a decoder took it, the
+// keys, the position for the store step and why nothing was stored.
+TEST_F(DoRcvPktTest, ResultSaysWhatTheLineWas) {
+  const struct {
+    const char* line;
+    PacketKind kind;
+    bool decoded;
+    const char* sender;
+    std::optional<DropReason> drop;
+    bool positReady;
+  } kCases[] = {
+      {"N0CALL>APRS,WIDE2-1:!4903.50N/07201.75W-Test", PacketKind::kPosition, true, "N0CALL   ",
+       std::nullopt, true},
+      {"N0CALL>APRS:>just a status", PacketKind::kPosition, true, "N0CALL   ", std::nullopt, false},
+      {"SRC>T2SP0W,WIDE:`c51l!Uv/]\"4-}", PacketKind::kMicE, true, "SRC      ", std::nullopt, true},
+      {"SRC>APRS::N0OWN    :hello{1", PacketKind::kMessage, true, "SRC      ", std::nullopt, false},
+      {"SRC>APRS:;OBJ      *241200z4903.50N/07201.75W-obj", PacketKind::kObject, true, "SRC      ",
+       std::nullopt, true},
+      {"SRC>APRS:)AID#2!4903.50N/07201.75WA", PacketKind::kObject, true, "SRC      ", std::nullopt,
+       true},
+      {"SRC>APRS:$GPRMC,120000,A,4903.50,N,07201.75,W,0,0,240126,,*00", PacketKind::kNmea, true,
+       "SRC      ", std::nullopt, true},
+      {"WXSTN>APRS:#411900000000A", PacketKind::kWeather, false, "WXSTN    ", std::nullopt, true},
+      {"SRC>APRS:?WX?", PacketKind::kPosition, true, "SRC      ", std::nullopt, false},
+      {"SRC>XYZZY:>no APRS destination", PacketKind::kNone, false, "SRC      ",
+       DropReason::kNotAprs, false},
+      {"N0CALL>APRS !4903.50N/07201.75W-", PacketKind::kNone, false, "", DropReason::kBadHeader,
+       false},
+      {"N0OWN>APRS:!4903.50N/07201.75W-", PacketKind::kNone, false, "N0OWN    ",
+       DropReason::kOwnEcho, false},
+      {"*** CONNECTED to N0CALL", PacketKind::kNotice, true, "", std::nullopt, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    Receive(c.line);
+    EXPECT_EQ(last.kind, c.kind);
+    EXPECT_EQ(last.decoded, c.decoded);
+    EXPECT_EQ(last.senderKey, c.sender);
+    EXPECT_EQ(last.drop, c.drop);
+    EXPECT_EQ(last.positReady, c.positReady);
+    EXPECT_EQ(last.dispositionTag, st().handover.dispositionTag);
+    if (c.positReady) {
+      EXPECT_EQ(last.row, st().tables.currentStation);
+    }
+  }
+  // The result keeps the line as heard (the relayed header unwrapped), not
+  // the record a decoder made of it.
+  Receive("SRC>APRS:}SRC2>APRS,WIDE:;OBJ      *241200z4903.50N/07201.75W-obj");
+  EXPECT_EQ(last.line, "SRC2>APRS,WIDE,SRC*:;OBJ      *241200z4903.50N/07201.75W-obj");
+  EXPECT_EQ(last.Payload(), ";OBJ      *241200z4903.50N/07201.75W-obj");
+  EXPECT_TRUE(last.relayed);
+  EXPECT_EQ(last.senderKey, "SRC2     ");
+  EXPECT_EQ(last.stationKey, "OBJ      ");
+  // A long line is tagged and counted, not decoded.
+  Receive("N0CALL>APRS:>" + std::string(600, 'x'));
+  EXPECT_EQ(last.drop, DropReason::kTooLong);
+  EXPECT_FALSE(last.decoded);
 }
 
 }  // namespace

@@ -94,7 +94,9 @@ TEST_F(WeatherTest, RawStationPacketsMakeWeatherRecords) {
     EXPECT_EQ(row->At(11), '@');
     EXPECT_EQ(row->Get(12, 7), "241200z");
     EXPECT_EQ(text::TrimRight(row->From(37)), c.fromColumn37);
-    EXPECT_EQ(st().handover.parseResult, 0);
+    // Raw station data need no other decoder.
+    EXPECT_EQ(last.kind, PacketKind::kWeather);
+    EXPECT_FALSE(last.decoded);
   }
   // A known station keeps its position; the new weather replaces the old.
   Receive("K1WX>APRS:!4903.50N/07201.75W_");

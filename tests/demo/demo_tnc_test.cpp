@@ -3,6 +3,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/tables.h"
 #include "gfx/png.h"
@@ -216,6 +218,62 @@ TEST(DemoFirstRun, PicturesOfTheMapThePositionsAndTheMessages) {
     std::string why;
     ASSERT_TRUE(gfx::ReadPng(dir.path() + "/" + name + ".png", &image, &why)) << why;
     EXPECT_TRUE(test::MatchesGolden(image, std::string("demo/first-run-") + name));
+  }
+}
+
+struct TextBox {
+  int row = 0, col = 0, len = 0;
+  std::string what;
+  bool Covers(const TextBox& o) const {
+    return row == o.row && col < o.col + o.len && o.col < col + len;
+  }
+};
+
+// The dump's rows of a table of "ROW COL LEN [NAME]" boxes.
+std::vector<TextBox> Boxes(const std::string& dump, const std::string& table) {
+  std::vector<TextBox> out;
+  std::istringstream in(dump);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind(table + "\t", 0) != 0) continue;
+    std::istringstream fields(l.substr(l.find('\t', table.size() + 1) + 1));
+    TextBox b;
+    fields >> b.row >> b.col >> b.len;
+    std::getline(fields, b.what);
+    b.what = table + b.what;
+    out.push_back(b);
+  }
+  return out;
+}
+
+// Ten minutes into the demo, redrawn at 16 and at 128 miles: no station
+// label covers another or a place name, and the pictures read cleanly.
+TEST(DemoLabels, NoLabelCoversAnotherOrAPlaceName) {
+  if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
+  const struct {
+    const char* zoom;
+    const char* golden;
+  } kViews[] = {{"", "demo/labels-16"}, {"{PgUp}{Wait 2}{PgUp}{Wait 2}{PgUp}", "demo/labels-128"}};
+  for (const auto& v : kViews) {
+    SCOPED_TRACE(v.golden);
+    test::TempDir dir;
+    Options o = FirstRun(dir.path(), 620, std::string("{Wait 350}{Home}{Wait 5}") + v.zoom);
+    ASSERT_EQ(RunHeadless(o), 0);
+    const std::string dump = ReadFile(o.dumpState);
+    const std::vector<TextBox> labels = Boxes(dump, "MapLabels");
+    std::vector<TextBox> texts = Boxes(dump, "MapPlaceNames");
+    EXPECT_GE(labels.size(), 5u);
+    EXPECT_GE(texts.size(), 5u);
+    texts.insert(texts.end(), labels.begin(), labels.end());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      for (const TextBox& other : texts) {
+        if (&other == &texts[texts.size() - labels.size() + i]) continue;
+        EXPECT_FALSE(labels[i].Covers(other)) << labels[i].what << " over " << other.what;
+      }
+    }
+    gfx::IndexedImage image;
+    std::string why;
+    ASSERT_TRUE(gfx::ReadPng(o.screenshot, &image, &why)) << why;
+    EXPECT_TRUE(test::MatchesGolden(image, v.golden));
   }
 }
 

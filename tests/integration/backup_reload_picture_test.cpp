@@ -47,6 +47,7 @@ gfx::IndexedImage Picture(const test::HeadlessHome& home, const std::string& nam
 // status lines, and Space draws the map the load emptied.
 TEST(BackupReloadPicture, StatusPageThenTheMapAtSpace) {
   test::HeadlessHome home;
+  home.UseClassicLabels();
   HearCapture(home);
   home.WriteConfig(StationConfig(true));
   ASSERT_EQ(home.Run({"--run-seconds", "120", "--keys", "{Wait 1}{Wait 70}QX"}), 0);
@@ -111,6 +112,7 @@ std::vector<std::string> BackupRows(const std::string& text, char key) {
 // and shows its map at once, before the loop has run.
 TEST(SharedBackup, SlaveStartsOnTheMastersMap) {
   test::HeadlessHome home;
+  home.UseClassicLabels();
   HearCapture(home);
   std::filesystem::create_directories(home.File("SHARED"));
   WriteNetworkConfig(home, "MST", 1, true);

@@ -44,6 +44,12 @@ class HeadlessHome {
     for (const std::string& l : lines) text += l + "\r\n";
     Write(relative, text);
   }
+  // Labels placed as of old (right of the symbol, over anything): the look
+  // the pictures of the map's other features were taken with.
+  void UseClassicLabels() const {
+    std::ofstream out(File("SYSTEM/KIVO.INI"), std::ios::binary | std::ios::app);
+    out << "ClassicLabels=on\r\n";
+  }
   // The configuration the station reads at start-up instead of asking.
   void WriteConfig(const ConfigImage& image) const {
     PosixFiles files(dir_.path());

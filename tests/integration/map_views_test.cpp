@@ -123,6 +123,7 @@ TEST(MapViews, WeatherLabelModes) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.key);
     test::HeadlessHome home;
+    home.UseClassicLabels();
     home.Write("SYSTEM/KIVOKEPS.ORB", "");
     home.WriteLines("LOGS/CAPTURE.TXT",
                     {"KB1WX>APRS:@010000z4230.00N/07120.00W_090/005g010t045r001p002b10150"});

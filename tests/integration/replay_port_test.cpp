@@ -109,6 +109,38 @@ TEST(ReplayPort, DumpCountsLinesReadAndDecoded) {
   EXPECT_EQ(dump.values.at("RxDecoded"), "4");
 }
 
+// Every line read and not stored is counted under its reason.
+TEST(ReplayPort, DumpNamesWhyLinesWereNotStored) {
+  test::HeadlessHome home;
+  std::vector<std::string> lines = kRadio;
+  lines.insert(lines.begin() + 1, "line noise without any header");
+  lines.push_back("N1ABC>XYZZY:>a destination no APRS station uses");
+  lines.push_back("N1ABC>APRS:>" + std::string(600, 'x'));
+  lines.push_back("N1ABC:no arrow in this header");
+  home.WriteLines("LOGS/CAPTURE.TXT", lines);
+  home.Write("SYSTEM/PORTS.SYS",
+             std::string("COM1: REPLAY LOGS\\CAPTURE.TXT ") + kPace + "\nCOM2: NET\n");
+  home.WriteConfig(StationConfig(false));
+  ASSERT_EQ(home.Run({"--run-seconds", "100", "--keys", "{Wait 1}", "--dump-state",
+                      home.File("dump.txt")}),
+            0);
+  const test::StateDump dump(home.Read("dump.txt"));
+  EXPECT_EQ(dump.values.at("RxLines"), "8");
+  EXPECT_EQ(dump.values.at("RxDecoded"), "4");
+  const struct {
+    const char* key;
+    const char* count;
+  } kCases[] = {
+      {"RxDropped.badHeader", "2"}, {"RxDropped.notAprs", "1"}, {"RxDropped.tooLong", "1"},
+      {"RxDropped.filtered", "0"},  {"RxDropped.catchUp", "0"}, {"RxDropped.ownEcho", "0"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(dump.values.count(c.key));
+    EXPECT_EQ(dump.values.at(c.key), c.count);
+  }
+}
+
 // With a TNC and an internet link both replaying, the loop polls them in
 // turn: lines that arrive at the same moment are taken one from each.
 TEST(ReplayPort, BothChannelsAreHeardInTurn) {

@@ -47,6 +47,7 @@ std::string SatelliteRow(const test::StateDump& dump) {
 // replaces dark blue; pictured after three and a half and after seven minutes.
 TEST(SatellitePass, SatelliteCrossesTheMap) {
   test::HeadlessHome home;
+  home.UseClassicLabels();
   home.WriteConfig(UsaConfig());
   ASSERT_EQ(
       home.Run({"--clock", "2017-04-28T08:22:00", "--run-seconds", "900", "--keys", "{Wait 1}",

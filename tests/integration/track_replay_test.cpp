@@ -50,6 +50,7 @@ gfx::IndexedImage Picture(const test::HeadlessHome& home, int seconds) {
 // 0.4 s. The first picture is taken three lines in, the second at the last.
 TEST(TrackReplay, StationMovesAcrossTheMap) {
   test::HeadlessHome home;
+  home.UseClassicLabels();
   home.WriteConfig(MapConfig());
   home.WriteLines("HSTS/VOYAGE.HST", Voyage());
   ASSERT_EQ(home.Run({"--run-seconds", "7", "--keys", "{Wait 1}FRVOYAGE{Enter}{Enter}",

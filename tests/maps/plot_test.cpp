@@ -13,6 +13,7 @@ namespace {
 class MapPlot : public ::testing::Test {
  protected:
   void SetUp() override {
+    t.state.symbols.labels.classic = true;
     Settings& s = t.state.settings;
     s.centerLat = 40;
     s.centerLon = 90;

@@ -15,6 +15,7 @@ class MapRender : public ::testing::Test {
   void SetUp() override {
     if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
     t.state.map.useListCenter = true;
+    t.state.symbols.labels.classic = true;  // today's look, kept by the classic setting
     ReadMapIndex(t.state, t.platform);
     t.state.map.borderRange = t.state.settings.mapRange;  // as the start-up does
     ASSERT_GT(t.state.map.mapIndexCount, 50);

@@ -147,6 +147,7 @@ TEST(CommandKeys, NShowsTheWeatherWatchOfTheNextWeatherStation) {
 TEST(CommandKeys, FindAGridSquareMarksItOnTheMap) {
   if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "console fonts missing";
   StationRun r;
+  r.home.UseClassicLabels();
   r.Go("OF[FN31{Enter}{Wait 20}", kHeardBySec + 22, {"--screenshot", r.home.File("grid.png")});
   // Inside FN31 (41 to 42 N, 72 to 74 W).
   EXPECT_NEAR(std::stod(r.Value("CenterLat")), 41.5, 0.5);

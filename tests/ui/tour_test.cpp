@@ -128,6 +128,7 @@ void WriteHome(test::TestStation& t) {
 
 TEST(Tour, EveryPageAndMenuAfterAReplayedCapture) {
   test::TestStation t;
+  t.state.symbols.labels.classic = true;  // the pictures keep the classic labels
   WriteHome(t);
   if (HasFatalFailure()) return;
   // The test station's devices, with the serial ports the port map names.

@@ -39,12 +39,26 @@ class HeadlessDisplay : public Display {
 class HeadlessMouse : public Mouse {
  public:
   bool Reset() override { return present_; }
-  MouseState Read() override { return state_; }
+  MouseState Read() override {
+    const MouseState m = state_;
+    state_.wheel = 0;
+    return m;
+  }
   void SetPosition(int x, int y) override {
     state_.x = x;
     state_.y = y;
   }
-  void Set(int x, int y, int buttons) { state_ = MouseState{x, y, buttons}; }
+  void Set(int x, int y, int buttons) {
+    state_.x = x;
+    state_.y = y;
+    state_.buttons = buttons;
+  }
+  // The pointer to x, y and the wheel turned by notches (away from the operator positive).
+  void Turn(int x, int y, int notches) {
+    state_.x = x;
+    state_.y = y;
+    state_.wheel += notches;
+  }
   void SetPresent(bool present) { present_ = present; }
 
  private:

@@ -8,7 +8,11 @@ std::optional<Key> ScriptedKeyboard::Poll() {
   while (!steps_.empty() && (steps_.front().waitSec > 0 || steps_.front().isMouse)) {
     if (steps_.front().isMouse) {
       const MouseState m = steps_.front().mouse;
-      if (mouse_) mouse_->Set(m.x, m.y, m.buttons);
+      if (mouse_ && m.wheel != 0) {
+        mouse_->Turn(m.x, m.y, m.wheel);
+      } else if (mouse_) {
+        mouse_->Set(m.x, m.y, m.buttons);
+      }
       steps_.pop_front();
       continue;
     }

@@ -13,7 +13,7 @@ namespace kivo {
 
 // Keys typed by a script, one per read; {Wait N} holds the next key until N
 // seconds of the clock have passed; {Mouse X Y B} moves the scripted mouse
-// when the script reaches it.
+// and {Wheel X Y N} turns its wheel there when the script reaches it.
 class ScriptedKeyboard : public Keyboard {
  public:
   explicit ScriptedKeyboard(const Clock& clock, HeadlessMouse* mouse = nullptr)

@@ -25,15 +25,33 @@
 namespace kivo {
 
 inline constexpr int kAspectHeight = 480;  // the 640-wide page is shown 4:3
+inline constexpr int kMaxScale = 8;
 
-// Where the 4:3 picture lies in an output of w x h pixels: as large as fits, centred.
+// The largest whole multiple of the 4:3 picture (640 x 480) that fits w x h; 0 when none does.
+inline int WholeScale(int w, int h) {
+  if (w < gfx::kWidth || h < kAspectHeight) return 0;
+  return std::min(w / gfx::kWidth, h / kAspectHeight);
+}
+
+// The window's first size on a screen whose usable area is w x h: the
+// largest whole scale that fits, 1 on a screen too small even for that.
+inline int OpeningScale(int w, int h) {
+  return std::clamp(WholeScale(w, h), 1, kMaxScale);
+}
+
+// Where the 4:3 picture lies in an output of w x h pixels, centred: a whole
+// multiple of 640 x 480 so every page column is the same width on the glass,
+// or, in an output too small for that, as large as fits.
 struct PictureArea {
   int x = 0, y = 0, w = 0, h = 0;
 };
 inline PictureArea FitPicture(int w, int h) {
   PictureArea a;
   if (w <= 0 || h <= 0) return a;
-  if (int64_t(w) * kAspectHeight > int64_t(h) * gfx::kWidth) {
+  if (const int scale = WholeScale(w, h); scale > 0) {
+    a.w = gfx::kWidth * scale;
+    a.h = kAspectHeight * scale;
+  } else if (int64_t(w) * kAspectHeight > int64_t(h) * gfx::kWidth) {
     a.h = h;
     a.w = std::max(1, int(int64_t(h) * gfx::kWidth / kAspectHeight));
   } else {
@@ -58,13 +76,13 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
     if (window_) SDL_DestroyWindow(window_);
   }
 
-  bool Open(int scale, std::string& whyNot) {
+  // Opens the window at scale times 640 x 480, or (scale 0) at the largest
+  // whole scale that fits the screen; full screen when asked.
+  bool Open(int scale, std::string& whyNot, bool fullScreen = false) {
     if (scale <= 0) {
-      scale = 2;
+      scale = 1;
       SDL_Rect usable{};
-      if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        while (scale > 1 && (640 * scale > usable.w || kAspectHeight * scale > usable.h)) --scale;
-      }
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = OpeningScale(usable.w, usable.h);
     }
     // The picture is scaled by a lookup straight into the window's own
     // pixels, and only the rows that changed are sent: no graphics card, no
@@ -72,8 +90,9 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
     // without a card). A renderer named in SDL_RENDER_DRIVER is used instead,
     // as is the first SDL finds where the window system gives no pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow("KIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                               kAspectHeight * scale, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(
+        "KIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, kAspectHeight * scale,
+        SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
       whyNot = std::string("cannot open a window: ") + SDL_GetError();
       return false;
@@ -190,7 +209,9 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
   bool Reset() override { return true; }
   MouseState Read() override {
     PumpEvents();
-    return mouse_;
+    const MouseState m = mouse_;
+    mouse_.wheel = 0;
+    return m;
   }
   void SetPosition(int x, int y) override {
     // The middle of the pixel, which the pointer's mapping takes back to it.
@@ -239,6 +260,9 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
   // The operator closed the window three times and the station did not ask:
   // let it go anyway rather than trap the operator.
   bool closedForGood() const { return closeRequests_ >= 3; }
+  bool fullScreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
   // The renderer drawing the window; none when the picture goes straight into the window's pixels.
   SDL_Renderer* renderer() { return renderer_; }
   SDL_Window* sdlWindow() { return window_; }
@@ -338,6 +362,13 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
         break;
       case SDL_KEYDOWN: {
         suppressText_ = false;
+        // F11 belongs to the window, as in every program: the station has no use for it.
+        if (e.key.keysym.sym == SDLK_F11 &&
+            (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT)) == 0) {
+          SDL_SetWindowFullscreen(window_, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          stale_ = true;
+          break;
+        }
         const KeyMods mods = KeyModsFromSdl(e.key.keysym.mod);
         if (auto k = TranslateKey(KeyIdFromSdl(e.key.keysym.sym), mods)) {
           keys_.push_back(*k);
@@ -359,6 +390,11 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
         mouse_.x = std::clamp(int(int64_t(e.motion.x - a.x) * gfx::kWidth / a.w), 0, 639);
         mouse_.y =
             std::clamp(int(int64_t(e.motion.y - a.y) * screenHeight_ / a.h), 0, screenHeight_ - 1);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        mouse_.wheel += notches;
         break;
       }
       case SDL_MOUSEBUTTONDOWN:

@@ -98,6 +98,52 @@ TEST_F(SdlWindowTest, MouseIsInScreenCoordinatesAndCloseAsksOnce) {
   EXPECT_FALSE(window_->closedForGood());
 }
 
+TEST_F(SdlWindowTest, TheWheelCountsNotchesUntilRead) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = 1;
+  SDL_PushEvent(&e);
+  SDL_PushEvent(&e);
+  e.wheel.y = 1;
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling turns the other way
+  SDL_PushEvent(&e);
+  EXPECT_EQ(window_->Read().wheel, 1);
+  EXPECT_EQ(window_->Read().wheel, 0);
+}
+
+TEST_F(SdlWindowTest, F11IsTheWindowsOwnKey) {
+  Press(SDLK_F11);
+  Press(SDLK_F10);
+  EXPECT_EQ(window_->Poll(), (Key{0, 68}));
+  EXPECT_FALSE(window_->Poll().has_value());
+}
+
+// The window opens at the largest whole multiple of 640 x 480 the screen's
+// usable area holds, and a resized or full-screen window shows the picture
+// at a whole scale, letterboxed; below 640 x 480 it shrinks to fit.
+TEST(WindowSize, WholeScalesFitTheScreen) {
+  const struct {
+    int w, h;
+    int opening;
+    PictureArea area;
+  } kCases[] = {
+      {1366, 728, 1, {363, 124, 640, 480}},     // a laptop, less its panel
+      {1920, 1040, 2, {320, 40, 1280, 960}},    // a full-HD screen
+      {3840, 2120, 4, {640, 100, 2560, 1920}},  // 4K
+      {800, 600, 1, {80, 60, 640, 480}},
+      {600, 400, 1, {33, 0, 533, 400}},  // too small for 1x: as large as fits
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    EXPECT_EQ(OpeningScale(c.w, c.h), c.opening);
+    const PictureArea a = FitPicture(c.w, c.h);
+    EXPECT_EQ(a.x, c.area.x);
+    EXPECT_EQ(a.y, c.area.y);
+    EXPECT_EQ(a.w, c.area.w);
+    EXPECT_EQ(a.h, c.area.h);
+  }
+}
+
 // What the window shows, as 0xRRGGBB, row by row.
 struct WindowPicture {
   int w = 0, h = 0;
