@@ -501,3 +501,35 @@ TEST(MainLoop, AnIdleMinuteCostsLittleCpu) {
 
 }  // namespace
 }  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// Lines skipped to catch up are counted, and the log says so once for the
+// burst, with the port's name, when the port has caught up.
+TEST(MainLoop, ACatchUpBurstIsLoggedOnceWithThePortsName) {
+  test::TestStation t;
+  std::vector<std::string> notices;
+  t.serial.SetNotice([&](const std::string& text) { notices.push_back(text); });
+  t.state.settings.tncPresent = -1;
+  t.state.settings.tncPortName = "COM1:";
+  OpenChannels(t.state, t.platform);
+  LineHandlingOnly(t);
+  std::string burst;
+  for (int i = 0; i < 600; ++i) {
+    std::string l = "FILL" + std::to_string(i % 100) + ">APRS:>busy ";
+    l.resize(99, 'x');
+    burst += l + "\r";
+  }
+  t.serial.Feed(1, burst);
+  for (int i = 0; i < 5; ++i) MainLoopPass(t.state, t.platform);
+  const std::int64_t skipped = t.state.loop.drops.Of(DropReason::kCatchUp);
+  EXPECT_GT(skipped, 0);
+  EXPECT_EQ(t.state.loop.rxLines + skipped, 600);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "COM1: " + std::to_string(skipped) +
+                            " lines skipped undecoded to catch up with the input");
+}
+
+}  // namespace
+}  // namespace kivo
