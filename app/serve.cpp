@@ -1,6 +1,8 @@
 #include "serve.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/home.h"
@@ -12,6 +14,19 @@
 namespace kivo {
 
 extern const char* const kConsolePage;
+extern const char* const kMapPage;
+
+namespace {
+
+// An installed file read whole, or empty.
+std::string ReadInstalled(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return in ? text.str() : std::string();
+}
+
+}  // namespace
 
 int RunServed(Options o) {
   // A browser watches in real time; a simulated clock would race past it.
@@ -21,6 +36,12 @@ int RunServed(Options o) {
   config.host = o.serveHost;
   config.port = o.servePort;
   config.page = kConsolePage;
+  config.mapPage = kMapPage;
+  config.leafletJs = ReadInstalled(KIVO_LEAFLET_DIR "/leaflet.js");
+  config.leafletCss = ReadInstalled(KIVO_LEAFLET_DIR "/leaflet.css");
+  if (config.leafletJs.empty())
+    std::fprintf(stderr, "kivo: no Leaflet in %s: the live map page cannot draw\n",
+                 KIVO_LEAFLET_DIR);
   std::string why;
   if (!IsLoopbackHost(o.serveHost)) {
     const std::string home = ChooseHome(o.home);

@@ -111,6 +111,7 @@ struct Tables {
   std::array<std::string, kMessageRows> outgoingMessages{};
   std::array<float, kMessageRows> outgoingDueTime{};
   std::array<float, kMessageRows> outgoingInterval{};
+  std::array<int, kMessageRows> outgoingSends{};  // times each line went out on its schedule
   int outgoingCount = 0;
   std::array<std::string, kMessageRows> incomingMessages{};
   int incomingCount = 0;

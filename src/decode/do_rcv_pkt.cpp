@@ -71,20 +71,6 @@ void CleanLine(std::string& line) {
   line.erase(0, static_cast<std::size_t>(drop));
 }
 
-// The payload raw weather-station data arrive in, by their length.
-int RawWeatherSkip(const RcvPacket& pkt) {
-  const std::string_view payload = pkt.Payload();
-  int length = Len(payload);
-  char first = At(payload, 1);
-  if (first == '*') first = '#';
-  if (length == 46 || length == 50) length = 42;
-  if (length == 53 || length == 57) length = 49;
-  if (first == '#' && length == 14) return 0;
-  if (Left(payload, 4) == "$ULT" && length == 49) return 3;
-  if (Left(payload, 2) == "!!" && length == 42) return 0;
-  return -1;
-}
-
 bool IsMessage(const RcvPacket& pkt) {
   const std::string_view payload = pkt.Payload();
   if (Mid(payload, 7, 3) == "   ") return true;
@@ -167,7 +153,8 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   }
 
   const bool answered = SpecialPayloads(st, p, pkt);
-  const int rawSkip = RawWeatherSkip(pkt);
+  int rawLength = 0;
+  const int rawSkip = RawWeatherForm(pkt.Payload(), rawLength);
   if (rawSkip >= 0) DecodeRawWeather(st, p, pkt, rawSkip);
   if (answered || rawSkip >= 0) {
     Kind(r, rawSkip >= 0 ? PacketKind::kWeather : PacketKind::kQuery);

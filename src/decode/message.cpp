@@ -7,8 +7,10 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/bulletin.h"
+#include "decode/message_number.h"
 #include "decode/message_pages.h"
 #include "decode/outgoing.h"
+#include "decode/outgoing_line.h"
 #include "gfx/screen.h"
 #include "text/text.h"
 #include "transmit/periodic.h"
@@ -40,33 +42,47 @@ std::string Addressee(std::string_view payload) {
   return text::UpperText(Left(payload, 9));
 }
 
-// The message number: the text after a "{" among the last 5 characters.
-std::string MessageNumber(std::string_view text) {
-  const int from = std::max(1, Len(text) - 4);
-  const int brace = InStr(from, text, "{");
-  return brace > 0 ? std::string(From(text, brace + 1)) : std::string();
+// The stored line keeps the number whole: a long text gives way to it.
+std::string IncomingLine(std::string_view sender, std::string_view payload,
+                         const MessageNumber& n) {
+  if (n.number.empty()) return PadTo(sender, 9) + std::string(Left(From(payload, 10), 67));
+  const std::string_view suffix = TrimRight(From(payload, 11)).substr(n.text.size());
+  return PadTo(sender, 9) + ":" + std::string(Left(n.text, 66 - Len(suffix))) + std::string(suffix);
 }
 
-// Stores a message to us (or finds it again) and gives the answer text.
-std::string StoreIncoming(State& st, Platform& p, std::string_view sender,
-                          std::string_view payload) {
-  Tables& t = st.tables;
-  const std::string line = PadTo(sender, 9) + std::string(Left(From(payload, 10), 67));
+// The earlier copy of a line: a reply-ack number alone tells it (a retry may
+// carry another free ack); an old-form line must be the same throughout.
+int DuplicateRow(const Tables& t, std::string_view line, const MessageNumber& n) {
   const int count = std::clamp(t.incomingCount, 0, kMessageRows - 1);
   int dupe = 0;
   for (int r = 1; r <= count; ++r) {
-    if (t.incomingMessages[static_cast<std::size_t>(r)] == line) dupe = r;
+    const std::string& row = t.incomingMessages[static_cast<std::size_t>(r)];
+    if (n.replyAck) {
+      const MessageNumber seen = ParseMessageNumber(From(row, 11));
+      if (Left(row, 9) == Left(line, 9) && seen.replyAck && seen.number == n.number) dupe = r;
+    } else if (row == line) {
+      dupe = r;
+    }
   }
-  // The number is read from the whole payload: a long line would lose it to the cut.
-  const std::string number = MessageNumber(TrimRight(From(payload, 10)));
-  std::string answer = ":ack" + number;
+  return dupe;
+}
+
+// Stores a message to us (or finds it again) and gives the answer text.
+// A line without a number gets no answer (an empty text).
+std::string StoreIncoming(State& st, Platform& p, std::string_view sender, std::string_view payload,
+                          const MessageNumber& n) {
+  Tables& t = st.tables;
+  const std::string line = IncomingLine(sender, payload, n);
+  const int dupe = DuplicateRow(t, line, n);
+  const bool numbered = !n.number.empty();
+  std::string answer = numbered ? ":" + AnswerText(n) : std::string();
 
   if (dupe > 0) {
     float& copies = t.incomingDupCount[static_cast<std::size_t>(dupe)];
     copies += 1;
     st.handover.dispositionTag =
         "DUPE[" + std::to_string(static_cast<int>(copies)) + "] " + std::string(Left(line, 70));
-    QueueOneShot(st, ":" + PadTo(sender, 9) + answer);
+    if (numbered) QueueOneShot(st, ":" + PadTo(sender, 9) + answer);
     // The fourth copy means our acknowledgements are not getting through.
     if (copies >= 3) {
       ShowPromptLine(st, p,
@@ -77,24 +93,33 @@ std::string StoreIncoming(State& st, Platform& p, std::string_view sender,
     }
   } else if (t.incomingCount + 1 > kMessageLimit - t.outgoingCount ||
              t.incomingCount + 1 >= kMessageRows) {
-    answer = ":rej" + number;
-    st.transmit.oneShotPacket = ":" + PadTo(sender, 9) + answer;
+    if (numbered) answer = ":" + AnswerText(n, "rej");
+    if (numbered) st.transmit.oneShotPacket = ":" + PadTo(sender, 9) + answer;
   } else {
-    st.transmit.oneShotPacket = ":" + PadTo(sender, 9) + answer;
+    if (numbered) st.transmit.oneShotPacket = ":" + PadTo(sender, 9) + answer;
     t.incomingCount = std::max(t.incomingCount, 0) + 1;
     t.incomingMessages[static_cast<std::size_t>(t.incomingCount)] = line;
     t.incomingDupCount[static_cast<std::size_t>(t.incomingCount)] = 0;
     if (!st.screen.textScreen) ShowReadPage(st, p);
-    // The log keeps the text without its message number, whatever the
-    // number's length (and all of a text that has none).
-    std::string_view text = From(line, 10);
-    const int brace = InStr(std::max(1, Len(text) - 5), text, "{");
-    if (brace > 0) text = Left(text, brace - 1);
-    AddTraffic(st, p, PadTo(sender, 9) + " " + t.localStampSp + std::string(text));
+    // The log keeps the whole text without its message number.
+    const std::string_view text = numbered ? n.text : TrimRight(From(payload, 11));
+    AddTraffic(st, p, PadTo(sender, 9) + " " + t.localStampSp + ":" + std::string(text));
     AnnounceNewestTraffic(st, p);
   }
   MessageMorse(st, p, "K");
   return answer;
+}
+
+// Our answer at once, in the form the message came in; a REPLY line follows it.
+void Answer(State& st, Platform& p, bool colonForm, const std::string& sender,
+            const std::string& answer) {
+  std::string packet = (colonForm ? ":" : "") + sender + answer;
+  SendPkt(st, p, 1, packet);
+  const std::string& first = st.tables.outgoingMessages[1];
+  if (st.tables.outgoingCount >= 1 && Mid(first, 4, 5) == "REPLY") {
+    std::string reply = (colonForm ? ":" : "") + sender + ":" + std::string(From(first, 14));
+    SendPkt(st, p, 1, reply);
+  }
 }
 
 void ToOwnCall(State& st, Platform& p, RcvPacket& pkt) {
@@ -103,7 +128,7 @@ void ToOwnCall(State& st, Platform& p, RcvPacket& pkt) {
   const std::string kind = text::UpperText(Mid(payload, 11, 3));
   if (kind == "?AP") return;
   if (kind == "ACK") {
-    MatchAck(st, p, sender, TrimRight(From(payload, 14)), "ACK");
+    MatchAck(st, p, sender, AckedNumber(From(payload, 14)));
     return;
   }
   if (kind == "REJ") {
@@ -112,15 +137,12 @@ void ToOwnCall(State& st, Platform& p, RcvPacket& pkt) {
   }
   // The header colon stands right before the payload's own colon in the newer form.
   const bool colonForm = text::At(pkt.line, pkt.headerEnd - 1) == ':';
-  const std::string answer = StoreIncoming(st, p, sender, payload);
-  if (st.settings.stationMode == -1 || answer.back() == ':') return;
-  std::string packet = (colonForm ? ":" : "") + sender + answer;
-  SendPkt(st, p, 1, packet);
-  const std::string& first = st.tables.outgoingMessages[1];
-  if (st.tables.outgoingCount >= 1 && Mid(first, 4, 5) == "REPLY") {
-    std::string reply = (colonForm ? ":" : "") + sender + ":" + std::string(From(first, 14));
-    SendPkt(st, p, 1, reply);
-  }
+  const MessageNumber n = ParseMessageNumber(From(payload, 11));
+  if (n.replyAck) st.messages.replyAckPeers.Heard(sender, n.number);
+  const std::string answer = StoreIncoming(st, p, sender, payload, n);
+  if (st.settings.stationMode != -1 && !answer.empty()) Answer(st, p, colonForm, sender, answer);
+  // A free ack counts as the acknowledgement it stands for, after our answer.
+  if (!n.freeAck.empty()) MatchAck(st, p, sender, n.freeAck);
 }
 
 }  // namespace
@@ -148,17 +170,16 @@ void DecodeMessage(State& st, Platform& p, RcvPacket& pkt) {
   ToOwnCall(st, p, pkt);
 }
 
-void MatchAck(State& st, Platform& p, std::string_view sender, std::string_view number,
-              std::string_view word) {
+void MatchAck(State& st, Platform& p, std::string_view sender, std::string_view number) {
   Tables& t = st.tables;
   const std::string key = PadTo(sender, 9);
   const int count = std::clamp(t.outgoingCount, 0, kMessageRows - 1);
   for (int i = 1; i <= count; ++i) {
     std::string& line = t.outgoingMessages[static_cast<std::size_t>(i)];
-    if (Mid(line, 4, 9) != key || Mid(line, 13, 6) == "*ACK* ") continue;
-    if (!number.empty() && !line.ends_with(number)) continue;
-    if (Len(line) < 18) line = PadTo(line, 18);
-    line.replace(12, 6, PadTo("*" + std::string(Left(word, 3)) + "* ", 6));
+    if (Mid(line, 4, 9) != key || OutgoingState(line) != LineState::kWaiting) continue;
+    if (!number.empty() && OutgoingNumber(line) != number) continue;
+    MarkOutgoing(line, LineState::kAcked);
+    AddTraffic(st, p, ">" + key + t.localStamp + "*ACK*:" + std::string(OutgoingText(line)));
     if ((st.screen.currentPage == "READ" || st.screen.screenMode == 2) && !st.screen.textScreen) {
       ShowReadPage(st, p);
     }

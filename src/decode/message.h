@@ -14,11 +14,10 @@ namespace kivo {
 // stations' traffic go to their lists.
 void DecodeMessage(State& st, Platform& p, RcvPacket& pkt);
 
-// Marks the first open outgoing line to sender (9 characters) that ends in
-// number (any line for an empty number) with "*" + word + "* "; the next
-// line to the same station then goes out at once. One line per call.
-void MatchAck(State& st, Platform& p, std::string_view sender, std::string_view number,
-              std::string_view word = "ACK");
+// Marks the first open outgoing line to sender (9 characters) whose number
+// is number (any line for an empty number) as acknowledged and logs it; the
+// next line to the same station then goes out at once. One line per call.
+void MatchAck(State& st, Platform& p, std::string_view sender, std::string_view number);
 
 // The Morse sender used by the message side.
 void MessageMorse(State& st, Platform& p, std::string_view text);

@@ -7,6 +7,8 @@
 #include "core/error_trap.h"
 #include "core/prompt.h"
 #include "decode/message.h"
+#include "decode/message_number.h"
+#include "decode/outgoing_line.h"
 #include "decode/packet_line.h"
 #include "gfx/screen.h"
 #include "text/text.h"
@@ -47,11 +49,17 @@ int Clamp(int count) {
   return std::clamp(count, 0, kMessageRows - 1);
 }
 
-// A line cut before its "{" and number, when they stand in its last 6 characters.
+// A line cut before its number, in either form ("{12", "{AB}CD").
 std::string WithoutNumber(std::string_view line, int longerThan) {
   if (Len(line) <= longerThan) return std::string(line);
-  const int brace = InStr(std::max(1, Len(line) - 5), line, "{");
-  return std::string(brace > 0 ? Left(line, brace - 1) : line);
+  const MessageNumber n = ParseMessageNumber(line);
+  return std::string(n.number.empty() ? line : n.text);
+}
+
+// Bulletins, announcements and the REPLY line are never acknowledged.
+bool ExpectsAck(std::string_view line) {
+  const std::string_view to = text::Mid(line, 4, 9);
+  return !to.starts_with("BLN") && !to.starts_with("MSG") && !to.starts_with("REPLY");
 }
 
 // Text pages go on the text page, so a map kept on the other display page survives them.
@@ -91,9 +99,19 @@ void ShowReadPage(State& st, Platform& p) {
   }
   const int first = sc.textRows - 2 - in - out;
   for (int i = 1; i <= out; ++i) {
-    const std::string text = WithoutNumber(t.outgoingMessages[static_cast<std::size_t>(i)], 14);
+    const std::string& line = t.outgoingMessages[static_cast<std::size_t>(i)];
+    const std::string text = WithoutNumber(line, 14);
     const int row = first + i - 1;
-    if (row >= 1) p.screen.PrintAt(row, 1, Left(PadTo(text, std::max(67, Len(text))), 80), 14);
+    if (row < 1) continue;
+    // The whole width, so no word of a line drawn here before is left over.
+    p.screen.PrintAt(row, 1, Left(PadTo(text, 80), 80), 14);
+    // How the line stands, in words at the right, where its text leaves room.
+    if (Len(line) <= 13 || !ExpectsAck(line)) continue;
+    const LineState state = OutgoingState(line);
+    const std::string_view word = StateWord(state);
+    if (Len(text) + 1 + Len(word) > 80) continue;
+    const int colour = state == LineState::kAcked ? 10 : state == LineState::kGivenUp ? 12 : 7;
+    p.screen.PrintAt(row, 81 - Len(word), word, colour);
   }
   if (sc.currentPage == "VIEW") {
     FrameTextRow(st, p, sc.textRows - 2, 13);

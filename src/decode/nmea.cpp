@@ -26,24 +26,10 @@ constexpr double kPairWindowSec = 2.2;
 constexpr double kMetresToFeet = 3.2804;
 constexpr int kAltitudeCol = 63;
 // Columns of a line the field scan may stand on; lines are never longer.
-constexpr int kLongestLine = 512;
 constexpr std::string_view kDestSymbols = "B-33,P00,M05,H08,L32,J74,O-33,A00,N05,D08,S32,Q74";
 
 bool IsRow(const Tables& t, int row) {
   return row >= 0 && row < t.StationRows();
-}
-
-// Up to n characters of the field at position, cut at its end and filled
-// with fill, so a short field never drags the next one into the record.
-std::string FieldText(std::string_view line, int position, int n, char fill) {
-  std::string out;
-  for (int i = 0; i < n; ++i) {
-    const char c = At(line, position + i);
-    if (c == '\0' || c == ',' || c == '*') break;
-    out += c;
-  }
-  out.resize(static_cast<std::size_t>(n), fill);
-  return out;
 }
 
 // The altitude of a field in feet ("M" after it: metres) as "/A=" + 6
@@ -99,71 +85,6 @@ struct Sentence {
 };
 
 }  // namespace
-
-bool IsBareNmea(std::string_view line) {
-  if (At(line, 1) != '$' || At(line, 7) != ',') return false;
-  for (int c = 2; c <= 6; ++c) {
-    const char ch = At(line, c);
-    if (!(text::IsDigit(ch) || (ch >= 'A' && ch <= 'Z'))) return false;
-  }
-  return true;
-}
-
-bool NextField(std::string_view line, int& position, bool& error) {
-  if (position < 1 || position > kLongestLine) {
-    error = true;
-    position = 1;
-    return false;
-  }
-  const int comma = InStr(position, line, ",");
-  if (comma == 0) {
-    error = true;
-    return true;
-  }
-  position = comma + 1;
-  const char next = At(line, position);
-  if (next == ',' || next == '*' || next == '\0') error = true;
-  return true;
-}
-
-// DDMM.mm or DDDMM.mm with the point in its place, whole degrees and minutes in range.
-bool ValidDegrees(std::string_view text, int degreeDigits, int maxDegrees) {
-  for (int i = 0; i < Len(text); ++i) {
-    const bool point = i == degreeDigits + 2;
-    if (point ? text[static_cast<std::size_t>(i)] != '.'
-              : !text::IsDigit(text[static_cast<std::size_t>(i)])) {
-      return false;
-    }
-  }
-  return Val(Left(text, degreeDigits)) <= maxDegrees && Val(Mid(text, degreeDigits + 1, 2)) < 60;
-}
-
-std::string NmeaLatLon(std::string_view line, int& position, bool& error) {
-  std::string text;
-  NextField(line, position, error);
-  const std::string lat = FieldText(line, position, 7, '0');
-  NextField(line, position, error);
-  const char ns = text::Upper(At(line, position));
-  text += lat + FieldText(line, position, 1, ' ') + "/";
-  NextField(line, position, error);
-  const std::string lon = FieldText(line, position, 8, '0');
-  NextField(line, position, error);
-  const char ew = text::Upper(At(line, position));
-  text += lon + FieldText(line, position, 1, ' ');
-  // A receiver without a fix may send numbers that are no position at all.
-  if (!ValidDegrees(lat, 2, 90) || !ValidDegrees(lon, 3, 180) || (ns != 'N' && ns != 'S') ||
-      (ew != 'E' && ew != 'W')) {
-    error = true;
-  }
-  return text;
-}
-
-std::string NmeaTime(std::string_view line, int& position, std::string_view zuluStamp) {
-  const int comma = InStr(std::max(position, 1), line, ",");
-  if (comma == 0) return "*******/";
-  position = comma + 1;
-  return "@" + std::string(Left(zuluStamp, 2)) + FieldText(line, position, 4, '0') + "z";
-}
 
 std::string GpsSymbol(const State& st, int row, std::string_view destKey) {
   const Tables& t = st.tables;

@@ -8,7 +8,9 @@
 #include "core/station_table.h"
 #include "core/text_value.h"
 #include "decode/bulletin.h"
+#include "decode/message_number.h"
 #include "decode/message_pages.h"
+#include "decode/outgoing_line.h"
 #include "gfx/screen.h"
 #include "text/text.h"
 #include "transmit/next_tx_time.h"
@@ -17,7 +19,6 @@
 namespace kivo {
 
 using text::From;
-using text::InStrRev;
 using text::Left;
 using text::Len;
 using text::Mid;
@@ -28,13 +29,17 @@ using text::UpperText;
 namespace {
 
 constexpr int kScreenLines = 22;  // outgoing plus incoming lines the messages page holds
+// Transmissions of a line before it is given up: the growing schedule and
+// then some two hours at its ceiling, for paths that need persistence.
+constexpr int kMaxSends = 16;
 
 int Clamp(int count) {
   return std::clamp(count, 0, kMessageRows - 1);
 }
 
-bool Acked(std::string_view line) {
-  return text::UpperText(Mid(line, 13, 6)) == "*ACK* ";
+// Acknowledged or given up: never sent again, and the first to go when room is needed.
+bool Finished(std::string_view line) {
+  return OutgoingState(line) != LineState::kWaiting;
 }
 
 void BlankRow(State& st, Platform& p, int row) {
@@ -56,6 +61,7 @@ void RemoveOutgoing(State& st, Platform& p, int n) {
     t.outgoingMessages[to] = t.outgoingMessages[to + 1];
     t.outgoingDueTime[to] = t.outgoingDueTime[to + 1];
     t.outgoingInterval[to] = t.outgoingInterval[to + 1];
+    t.outgoingSends[to] = t.outgoingSends[to + 1];
   }
   t.outgoingMessages[static_cast<std::size_t>(count)].clear();
   t.outgoingCount = count - 1;
@@ -86,6 +92,42 @@ std::string NextBulletin(std::string addressee) {
 // Records an own line or note in the traffic log.
 void RecordOwn(State& st, Platform& p, std::string_view line) {
   AddTraffic(st, p, line);
+}
+
+// A station that numbers its lines the reply-ack way gets ours numbered so
+// too ("{AB}"); any other the one-digit number of old.
+std::string NewNumber(State& st, std::string_view addressee) {
+  if (st.messages.replyAckPeers.Find(addressee) != nullptr) {
+    int& last = st.messages.replyAckNumber;
+    last = last >= 1 && last < 99 ? last + 1 : 1;
+    return NumberSuffix(ReplyAckNumber(last), true);
+  }
+  float number = st.settings.msgNumber + 1;
+  if (number > 9) number = 0;
+  st.settings.msgNumber = number;
+  return "{" + std::string(1, static_cast<char>('0' + static_cast<int>(number)));
+}
+
+// A reply-ack line carries the number of the station's last line to us.
+std::string FreeAck(const State& st, std::string_view line, std::string_view addressee) {
+  if (!ReplyAckLine(line)) return {};
+  const ReplyAckPeers::Peer* peer = st.messages.replyAckPeers.Find(addressee);
+  return peer != nullptr ? peer->lastNumber : std::string();
+}
+
+// The line's last retry went unanswered: the operator is told, and the log keeps it.
+void GiveUp(State& st, Platform& p, int i) {
+  Tables& t = st.tables;
+  std::string& line = t.outgoingMessages[static_cast<std::size_t>(i)];
+  MarkOutgoing(line, LineState::kGivenUp);
+  const std::string addressee = PadTo(Mid(line, 4, 9), 9);
+  RecordOwn(st, p, ">" + addressee + t.localStamp + "*GAVE UP*:" + std::string(OutgoingText(line)));
+  ShowPromptLine(st, p,
+                 " No ACK from " + std::string(TrimRight(addressee)) + " after " +
+                     std::to_string(kMaxSends) +
+                     " tries.  Gave up on: " + std::string(Left(OutgoingText(line), 30)),
+                 12);
+  if (Showing(st)) RedrawPage(st, p);
 }
 
 }  // namespace
@@ -153,9 +195,9 @@ void EnterMessage(State& st, Platform& p, bool reply) {
     const int copy = static_cast<int>(Val(text));
     if (copy >= 1 && copy < n) {
       const std::string& source = t.outgoingMessages[static_cast<std::size_t>(copy)];
-      if (Mid(source, 14, 3) != "ACK") {
-        const int brace = InStrRev(source, "{");
-        text = std::string(Mid(source, 14, (brace > 0 ? brace : Len(source) + 1) - 14));
+      // A line stored before the acknowledged mark lost its text to "*ACK* ".
+      if (UpperText(Mid(source, 13, 6)) != "*ACK* ") {
+        text = std::string(OutgoingText(source));
         p.screen.PrintAt(row, 15, text, 15);
         text += ReadKeyLine(st, p, row, std::min(79, 15 + Len(text)));
       }
@@ -175,14 +217,11 @@ void EnterMessage(State& st, Platform& p, bool reply) {
   }
 
   if (Len(text) < 6) text += "    ";
-  float number = st.settings.msgNumber + 1;
-  if (number > 9) number = 0;
-  st.settings.msgNumber = number;
   std::string& line = t.outgoingMessages[static_cast<std::size_t>(n)];
-  line = prefix + addressee + ":" + std::string(Left(text, 67)) + "{" +
-         std::string(1, static_cast<char>('0' + static_cast<int>(number)));
+  line = prefix + addressee + ":" + std::string(Left(text, 67)) + NewNumber(st, addressee);
   t.outgoingDueTime[static_cast<std::size_t>(n)] = static_cast<float>(p.clock.Seconds() - 1);
   t.outgoingInterval[static_cast<std::size_t>(n)] = 8;
+  t.outgoingSends[static_cast<std::size_t>(n)] = 0;
   SendMessages(st, p, "");
   RecordOwn(st, p, ">" + addressee + t.localStamp + std::string(From(line, 13)));
   RedrawPage(st, p);
@@ -203,20 +242,27 @@ void SendMessages(State& st, Platform& p, std::string_view selector) {
     const auto at = static_cast<std::size_t>(i);
     const std::string line = t.outgoingMessages[at];
     const std::string addressee = PadTo(Mid(line, 4, 9), 9);
-    if (Acked(line) || Mid(line, 4, 3) == "MSG" || Mid(line, 4, 5) == "REPLY") continue;
+    if (Finished(line) || Mid(line, 4, 3) == "MSG" || Mid(line, 4, 5) == "REPLY") continue;
     if (std::find(served.begin(), served.end(), addressee) != served.end()) continue;
+    const bool bulletin = Mid(line, 4, 3) == "BLN";
+    // The next line to the same station takes over at once.
+    if (!bulletin && !forced && t.outgoingSends[at] >= kMaxSends &&
+        static_cast<double>(t.outgoingDueTime[at]) <= now) {
+      GiveUp(st, p, i);
+      continue;
+    }
 
     m.msgsActive = true;
     const double due = static_cast<double>(t.outgoingDueTime[at]);
     if (due > now && due < m.msgsDue) m.msgsDue = due;
-    const bool bulletin = Mid(line, 4, 3) == "BLN";
     const bool wanted = bulletin ? selector != "M" : selector != "B";
     if ((due <= now || forced) && wanted) {
       // The leading ":" makes it a message to every APRS station of today;
       // our own decoder reads both forms.
-      std::string packet = ":" + std::string(From(line, 4));
+      std::string packet = ":" + std::string(From(line, 4)) + FreeAck(st, line, addressee);
       SendPkt(st, p, 1, packet);
       if (!forced) {
+        ++t.outgoingSends[at];
         // Numbered bulletins ("BLN" + a digit) keep thinning out past the ceiling.
         const bool numbered = bulletin && text::At(line, 7) < 'A';
         double next = due;
@@ -234,7 +280,7 @@ void SendMessages(State& st, Platform& p, std::string_view selector) {
 bool RemoveAckedLine(State& st, Platform& p) {
   const int count = Clamp(st.tables.outgoingCount);
   for (int i = 1; i <= count; ++i) {
-    if (Acked(st.tables.outgoingMessages[static_cast<std::size_t>(i)])) {
+    if (Finished(st.tables.outgoingMessages[static_cast<std::size_t>(i)])) {
       RemoveOutgoing(st, p, i);
       return true;
     }

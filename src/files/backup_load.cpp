@@ -7,6 +7,7 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
+#include "decode/outgoing_line.h"
 #include "files/backup.h"
 #include "files/file_names.h"
 #include "gfx/screen.h"
@@ -228,7 +229,8 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
       case 's':
         if (!load || !ownFile) break;
         if (++t.outgoingCount > kRestoredOutgoing) t.outgoingCount = kRestoredOutgoing;
-        t.outgoingMessages[t.outgoingCount] = std::string(text.substr(0, kMessageWidth));
+        t.outgoingMessages[t.outgoingCount] = std::string(text.substr(0, kOutgoingLineMax));
+        t.outgoingSends[t.outgoingCount] = 0;
         t.outgoingDueTime[t.outgoingCount] =
             static_cast<float>(p.clock.Seconds() + 60 * p.host.Random());
         t.outgoingInterval[t.outgoingCount] = 120;

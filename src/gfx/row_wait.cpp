@@ -13,8 +13,8 @@ void Screen::Settle() const {
 }
 
 void Screen::SettleRows(int64_t y1, int64_t y2) const {
-  if (waitingRows_ == 0) return;
   if (y1 > y2) std::swap(y1, y2);
+  if (!Waits(y1, y2)) return;
   const int64_t h = cellHeight();
   const int64_t first = std::max<int64_t>(1, y1 / h + 1);
   const int64_t last = std::min<int64_t>(textRows_, y2 / h + 1);
@@ -32,6 +32,7 @@ void Screen::SettleRows(int64_t y1, int64_t y2) const {
 
 void Screen::SettleRow(int row) {
   waitingRows_ &= ~(uint64_t(1) << row);
+  if (waitingRows_ == 0) waitBottom_ = -1;
   WaitingRow& w = waiting_[size_t(row)];
   const int count = w.count;
   w.count = 0;
@@ -62,6 +63,14 @@ bool Screen::WaitCells(int row, int col, std::string_view text, uint8_t fg) {
   op.col = int16_t(col);
   op.len = uint8_t(std::min(text.size(), size_t(kColumns - col + 1)));
   std::memcpy(op.text.data(), text.data(), op.len);
+  const int h = cellHeight();
+  if (waitingRows_ == 0) {
+    waitTop_ = (row - 1) * h;
+    waitBottom_ = row * h - 1;
+  } else {
+    waitTop_ = std::min(waitTop_, (row - 1) * h);
+    waitBottom_ = std::max(waitBottom_, row * h - 1);
+  }
   waitingRows_ |= uint64_t(1) << row;
   return true;
 }

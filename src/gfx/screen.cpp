@@ -158,7 +158,7 @@ void Screen::TouchRows(int64_t y1, int64_t y2) {
   y1 = std::max<int64_t>(y1, 0);
   y2 = std::min<int64_t>(y2, height_ - 1);
   if (y1 > y2) return;
-  SettleRows(y1, y2);
+  if (Waits(y1, y2)) SettleRows(y1, y2);
   for (int64_t y = y1; y <= y2; ++y) ++stamps_[size_t(active_)][size_t(y)];
 }
 
@@ -203,7 +203,7 @@ void Screen::Preset(int x, int y) {
 
 int Screen::Point(int x, int y) const {
   if (unsigned(x) >= unsigned(kWidth) || unsigned(y) >= unsigned(height_)) return -1;
-  SettleRows(y, y);
+  if (Waits(y, y)) SettleRows(y, y);
   return pages_[size_t(active_)][size_t(y) * kWidth + size_t(x)];
 }
 

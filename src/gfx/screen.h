@@ -180,7 +180,7 @@ class Screen {
   uint8_t* activeRaw() { return pages_[size_t(active_)].data(); }
   void Touch(int64_t y) {
     if (y >= 0 && y < height_) {
-      if (waitingRows_ != 0) SettleRows(y, y);
+      if (Waits(y, y)) SettleRows(y, y);
       ++stamps_[size_t(active_)][size_t(y)];
     }
   }
@@ -217,6 +217,11 @@ class Screen {
     int count = 0;
     std::array<RowOp, kRowOps> ops;
   };
+  // Whether pixel rows y1..y2 meet the band of the waiting rows: most
+  // drawing is elsewhere and pays only this.
+  bool Waits(int64_t y1, int64_t y2) const {
+    return waitingRows_ != 0 && y2 >= waitTop_ && y1 <= waitBottom_;
+  }
   bool WaitCells(int row, int col, std::string_view text, uint8_t fg);
   bool WaitFrame(int x1, int y1, int x2, int y2, uint8_t c);
   // Paints the waiting rows among pixel rows y1..y2 of the active page.
@@ -250,6 +255,7 @@ class Screen {
   std::vector<uint8_t> fillSeen_;  // scratch of Paint, kept to avoid reallocating
   std::array<WaitingRow, kMaxTextRows + 1> waiting_{};  // by text row 1..43
   uint64_t waitingRows_ = 0;                            // bit r: row r waits
+  int waitTop_ = 0, waitBottom_ = -1;                   // their pixel rows, or wider
   uint64_t rowsSettled_ = 0;
   // Glyph language state that persists between Draw calls.
   int drawColour_ = 15;

@@ -43,7 +43,7 @@ bool Screen::GlyphInk(int x, int y) const {
   const int h = cellHeight();
   const int row = y / h;
   if (row >= textRows_ || y >= height_) return false;
-  SettleRows(y, y);
+  if (Waits(y, y)) SettleRows(y, y);
   const Cell& cell = cells_[size_t(active_)][size_t(row * kColumns + x / 8)];
   if (cell.code == 0) return false;
   const uint8_t bits =

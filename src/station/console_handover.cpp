@@ -4,12 +4,14 @@
 
 #include "gfx/png.h"
 #include "gfx/screen.h"
+#include "station/metrics_text.h"
 #include "station/web_snapshot.h"
 
 namespace kivo {
 namespace {
 constexpr double kFrameSpacingSec = 0.05;
-}
+constexpr double kChangeSpacingSec = 0.5;  // how often the live map's changes are looked for
+}  // namespace
 
 void ConsoleHost::ShowFrame() {
   const gfx::IndexedImage image = gfx::Capture(screen_, screen_.visiblePage());
@@ -31,8 +33,13 @@ void ConsoleHost::Yield() {
     lastLook_ = now;
     ShowFrame();
   }
+  if (queue_.MapWatched() && std::fabs(now - lastChanges_) >= kChangeSpacingSec) {
+    lastChanges_ = now;
+    queue_.PublishChanges(changes_.Take(st_));
+  }
   if (queue_.SnapshotsWanted())
-    queue_.PublishSnapshots(StationsJson(st_), StationsGeoJson(st_), StatusJson(st_, serial_));
+    queue_.PublishSnapshots(StationsJson(st_), StationsGeoJson(st_), StatusJson(st_, serial_),
+                            MetricsText(st_, serial_));
 }
 
 }  // namespace kivo

@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/serial.h"
 #include "platform/web/console_queue.h"
+#include "station/map_changes.h"
 #include "station/state.h"
 
 namespace kivo {
@@ -39,6 +40,8 @@ class ConsoleHost : public Host {
   const gfx::Screen& screen_;
   const Clock& clock_;
   double lastLook_ = -1;
+  double lastChanges_ = -1;
+  StationChanges changes_;
   std::vector<uint8_t> shown_;  // the last picture handed over, with its palette
 };
 

@@ -148,18 +148,24 @@ std::string StationsJson(const State& st) {
   return out + "]\n";
 }
 
+std::string StationFeature(const Record80& record) {
+  Station s;
+  if (!ReadStation(record, s) || !s.hasPosition) return {};
+  return "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[" +
+         Degrees(s.lon) + "," + Degrees(s.lat) + "]},\"properties\":{" + Properties(s) + "}}";
+}
+
 std::string StationsGeoJson(const State& st) {
   std::string out = "{\"type\":\"FeatureCollection\",\"features\":[";
   bool first = true;
   const int last = LastRow(st);
   for (int row = 0; row <= last; ++row) {
-    Station s;
-    if (!ReadStation(st.tables.stationRecord[static_cast<std::size_t>(row)], s) || !s.hasPosition)
-      continue;
+    const std::string feature =
+        StationFeature(st.tables.stationRecord[static_cast<std::size_t>(row)]);
+    if (feature.empty()) continue;
     out += first ? "\n" : ",\n";
     first = false;
-    out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[" +
-           Degrees(s.lon) + "," + Degrees(s.lat) + "]},\"properties\":{" + Properties(s) + "}}";
+    out += feature;
   }
   return out + "]}\n";
 }
@@ -201,7 +207,8 @@ std::string StatusJson(const State& st, const Serial& serial) {
          ",\"messagesOut\":" + count(t.outgoingCount, kMessageRows) +
          "},\"lines\":" + LineCounts(st.loop) + ",\"page\":" + JsonString(st.screen.currentPage) +
          ",\"cursor\":{\"lat\":" + Degrees(st.map.cursorLat) +
-         ",\"lon\":" + Degrees(-st.map.cursorLon) + "}}\n";
+         ",\"lon\":" + Degrees(-st.map.cursorLon) + "},\"view\":{\"lat\":" + Degrees(s.centerLat) +
+         ",\"lon\":" + Degrees(-s.centerLon) + ",\"range\":" + Degrees(s.mapRange) + "}}\n";
 }
 
 }  // namespace kivo

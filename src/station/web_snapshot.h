@@ -12,6 +12,8 @@ namespace kivo {
 // row: call, position in degrees (north and east positive), symbol pair,
 // course and speed, comment and the time it was last heard.
 std::string StationsJson(const State& st);
+// One station as a GeoJSON point; empty when the row has no call or no position.
+std::string StationFeature(const Record80& record);
 // The same stations as GeoJSON points (those with a position).
 std::string StationsGeoJson(const State& st);
 // The ports and whether they are open, the internet link, the table counts,

@@ -187,7 +187,8 @@ TEST(DemoFirstRun, TwentyMinutesOfLiveTrafficAndAnAcknowledgedExchange) {
   // Moving stations, the weather station, both sides of the message exchange.
   EXPECT_NE(dump.find("N3DEMO-9  !"), std::string::npos);
   EXPECT_NE(dump.find("W3WX      @"), std::string::npos);
-  EXPECT_NE(dump.find("To N3CHAT   *ACK*"), std::string::npos) << "our message acknowledged";
+  EXPECT_NE(dump.find("To N3CHAT   *Hello from the demo{"), std::string::npos)
+      << "our message acknowledged, its text kept";
   EXPECT_NE(dump.find("N3CHAT   :Copied your message, thanks. 73!"), std::string::npos);
   int tracked = 0;
   std::istringstream lines(dump);

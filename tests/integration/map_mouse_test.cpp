@@ -68,7 +68,7 @@ TEST(MapMouse, TheWheelZoomsTwiceAndKeepsThePlaceUnderThePointer) {
     SCOPED_TRACE(c.notches);
     const View v = RunWith("{Wait 2}{Mouse 480 100}{Wait 0.5}{Wheel 480 100 " +
                            std::to_string(c.notches) + "}{Wait 2}");
-    EXPECT_FLOAT_EQ(v.range, c.range);
+    EXPECT_DOUBLE_EQ(v.range, c.range);
     const Place before = PlaceAt(kStart, 480, 100), after = PlaceAt(v, 480, 100);
     EXPECT_NEAR(after.lat, before.lat, 1e-3);
     EXPECT_NEAR(after.lon, before.lon, 1e-3);
@@ -79,7 +79,7 @@ TEST(MapMouse, ADragMovesWhatLayUnderThePressToTheRelease) {
   const View v = RunWith(
       "{Wait 2}{Mouse 300 150}{Wait 0.3}{Mouse 300 150 1}{Wait 0.3}{Mouse 330 170 1}{Wait 0.3}"
       "{Mouse 400 200 1}{Wait 0.3}{Mouse 400 200 0}{Wait 2}");
-  EXPECT_FLOAT_EQ(v.range, 64);
+  EXPECT_DOUBLE_EQ(v.range, 64);
   const Place pressed = PlaceAt(kStart, 300, 150), released = PlaceAt(v, 400, 200);
   EXPECT_NEAR(released.lat, pressed.lat, 1e-3);
   EXPECT_NEAR(released.lon, pressed.lon, 1e-3);
@@ -96,7 +96,7 @@ TEST(MapMouse, AClickLeavesTheViewAndADoubleClickCentresThere) {
   const Place at = PlaceAt(kStart, 400, 100);
   EXPECT_NEAR(twice.lat, at.lat, 1e-3);
   EXPECT_NEAR(twice.lon, at.lon, 1e-3);
-  EXPECT_FLOAT_EQ(twice.range, 64);
+  EXPECT_DOUBLE_EQ(twice.range, 64);
 }
 
 TEST(MapFind, AStationFoundOffTheViewIsBroughtIntoIt) {
@@ -124,7 +124,7 @@ TEST(MapFind, AStationFoundOffTheViewIsBroughtIntoIt) {
     const View v = ViewOf(dump);
     EXPECT_NEAR(v.lat, c.want.lat, 1e-3);
     EXPECT_NEAR(v.lon, c.want.lon, 1e-3);
-    EXPECT_FLOAT_EQ(v.range, c.want.range);
+    EXPECT_DOUBLE_EQ(v.range, c.want.range);
   }
 }
 

@@ -121,9 +121,10 @@ TEST(Conversation, EachLineStartsOnlyAfterThePreviousAcknowledgement) {
   EXPECT_EQ(link.events[1].what, "A>:N0BBB    :line one{1");
   EXPECT_NEAR(link.events[1].at - link.events[0].at, 14.8, 5.1);
   EXPECT_EQ(link.events.size(), 7u);
-  for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(link.a.Out(i).substr(12, 6), "*ACK* ");
-  }
+  // Each line is marked acknowledged and keeps its whole text.
+  EXPECT_EQ(link.a.Out(1), "To N0BBB    *line one{1");
+  EXPECT_EQ(link.a.Out(2), "To N0BBB    *line two{2");
+  EXPECT_EQ(link.a.Out(3), "To N0BBB    *line three{3");
   EXPECT_EQ(link.b.st.tables.incomingCount, 3);
   EXPECT_FALSE(link.a.st.messages.msgsActive);
 }

@@ -153,6 +153,40 @@ TEST(SendMessages, RetrySpacingGrowsToTheCeiling) {
   }
 }
 
+TEST(SendMessages, AfterTheLastRetryTheLineIsGivenUpAndTheNextTakesOver) {
+  MsgStation s;
+  s.st.screen.currentPage = "READ";
+  Enter(s, "B0B{Enter}Are you there{Enter}");
+  Enter(s, "{Enter}Next one{Enter}");
+  std::vector<std::string> sent = s.TakeSent();
+  for (double waited = 0; waited < 20000 && s.st.tables.outgoingMessages[1][12] == ':';
+       waited += 1) {
+    s.t.clock.Advance(1);
+    SendMessages(s.st, s.p, "");
+    for (const std::string& line : s.TakeSent()) sent.push_back(line);
+  }
+  // Sixteen transmissions of the first line, then the second at once.
+  ASSERT_EQ(sent.size(), 17u);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(sent[static_cast<std::size_t>(i)], ":B0B      :Are you there{1");
+  EXPECT_EQ(sent[16], ":B0B      :Next one{2");
+  EXPECT_EQ(s.Out(1), "To B0B      !Are you there{1");
+  EXPECT_EQ(s.Traffic(), ">B0B      241200*GAVE UP*:Are you there");
+  // The operator is told on the prompt row, in colour 12.
+  bool told = false;
+  const int y = (s.st.screen.textRows - 2) * static_cast<int>(s.st.screen.rowHeight) + 7;
+  for (int x = 0; x < 640; ++x) told |= s.t.screen.Point(x, y) == 12;
+  EXPECT_TRUE(told);
+  // A given-up line is never sent again; an acknowledgement no longer finds it.
+  s.Receive("B0B>APRS::N0OWN    :ack1");
+  EXPECT_EQ(s.Out(1), "To B0B      !Are you there{1");
+  for (int i = 0; i < 5000; ++i) {
+    s.t.clock.Advance(1);
+    SendMessages(s.st, s.p, "");
+  }
+  for (const std::string& line : s.TakeSent()) EXPECT_EQ(line, ":B0B      :Next one{2");
+}
+
 TEST(SendMessages, OneLinePerAddresseeOnTheAirInListOrder) {
   MsgStation s;
   const float past = static_cast<float>(s.Now() - 1);

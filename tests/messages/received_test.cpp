@@ -36,6 +36,69 @@ TEST(MessageDecoder, MessageToUsIsStoredAndAnsweredAtOnceInBothForms) {
   }
 }
 
+TEST(MessageDecoder, EveryNumberFormIsAnsweredAsItsSenderExpects) {
+  const struct {
+    const char* line;
+    const char* stored;
+    const char* answer;  // "" for none
+  } kCases[] = {
+      {"B0B>APRS::N0OWN    :old form{12345", "B0B      :old form{12345", ":B0B      :ack12345"},
+      {"B0B>APRS::N0OWN    :hello there{AB}CD", "B0B      :hello there{AB}CD", ":B0B      :ackAB}"},
+      {"B0B>APRS::N0OWN    :hello there{AB}", "B0B      :hello there{AB}", ":B0B      :ackAB}"},
+      {"B0B>APRS:N0OWN    :older header{AB}", "B0B      :older header{AB}", "B0B      :ackAB}"},
+      {"B0B>APRS::N0OWN    :no number at all", "B0B      :no number at all", ""},
+      {"B0B>APRS::N0OWN    :see {this one}", "B0B      :see {this one}", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    MsgStation s;
+    s.Receive(c.line);
+    ASSERT_EQ(s.st.tables.incomingCount, 1);
+    EXPECT_EQ(s.In(1), c.stored);
+    const std::vector<std::string> sent = s.TakeSent();
+    if (*c.answer == 0) {
+      EXPECT_TRUE(sent.empty());
+      EXPECT_TRUE(s.st.transmit.oneShotPacket.empty());
+    } else {
+      EXPECT_THAT(sent, ElementsAre(c.answer));
+    }
+    EXPECT_THAT(s.morse(), ElementsAre("K"));
+  }
+}
+
+TEST(MessageDecoder, AFreeAckActsAsASeparateAckWould) {
+  MsgStation s;
+  s.AddOutgoing("To B0B      :first {01}", s.Now() + 100);
+  s.AddOutgoing("To B0B      :second{02}", s.Now() + 500, 300);
+  s.Receive("B0B>APRS::N0OWN    :got it, thanks{AB}01");
+  EXPECT_EQ(s.Out(1), "To B0B      *first {01}");
+  // Our answer first, then the next line to B0B at once, carrying its free ack.
+  EXPECT_THAT(s.TakeSent(), ElementsAre(":B0B      :ackAB}", ":B0B      :second{02}AB"));
+  EXPECT_THAT(s.morse(), ElementsAre("K", "R"));
+  // A retry of that line, the same number with a newer free ack: a copy by
+  // its number alone, answered again, and its free ack marks line 02.
+  EXPECT_EQ(s.Receive("B0B>APRS::N0OWN    :got it, thanks{AB}02"),
+            "DUPE[1] B0B      :got it, thanks{AB}02");
+  EXPECT_EQ(s.st.tables.incomingCount, 1);
+  EXPECT_EQ(s.Out(2), "To B0B      *second{02}");
+  EXPECT_EQ(s.TakeSent(), std::vector<std::string>{":B0B      :ackAB}"});
+}
+
+TEST(MessageDecoder, ALongReplyAckLineKeepsItsNumberAndTheRejectionItsForm) {
+  MsgStation s;
+  const std::string text(70, 'x');
+  s.Receive("B0B>APRS::N0OWN    :" + text + "{AB}CD");
+  EXPECT_EQ(s.In(1), "B0B      :" + std::string(60, 'x') + "{AB}CD");
+  EXPECT_EQ(s.Traffic().substr(0, 18), "B0B       241200 :");
+  s.TakeSent();
+  for (int i = 2; i <= 38; ++i) s.st.tables.incomingMessages[i] = "OLD" + std::to_string(i);
+  s.st.tables.incomingCount = 38;
+  s.AddOutgoing("To K1ABC    :one  {1");
+  s.AddOutgoing("To K1ABC    :two  {2");
+  s.Receive("W1AW>APRS::N0OWN    :full up{XY}");
+  EXPECT_THAT(s.TakeSent(), ElementsAre(":W1AW     :rejXY}"));
+}
+
 TEST(MessageDecoder, FourCopiesGiveDupeThreeAndTheRoutingWarning) {
   MsgStation s;
   const char* line = "B0B>APRS::N0OWN    :Meet at 8{12";
@@ -102,8 +165,9 @@ TEST(AckMatcher, Ack12MarksExactlyOneLineAndStartsTheNext) {
   s.AddOutgoing("To B0B      :second{3", s.Now() + 500, 300);
   s.AddOutgoing("To B0B      :third {4", s.Now() + 500, 300);
   s.Receive("B0B>APRS::N0OWN    :ack12");
-  EXPECT_EQ(s.Out(1), "To B0B      *ACK*  {12");
+  EXPECT_EQ(s.Out(1), "To B0B      *first {12");  // marked, the text kept whole
   EXPECT_EQ(s.Out(2), "To K1ABC    :other {12");
+  EXPECT_EQ(s.Traffic(), ">B0B      241200*ACK*:first");
   EXPECT_THAT(s.morse(), ElementsAre("R"));
   // Only the next line to B0B is started, and at once.
   EXPECT_THAT(s.TakeSent(), ElementsAre(":B0B      :second{3"));
@@ -123,7 +187,7 @@ TEST(AckMatcher, EmptyAckMarksTheFirstOpenLineToThatStation) {
   s.AddOutgoing("To B0B      :second{7");
   s.Receive("B0B>APRS::N0OWN    :ack");
   EXPECT_EQ(s.Out(1), "To K1ABC    :other {5");
-  EXPECT_EQ(s.Out(2), "To B0B      *ACK*  {6");
+  EXPECT_EQ(s.Out(2), "To B0B      *first {6");
   EXPECT_EQ(s.Out(3), "To B0B      :second{7");
   s.Receive("W9XYZ>APRS::N0OWN    :ack");  // no line to that station: nothing changes
   EXPECT_EQ(s.Out(1), "To K1ABC    :other {5");

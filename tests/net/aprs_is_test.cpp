@@ -6,6 +6,7 @@
 #include "aprs_is_server.h"
 #include "core/error_trap.h"
 #include "core/fixed_row.h"
+#include "decode/outgoing_line.h"
 #include "net/net_link.h"
 #include "platform/port_map.h"
 #include "setup/config_file.h"
@@ -373,6 +374,72 @@ TEST(AprsIs, FloodAndGarbageLeaveTheTablesIntact) {
     ASSERT_TRUE(st.RunUntil([&] { return st.Row("MARK1") > 0; }, 300));
     st.ExpectTablesIntact();
   }
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// Two stations on the network side of the server, one numbering its lines
+// the old way (everything after the "{" is its number), one a reply-ack
+// client: each gets its own form from us, and both see their acks.
+TEST(AprsIs, MessagesThroughTheServerWithReplyAcksOnOneSideOnly) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  server.onLogin = [](test::AprsIsServer& s) {
+    s.Send("W1OLD>APRS,TCPIP*,qAC,T2TEST::K1NET    :Are you there?{42\r\n");
+    s.Send("W2NEW>APRS,TCPIP*,qAC,T2TEST::K1NET    :Anyone home?{AB}\r\n");
+  };
+  std::vector<std::string> toOld, toNew;  // what each of them was sent by us
+  server.onLine = [&](test::AprsIsServer& s, const std::string& line) {
+    const std::size_t colon = line.find(':');
+    if (line.rfind("K1NET>", 0) != 0 || colon == std::string::npos) return;
+    const std::string payload = line.substr(colon + 1);
+    if (payload.size() < 12 || payload[0] != ':' || payload[10] != ':') return;
+    const std::string to = payload.substr(1, 9), text = payload.substr(11);
+    const std::size_t brace = text.rfind('{');
+    if (to == "W1OLD    ") {
+      toOld.push_back(text);
+      if (text.rfind("ack", 0) != 0 && brace != std::string::npos) {
+        s.Send("W1OLD>APRS,TCPIP*,qAC,T2TEST::K1NET    :ack" + text.substr(brace + 1) + "\r\n");
+      }
+    } else if (to == "W2NEW    ") {
+      toNew.push_back(text);
+      if (text.rfind("ack", 0) != 0 && brace != std::string::npos) {
+        const std::string number = text.substr(brace + 1, text.find('}', brace) - brace - 1);
+        s.Send("W2NEW>APRS,TCPIP*,qAC,T2TEST::K1NET    :ack" + number + "}\r\n");
+      }
+    }
+  };
+  LinkStation st(server, server.port());
+  st.Start();
+  const std::string us = "K1NET>APRS,TCPIP*,qAC,KIVOTEST::";
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        return server.Forwarded(us + "W1OLD    :ack42") &&
+               server.Forwarded(us + "W2NEW    :ackAB}");
+      },
+      120));
+  ASSERT_TRUE(st.t.keys.Type("SW1OLD{Enter}Yes, here{Enter}{Wait 2}SW2NEW{Enter}Here too{Enter}"));
+  const Tables& tb = st.t.state.tables;
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        return tb.outgoingCount == 2 &&
+               OutgoingState(tb.outgoingMessages[1]) == LineState::kAcked &&
+               OutgoingState(tb.outgoingMessages[2]) == LineState::kAcked;
+      },
+      120));
+  EXPECT_TRUE(server.Forwarded(us + "W1OLD    :Yes, here{1"));
+  EXPECT_TRUE(server.Forwarded(us + "W2NEW    :Here too{01}AB"));
+  // The old side never sees a reply-ack number; the reply-ack side gets one on every line.
+  for (const std::string& text : toOld) EXPECT_EQ(text.find('}'), std::string::npos) << text;
+  for (const std::string& text : toNew) EXPECT_NE(text.find('}'), std::string::npos) << text;
+  EXPECT_EQ(tb.outgoingMessages[1], "To W1OLD    *Yes, here{1");
+  EXPECT_EQ(tb.outgoingMessages[2], "To W2NEW    *Here too{01}");
+  ExpectLoginFirst(server, kLogin);
+  st.ExpectTablesIntact();
 }
 
 }  // namespace

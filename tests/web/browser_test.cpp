@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "gfx/png.h"
@@ -163,6 +164,46 @@ class Browser {
     Session("POST", "/actions", actions);
   }
 
+  // The wheel turned over the element's centre: negative deltaY zooms a map in.
+  void Wheel(const std::string& element, int deltaY) {
+    const json origin = {{"element-6066-11e4-a52e-4f735466cecf", element}};
+    const json actions = {{"actions",
+                           {{{"type", "wheel"},
+                             {"id", "wheel"},
+                             {"actions",
+                              {{{"type", "scroll"},
+                                {"origin", origin},
+                                {"x", 0},
+                                {"y", 0},
+                                {"deltaX", 0},
+                                {"deltaY", deltaY}}}}}}}};
+    Session("POST", "/actions", actions);
+  }
+  // A left-button drag from the element's centre by dx, dy CSS pixels.
+  void Drag(const std::string& element, int dx, int dy) {
+    const json origin = {{"element-6066-11e4-a52e-4f735466cecf", element}};
+    const json actions = {
+        {"actions",
+         {{{"type", "pointer"},
+           {"id", "mouse"},
+           {"parameters", {{"pointerType", "mouse"}}},
+           {"actions",
+            {{{"type", "pointerMove"}, {"origin", origin}, {"x", 0}, {"y", 0}},
+             {{"type", "pointerDown"}, {"button", 0}},
+             {{"type", "pointerMove"},
+              {"origin", origin},
+              {"x", dx / 2},
+              {"y", dy / 2},
+              {"duration", 100}},
+             {{"type", "pointerMove"}, {"origin", origin}, {"x", dx}, {"y", dy}, {"duration", 100}},
+             {{"type", "pointerUp"}, {"button", 0}}}}}}}};
+    Session("POST", "/actions", actions);
+  }
+  std::string Element(const std::string& css) {
+    const json e = Session("POST", "/element", {{"using", "css selector"}, {"value", css}});
+    return e.is_object() && !e.empty() ? e.begin().value().get<std::string>() : std::string();
+  }
+
  private:
   int port_;
   pid_t driver_ = -1;
@@ -314,6 +355,92 @@ TEST(Browser, OperatesAnOpenAddressWithTheToken) {
   if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
     GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
   BrowseTheConsole("0.0.0.0:0");
+}
+
+// The live map: every replayed station is a marker where it is, a station
+// that moves is moved by the change events, the wheel and a drag steer the
+// map, and a click opens a station's details.
+TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
+  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
+    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
+  if (access("/usr/share/javascript/leaflet/leaflet.js", R_OK) != 0)
+    GTEST_SKIP() << "no Leaflet here (scripts/install-deps)";
+  test::HeadlessHome home;
+  std::vector<std::string> capture;
+  for (int i = 0; i < 20; ++i) {
+    capture.push_back("K1AAA>APRS:!4230.00N/07110.00W-Home of K1AAA");
+    capture.push_back("W1BBB>APRS:!4215.00N/07130.00W>090/025Rolling");
+  }
+  capture.push_back("W1BBB>APRS:!4200.00N/07100.00W>090/025Rolling on");
+  for (int i = 0; i < 40; ++i) capture.push_back("K1AAA>APRS:>status " + std::to_string(i));
+  home.WriteLines("LOGS/CAPTURE.TXT", capture);
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 4\nCOM2: NET\n");
+  home.WriteConfig(test::BostonStation(true, "Browser"));
+  test::StationProcess station(
+      {"--home", home.path(), "--serve", "127.0.0.1:0", "--keys", "{Wait 1}"},
+      home.File("stderr.txt"));
+  const std::string address = station.ConsoleAddress();
+  ASSERT_FALSE(address.empty()) << station.Errors();
+  Browser browser(home.File("profile"));
+  if (!browser.ready()) GTEST_SKIP() << browser.whyNot();
+
+  auto where = [&](const std::string& call) {
+    return browser.Script(
+        "const s = stations.get('" + call +
+        "'); return s ? [s.marker.getLatLng().lat, s.marker.getLatLng().lng] : null;");
+  };
+  auto waitFor = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 300 && !done(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return done();
+  };
+  // The first reports are heard after the TNC's set-up; the page loads then.
+  Console port;
+  port.port = std::atoi(address.c_str() + address.find(':') + 1);
+  ASSERT_TRUE(waitFor(
+      [&] { return BodyOf(port.Get("/stations.json")).find("W1BBB") != std::string::npos; }));
+  browser.Open("http://" + address + "map");
+  ASSERT_TRUE(waitFor([&] { return where("W1BBB").is_array(); })) << station.Errors();
+  const json aaa = where("K1AAA");
+  ASSERT_TRUE(aaa.is_array());
+  EXPECT_NEAR(aaa[0].get<double>(), 42.5, 1e-6);
+  EXPECT_NEAR(aaa[1].get<double>(), -71 - 10.0 / 60, 1e-6);
+  EXPECT_TRUE(where("K1KIV").is_array()) << "the own station too";
+
+  // The move comes as a change event, without loading the table again.
+  ASSERT_TRUE(waitFor([&] {
+    const json b = where("W1BBB");
+    return b.is_array() && std::abs(b[0].get<double>() - 42.0) < 1e-6;
+  }));
+  EXPECT_NEAR(where("W1BBB")[1].get<double>(), -71.0, 1e-6);
+
+  const std::string mapElement = browser.Element("#map");
+  ASSERT_FALSE(mapElement.empty());
+  const int zoom = browser.Script("return map.getZoom();").get<int>();
+  browser.Wheel(mapElement, -300);
+  EXPECT_TRUE(waitFor([&] { return browser.Script("return map.getZoom();").get<int>() > zoom; }));
+  const json centre = browser.Script("const c = map.getCenter(); return [c.lat, c.lng];");
+  browser.Drag(mapElement, 200, 100);
+  EXPECT_TRUE(waitFor([&] {
+    const json c = browser.Script("const c = map.getCenter(); return [c.lat, c.lng];");
+    return c[1].get<double>() < centre[1].get<double>() &&
+           c[0].get<double>() > centre[0].get<double>();
+  })) << "dragged right and down: the view goes west and north";
+
+  browser.Script("map.setView(stations.get('W1BBB').marker.getLatLng(), 10);");
+  browser.Script("stations.get('W1BBB').marker.fire('click');");
+  ASSERT_TRUE(waitFor([&] {
+    return browser.Script("return !!document.querySelector('.leaflet-popup-content');").get<bool>();
+  }));
+  const std::string popup =
+      browser.Script("return document.querySelector('.leaflet-popup-content').textContent;")
+          .get<std::string>();
+  EXPECT_NE(popup.find("W1BBB"), std::string::npos) << popup;
+  EXPECT_NE(popup.find("Rolling on"), std::string::npos) << popup;
+  EXPECT_NE(popup.find("25 mph"), std::string::npos) << popup;
+  EXPECT_NE(popup.find("mi at"), std::string::npos)
+      << "distance and bearing from the own station: " << popup;
+  EXPECT_EQ(station.StopWith(SIGTERM), 0);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(ConsoleQueue, ASnapshotRequestIsAnsweredByTheLoop) {
   EXPECT_FALSE(q.SnapshotsWanted());
   std::thread station([&] {
     while (!q.SnapshotsWanted()) std::this_thread::yield();
-    q.PublishSnapshots("[1]", "{\"g\":1}", "{\"s\":1}");
+    q.PublishSnapshots("[1]", "{\"g\":1}", "{\"s\":1}", "kivo_stations 1\n");
   });
   EXPECT_EQ(q.TakeSnapshot(ConsoleQueue::Snapshot::kStations, milliseconds(10000)), "[1]");
   station.join();

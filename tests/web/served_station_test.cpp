@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 
 #include "integration/headless_home.h"
 #include "raw_http.h"
@@ -64,6 +66,20 @@ TEST(ServedStation, RunsOnTheRealClockAndEndsWithTheBackupOnSigterm) {
   const json stations = json::parse(BodyOf(RawExchange(port, Get("/stations.json"))));
   ASSERT_FALSE(stations.empty());
   EXPECT_EQ(stations[0]["call"], "K1KIV");
+
+  // The counters for the usual monitoring tools, in their text format.
+  const std::string metrics = BodyOf(RawExchange(port, Get("/metrics")));
+  for (const char* want :
+       {"kivo_lines_read_total ", "kivo_stations 1\n",
+        "kivo_lines_dropped_total{reason=\"catchUp\"} 0\n", "kivo_console_frames_total "}) {
+    EXPECT_NE(metrics.find(want), std::string::npos) << want << " in\n" << metrics;
+  }
+  std::istringstream samples(metrics);
+  const std::regex sample(R"(kivo_[a-z_]+(\{[a-z]+="[^"]*"(,[a-z]+="[^"]*")*\})? [0-9]+)");
+  for (std::string line; std::getline(samples, line);) {
+    if (line.rfind("# HELP ", 0) == 0 || line.rfind("# TYPE ", 0) == 0) continue;
+    EXPECT_TRUE(std::regex_match(line, sample)) << line;
+  }
 
   EXPECT_EQ(station.StopWith(SIGTERM), 0) << station.Errors();
   struct stat s {};

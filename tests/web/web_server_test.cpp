@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/key_table.h"
@@ -11,6 +14,7 @@
 namespace kivo {
 namespace {
 
+using std::chrono::milliseconds;
 using test::BodyOf;
 using test::RawExchange;
 using test::StatusOf;
@@ -215,6 +219,57 @@ TEST_F(Served, WatchersAreBoundedAndOneThatLeavesCostsNothing) {
     if (!watching) queue.PublishFrame("PNG");
   }
   EXPECT_TRUE(watching);
+}
+
+// Clients that trickle their requests a byte at a time hold no worker: the
+// others are answered meanwhile, and the tricklers are cut off once their
+// head has taken too long.
+TEST_F(Served, SlowClientsCannotTakeTheConsoleAway) {
+  Serve("127.0.0.1", "");
+  const std::string head = Get("/status.json");
+  std::vector<int> slow;
+  for (int i = 0; i < 50; ++i) {
+    const int fd = test::ConnectLocal(port);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(send(fd, head.data(), 3, MSG_NOSIGNAL), 3);
+    slow.push_back(fd);
+  }
+  std::atomic<bool> done{false};
+  std::thread drip([&] {
+    for (std::size_t at = 3; !done.load() && at < head.size(); ++at) {
+      for (int fd : slow) send(fd, head.data() + at, 1, MSG_NOSIGNAL);
+      for (int i = 0; i < 20 && !done.load(); ++i) std::this_thread::sleep_for(milliseconds(100));
+    }
+  });
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(StatusOf(RawExchange(port, Get("/screen.png"))), 200);
+  }
+  // Past the head's deadline every trickler has been told and let go.
+  int cut = 0;
+  for (int fd : slow) {
+    char buf[256];
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    cut += n > 0 && StatusOf(std::string(buf, std::size_t(n))) == 408;
+  }
+  done.store(true);
+  drip.join();
+  for (int fd : slow) close(fd);
+  EXPECT_EQ(cut, 50);
+  EXPECT_EQ(StatusOf(RawExchange(port, Get("/status.json"))), 200);
+}
+
+// A flood without the token is refused as such and spends nothing of the
+// token holder's budget.
+TEST_F(Served, AFloodWithoutTheTokenDoesNotStopTheTokenHolder) {
+  Serve("127.0.0.1", kToken, 20);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(StatusOf(RawExchange(port, Get("/screen.png"))), 401);
+  int answered = 0;
+  for (int i = 0; i < 10; ++i) {
+    answered +=
+        StatusOf(RawExchange(port, Get("/screen.png", "X-Kivo-Token: " + kToken + "\r\n"))) == 200;
+  }
+  EXPECT_EQ(answered, 10);
 }
 
 }  // namespace

@@ -145,6 +145,22 @@ TEST_F(WebSnapshot, StatusTellsPortsLinkAndCounts) {
   EXPECT_EQ(json::parse(StatusJson(*st, ports))["internet"], "off");
 }
 
+TEST_F(WebSnapshot, StatusCountsLinesReadDecodedAndDroppedByReason) {
+  TwoPorts ports;
+  st->loop.rxLines = 12;
+  st->loop.rxDecoded = 7;
+  st->loop.drops.Count(DropReason::kBadHeader);
+  st->loop.drops.Count(DropReason::kBadHeader);
+  st->loop.drops.Count(DropReason::kCatchUp);
+  const json lines = json::parse(StatusJson(*st, ports))["lines"];
+  EXPECT_EQ(lines["read"], 12);
+  EXPECT_EQ(lines["decoded"], 7);
+  ASSERT_EQ(lines["dropped"].size(), kDropReasonKeys.size());
+  EXPECT_EQ(lines["dropped"]["badHeader"], 2);
+  EXPECT_EQ(lines["dropped"]["catchUp"], 1);
+  EXPECT_EQ(lines["dropped"]["tooLong"], 0);
+}
+
 TEST_F(WebSnapshot, AnyBytesInTheTableStillMakeValidJson) {
   Record80 wild;
   for (int col = 1; col <= 80; ++col) wild.SetAt(col, static_cast<char>(col * 37 % 256));

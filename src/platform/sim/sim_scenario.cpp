@@ -195,6 +195,10 @@ bool ParseScenario(const std::vector<std::string>& lines, Scenario& out, std::st
       if (!needStation() || !station->talks) return fail("ACK outside a TALK station");
       if (t.size() != 2 || !Number(t[1].text, a) || a < 0) return fail("ACK SECONDS");
       station->talker.ackDelaySec = a;
+    } else if (word == "REPLYACKS") {
+      if (!needStation() || !station->talks) return fail("REPLYACKS outside a TALK station");
+      if (t.size() != 1) return fail("REPLYACKS takes nothing");
+      station->talker.replyAcks = true;
     } else if (word == "REPLY") {
       if (!needStation() || !station->talks) return fail("REPLY outside a TALK station");
       if (t.size() < 3 || !Number(t[1].text, a) || a < 0) return fail("REPLY SECONDS TEXT");

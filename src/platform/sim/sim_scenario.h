@@ -34,6 +34,9 @@ struct Talker {
   double retrySec = 60;
   int retries = 4;
   std::string path = "APRS";
+  // Numbers its lines "{AB}" with the last number it was sent riding on them,
+  // and answers reply-ack lines "ackAB}", as today's clients do.
+  bool replyAcks = false;
 };
 
 struct ScenarioStation {

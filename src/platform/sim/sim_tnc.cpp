@@ -200,6 +200,7 @@ class SimTnc : public SerialBackend {
     std::deque<std::string> replies;
     std::vector<std::string> answered;  // message numbers already replied to
     int counter = 0;
+    std::string heardNumber;  // the last reply-ack number of the station's lines to it
   };
   struct Later {
     double due;
@@ -346,21 +347,24 @@ class SimTnc : public SerialBackend {
       const std::string lower = text::UpperText(text.substr(0, 3));
       if (lower == "ACK" || lower == "REJ") {
         std::string number = text.substr(3);
-        number = number.substr(0, number.find('}'));
-        if (ts.busy && Trim(number) == std::to_string(ts.current.number)) {
-          ts.busy = false;
-          if (!ts.currentIsReply) ++ts.nextMessage;
-          ts.notBeforeSec = Now() + 20;
-        }
+        TalkerAcked(ts, s.talker, Trim(number.substr(0, number.find('}'))));
         return;
       }
       const size_t brace = text.rfind('{');
       if (brace == std::string::npos) return;  // nothing to acknowledge
-      std::string number = text.substr(brace + 1, 5);
-      number = number.substr(0, number.find('}'));
-      if (number.empty()) return;
+      std::string number = Trim(text.substr(brace + 1, 11));
+      const size_t close = number.find('}');
+      const bool replyForm = close != std::string::npos;
+      // e.g. Hello{05}AB: line 05, and AB acknowledges the talker's own line
+      const std::string freeAck = replyForm ? number.substr(close + 1) : std::string();
+      number = number.substr(0, close);
+      if (number.empty() || number.size() > 5) return;
+      const bool modern = s.talker.replyAcks && replyForm;
+      if (modern) ts.heardNumber = number;
       const std::string head = s.call + ">" + s.talker.path + ":";
-      Hear(Now() + s.talker.ackDelaySec, head + ":" + Pad9(MyCall()) + ":ack" + number);
+      Hear(Now() + s.talker.ackDelaySec,
+           head + ":" + Pad9(MyCall()) + ":ack" + number + (modern ? "}" : ""));
+      if (modern && !freeAck.empty()) TalkerAcked(ts, s.talker, freeAck);
       if (!s.talker.reply.empty() &&
           std::find(ts.answered.begin(), ts.answered.end(), number) == ts.answered.end()) {
         ts.answered.push_back(number);
@@ -368,6 +372,21 @@ class SimTnc : public SerialBackend {
         replyAt_.push_back({Now() + s.talker.replyDelaySec, i});
       }
     }
+  }
+
+  // The talker's own line numbers: "7", or "07" when it uses reply-acks.
+  static std::string TalkNumber(const sim::Talker& tk, int n) {
+    if (!tk.replyAcks) return std::to_string(n);
+    n %= 100;
+    return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  }
+
+  // An acknowledgement (separate or riding on a line) of the talker's current line.
+  void TalkerAcked(TalkState& ts, const sim::Talker& tk, const std::string& number) {
+    if (!ts.busy || number != TalkNumber(tk, ts.current.number)) return;
+    ts.busy = false;
+    if (!ts.currentIsReply) ++ts.nextMessage;
+    ts.notBeforeSec = Now() + 20;
   }
 
   // --- what the TNC hears ---------------------------------------------------
@@ -451,7 +470,7 @@ class SimTnc : public SerialBackend {
       }
       ts.busy = true;
       ts.current = Outgoing{++ts.counter, text, 0, now};
-      if (ts.counter >= 99999) ts.counter = 0;
+      if (ts.counter >= (tk.replyAcks ? 99 : 99999)) ts.counter = 0;
     }
     if (!ts.busy || now < ts.current.nextSec) return;
     if (ts.current.sent > tk.retries) {  // never acknowledged: give up
@@ -460,8 +479,9 @@ class SimTnc : public SerialBackend {
       ts.notBeforeSec = now + tk.retrySec;
       return;
     }
-    const std::string line = s.call + ">" + tk.path + "::" + Pad9(MyCall()) + ":" +
-                             ts.current.text + "{" + std::to_string(ts.current.number);
+    std::string line = s.call + ">" + tk.path + "::" + Pad9(MyCall()) + ":" + ts.current.text +
+                       "{" + TalkNumber(tk, ts.current.number);
+    if (tk.replyAcks) line += "}" + ts.heardNumber;
     due.push_back({now, static_cast<long>(i * 1000 + 999), line});
     // Retries spread out, as a station's do.
     ts.current.nextSec = now + tk.retrySec * std::pow(2.0, ts.current.sent);

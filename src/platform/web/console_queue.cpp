@@ -71,12 +71,52 @@ void ConsoleQueue::PublishFrame(std::string png) {
   changed_.notify_all();
 }
 
-void ConsoleQueue::PublishSnapshots(std::string stations, std::string geoJson, std::string status) {
+void ConsoleQueue::PublishChanges(std::vector<std::string> items) {
+  if (items.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    for (std::string& i : items) {
+      changes_.push_back(std::move(i));
+      ++changeNumber_;
+      if (changes_.size() > kChangeRing) changes_.pop_front();
+    }
+  }
+  changed_.notify_all();
+}
+
+uint64_t ConsoleQueue::changeNumber() const {
+  std::lock_guard lock(mutex_);
+  return changeNumber_;
+}
+
+ConsoleQueue::Changes ConsoleQueue::WaitChanges(uint64_t after, std::chrono::milliseconds wait) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, wait, [&] { return closed_ || changeNumber_ > after; });
+  Changes out;
+  out.upTo = changeNumber_;
+  if (changeNumber_ <= after) return out;
+  const uint64_t first = changeNumber_ - changes_.size() + 1;  // the oldest one held
+  if (after + 1 < first) {
+    out.reset = true;
+    return out;
+  }
+  for (uint64_t n = after + 1; n <= changeNumber_; ++n) out.items.push_back(changes_[n - first]);
+  return out;
+}
+
+uint64_t ConsoleQueue::frames() const {
+  std::lock_guard lock(mutex_);
+  return frame_.number;
+}
+
+void ConsoleQueue::PublishSnapshots(std::string stations, std::string geoJson, std::string status,
+                                    std::string metrics) {
   {
     std::lock_guard lock(mutex_);
     snapshots_[0] = std::move(stations);
     snapshots_[1] = std::move(geoJson);
     snapshots_[2] = std::move(status);
+    snapshots_[3] = std::move(metrics);
     ++snapshotNumber_;
     wanted_.store(false, std::memory_order_release);
   }

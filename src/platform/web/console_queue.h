@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -31,7 +32,7 @@ class ConsoleQueue {
  public:
   static constexpr std::size_t kInputCapacity = 64;
 
-  enum class Snapshot { kStations, kGeoJson, kStatus };
+  enum class Snapshot { kStations, kGeoJson, kStatus, kMetrics };
 
   struct Frame {
     uint64_t number = 0;                     // 0: nothing published yet
@@ -47,6 +48,19 @@ class ConsoleQueue {
   // Asks the loop for fresh snapshots and waits up to `wait` for them; the
   // newest one published either way.
   std::string TakeSnapshot(Snapshot which, std::chrono::milliseconds wait);
+  // The live map's changes after sequence number `after`, waiting up to
+  // `wait` for one; reset when the ring no longer holds them all (the
+  // watcher starts again from the whole table).
+  struct Changes {
+    uint64_t upTo = 0;
+    bool reset = false;
+    std::vector<std::string> items;
+  };
+  Changes WaitChanges(uint64_t after, std::chrono::milliseconds wait);
+  // The newest change's number, where a new watcher starts.
+  uint64_t changeNumber() const;
+  // A map watcher comes and goes; the loop looks for changes only while one watches.
+  void Watch(bool on) { mapWatchers_.fetch_add(on ? 1 : -1, std::memory_order_acq_rel); }
   // Wakes every waiting request for good (the program is ending).
   void Close();
 
@@ -55,9 +69,14 @@ class ConsoleQueue {
   void DropKeys();
   std::optional<ConsoleClick> PopClick();
   void PublishFrame(std::string png);
+  bool MapWatched() const { return mapWatchers_.load(std::memory_order_acquire) > 0; }
+  void PublishChanges(std::vector<std::string> items);
   // True while a request waits for snapshots; cheap enough for every pass.
   bool SnapshotsWanted() const { return wanted_.load(std::memory_order_acquire); }
-  void PublishSnapshots(std::string stations, std::string geoJson, std::string status);
+  void PublishSnapshots(std::string stations, std::string geoJson, std::string status,
+                        std::string metrics);
+  // The number of frames published so far.
+  uint64_t frames() const;
 
  private:
   mutable std::mutex mutex_;
@@ -65,10 +84,14 @@ class ConsoleQueue {
   std::deque<Key> keys_;
   std::deque<ConsoleClick> clicks_;
   Frame frame_;
-  std::array<std::string, 3> snapshots_{"[]", "{\"type\":\"FeatureCollection\",\"features\":[]}",
-                                        "{}"};
+  std::array<std::string, 4> snapshots_{"[]", "{\"type\":\"FeatureCollection\",\"features\":[]}",
+                                        "{}", ""};
   uint64_t snapshotNumber_ = 0;
   std::atomic<bool> wanted_{false};
+  static constexpr std::size_t kChangeRing = 8192;
+  std::deque<std::string> changes_;  // the newest kChangeRing, the last numbered changeNumber_
+  uint64_t changeNumber_ = 0;
+  std::atomic<int> mapWatchers_{0};
   bool closed_ = false;
 };
 

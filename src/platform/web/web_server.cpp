@@ -1,6 +1,9 @@
 #include "platform/web/web_server.h"
 
 #include <httplib.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -8,9 +11,11 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/key_table.h"
 #include "platform/web/access_token.h"
+#include "platform/web/front_door.h"
 
 namespace kivo {
 
@@ -19,11 +24,76 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr std::size_t kMaxBody = 64;        // a key name or "X Y BUTTONS"
-constexpr int kWorkerThreads = 8;           // event streams take at most half
-constexpr milliseconds kSnapshotWait{500};  // the loop answers within a pass
-constexpr milliseconds kEventPoll{1000};    // how often a stream looks for its end
-constexpr int kKeepAliveEvery = 15;         // polls between comments on a quiet stream
+constexpr std::size_t kMaxBody = 64;          // a key name or "X Y BUTTONS"
+constexpr int kWorkerThreads = 8;             // event streams take at most half
+constexpr milliseconds kSnapshotWait{500};    // the loop answers within a pass
+constexpr milliseconds kEventPoll{1000};      // how often a stream looks for its end
+constexpr int kKeepAliveEvery = 15;           // polls between comments on a quiet stream
+constexpr int kIoTimeoutMs = 5000;            // a worker waits no longer for a slow reader
+constexpr std::size_t kBudgetClients = 1024;  // addresses whose budgets are kept at once
+
+// A request that came whole through the front door: the bytes already read,
+// then the socket itself for what the answer needs.
+class HandedStream : public httplib::Stream {
+ public:
+  HandedStream(int fd, std::string readSoFar, std::string address)
+      : fd_(fd), buffered_(std::move(readSoFar)), address_(std::move(address)) {}
+
+  bool is_readable() const override { return at_ < buffered_.size() || Ready(POLLIN); }
+  bool is_writable() const override { return Ready(POLLOUT); }
+  ssize_t read(char* ptr, size_t size) override {
+    if (at_ < buffered_.size()) {
+      const size_t n = std::min(size, buffered_.size() - at_);
+      std::copy_n(buffered_.data() + at_, n, ptr);
+      at_ += n;
+      return static_cast<ssize_t>(n);
+    }
+    if (!Ready(POLLIN)) return -1;
+    return recv(fd_, ptr, size, 0);
+  }
+  ssize_t write(const char* ptr, size_t size) override {
+    if (!Ready(POLLOUT)) return -1;
+    return send(fd_, ptr, size, MSG_NOSIGNAL);
+  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    ip = address_;
+    port = 0;
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    ip.clear();
+    port = 0;
+  }
+  socket_t socket() const override { return fd_; }
+
+ private:
+  bool Ready(short what) const {
+    pollfd p{fd_, what, 0};
+    return poll(&p, 1, kIoTimeoutMs) > 0 && (p.revents & (what | POLLHUP)) != 0 &&
+           (p.revents & POLLERR) == 0;
+  }
+
+  int fd_;
+  std::string buffered_;
+  size_t at_ = 0;
+  std::string address_;
+};
+
+// cpp-httplib's routing and answers, fed requests that came whole.
+class ConsoleHttp : public httplib::Server {
+ public:
+  // The answers that stream (the events) go on while this is on; the front
+  // door owns the listening socket, the library only needs to know it serves.
+  void Serving(int listenFd) { svr_sock_ = listenFd; }
+  void Ending() { svr_sock_ = INVALID_SOCKET; }
+  void Answer(int fd, std::string readSoFar, const std::string& address) {
+    HandedStream stream(fd, std::move(readSoFar), address);
+    bool closed = false;
+    process_request(stream, true, closed,
+                    [&address](httplib::Request& req) { req.remote_addr = address; });
+    shutdown(fd, SHUT_WR);
+    close(fd);
+  }
+};
 
 // The host name of a Host header: "127.0.0.1:8073" or "[::1]:8073".
 std::string_view HostName(std::string_view h) {
@@ -55,29 +125,37 @@ bool ReadClick(const std::string& body, ConsoleClick& click) {
 struct WebServer::Impl {
   ConsoleQueue& queue;
   WebServerConfig config;
-  httplib::Server server;
-  std::thread thread;
+  ConsoleHttp server;
+  std::unique_ptr<httplib::ThreadPool> workers;
+  std::unique_ptr<FrontDoor> door;
   std::atomic<bool> stopping{false};
   std::atomic<int> streams{0};
   int boundPort = 0;
 
-  // The request budget: a bucket that fills at the configured rate.
+  // The request budget of each client address: a bucket that fills at the
+  // configured rate, so that one client's flood costs only its own answers.
+  struct Bucket {
+    double budget = 0;
+    Clock::time_point at;
+  };
   std::mutex rateMutex;
-  double budget = 0;
-  Clock::time_point budgetAt = Clock::now();
+  std::unordered_map<std::string, Bucket> budgets;
 
-  Impl(ConsoleQueue& q, WebServerConfig c) : queue(q), config(std::move(c)) {
-    budget = config.requestsPerSecond;
-  }
+  Impl(ConsoleQueue& q, WebServerConfig c) : queue(q), config(std::move(c)) {}
 
-  bool TakeBudget() {
+  bool TakeBudget(const std::string& client) {
     std::lock_guard lock(rateMutex);
     const Clock::time_point now = Clock::now();
     const double rate = std::max(1, config.requestsPerSecond);
-    budget = std::min(rate, budget + std::chrono::duration<double>(now - budgetAt).count() * rate);
-    budgetAt = now;
-    if (budget < 1) return false;
-    budget -= 1;
+    if (budgets.size() >= kBudgetClients && budgets.find(client) == budgets.end()) {
+      budgets.clear();  // a crowd of addresses: every one starts afresh
+    }
+    auto [it, added] = budgets.try_emplace(client, Bucket{rate, now});
+    Bucket& b = it->second;
+    b.budget = std::min(rate, b.budget + std::chrono::duration<double>(now - b.at).count() * rate);
+    b.at = now;
+    if (b.budget < 1) return false;
+    b.budget -= 1;
     return true;
   }
 
@@ -98,8 +176,10 @@ struct WebServer::Impl {
       res.status = status;
       return httplib::Server::HandlerResponse::Handled;
     };
-    if (!TakeBudget()) return refuse(429);
+    // The token first: a client without it is answered 401 and spends no
+    // one else's budget.
     if (!Authorised(req)) return refuse(401);
+    if (!TakeBudget(req.remote_addr)) return refuse(429);
     // Nothing here reads files; a climbing path is refused before routing all the same.
     if (req.path.find("..") != std::string::npos) return refuse(400);
     // Keys and clicks come only from the console page's own scripts, which
@@ -137,13 +217,50 @@ struct WebServer::Impl {
         [this](bool) { streams.fetch_sub(1); });
   }
 
+  // The live map's changes as they come: a "change" event a station, a
+  // "reset" when this watcher fell so far behind that it must start afresh.
+  void MapEvents(httplib::Response& res) {
+    if (streams.fetch_add(1) >= config.eventStreams) {
+      streams.fetch_sub(1);
+      res.status = 503;
+      return;
+    }
+    queue.Watch(true);
+    res.set_header("Cache-Control", "no-store");
+    auto last = std::make_shared<uint64_t>(queue.changeNumber());
+    auto quiet = std::make_shared<int>(0);
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [this, last, quiet](std::size_t, httplib::DataSink& sink) {
+          if (stopping.load() || !sink.is_writable()) return false;
+          const ConsoleQueue::Changes c = queue.WaitChanges(*last, kEventPoll);
+          if (stopping.load()) return false;
+          std::string event;
+          if (c.reset) {
+            event = "event: reset\ndata: {}\n\n";
+          } else {
+            for (const std::string& item : c.items)
+              event += "event: change\ndata: " + item + "\n\n";
+          }
+          *last = c.upTo;
+          if (!event.empty()) {
+            *quiet = 0;
+          } else if (++*quiet >= kKeepAliveEvery) {
+            *quiet = 0;
+            event = ": still here\n\n";
+          }
+          return event.empty() || sink.write(event.data(), event.size());
+        },
+        [this](bool) {
+          queue.Watch(false);
+          streams.fetch_sub(1);
+        });
+  }
+
   void Routes() {
     server.set_payload_max_length(kMaxBody);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
-    server.set_keep_alive_max_count(100);
-    server.set_keep_alive_timeout(5);
-    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server.set_pre_routing_handler(
         [this](const httplib::Request& req, httplib::Response& res) { return Screen(req, res); });
 
@@ -154,6 +271,27 @@ struct WebServer::Impl {
       res.set_header("X-Frame-Options", "DENY");
       res.set_content(config.page, "text/html; charset=utf-8");
     });
+    server.Get("/map", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Security-Policy",
+                     "default-src 'none'; img-src 'self' data:; connect-src 'self'; "
+                     "style-src 'self' 'unsafe-inline'; script-src 'self' 'unsafe-inline'");
+      res.set_header("X-Frame-Options", "DENY");
+      res.set_content(config.mapPage, "text/html; charset=utf-8");
+    });
+    server.Get("/map/events",
+               [this](const httplib::Request&, httplib::Response& res) { MapEvents(res); });
+    auto asset = [this](const std::string& text, const char* type) {
+      return [&text, type](const httplib::Request&, httplib::Response& res) {
+        if (text.empty()) {
+          res.status = 404;
+          return;
+        }
+        res.set_header("Cache-Control", "max-age=3600");
+        res.set_content(text, type);
+      };
+    };
+    server.Get("/leaflet/leaflet.js", asset(config.leafletJs, "text/javascript"));
+    server.Get("/leaflet/leaflet.css", asset(config.leafletCss, "text/css"));
     server.Get("/screen.png", [this](const httplib::Request&, httplib::Response& res) {
       const ConsoleQueue::Frame f = queue.WaitFrame(0, milliseconds(0));
       if (!f.png) {
@@ -173,6 +311,15 @@ struct WebServer::Impl {
     server.Get("/stations.geojson",
                snapshot(ConsoleQueue::Snapshot::kGeoJson, "application/geo+json"));
     server.Get("/status.json", snapshot(ConsoleQueue::Snapshot::kStatus, "application/json"));
+    server.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
+      std::string text = queue.TakeSnapshot(ConsoleQueue::Snapshot::kMetrics, kSnapshotWait);
+      text +=
+          "# HELP kivo_console_frames_total Pictures of the screen made for the console.\n"
+          "# TYPE kivo_console_frames_total counter\n"
+          "kivo_console_frames_total " +
+          std::to_string(queue.frames()) + "\n";
+      res.set_content(text, "text/plain; version=0.0.4");
+    });
     server.Post("/key", [this](const httplib::Request& req, httplib::Response& res) {
       const std::optional<Key> key = KeyFromBody(req.body);
       if (!key) {
@@ -209,25 +356,31 @@ bool WebServer::Start(std::string& whyNot) {
   std::string bindHost = s.config.host;
   if (bindHost.size() > 2 && bindHost.front() == '[' && bindHost.back() == ']')
     bindHost = bindHost.substr(1, bindHost.size() - 2);
-  if (s.config.port == 0) {
-    s.boundPort = s.server.bind_to_any_port(bindHost);
-  } else if (s.server.bind_to_port(bindHost, s.config.port)) {
-    s.boundPort = s.config.port;
-  }
-  if (s.boundPort <= 0) {
+  s.workers = std::make_unique<httplib::ThreadPool>(kWorkerThreads);
+  s.door = std::make_unique<FrontDoor>(
+      FrontDoorLimits{}, [&s](int fd, std::string readSoFar, std::string address) {
+        s.workers->enqueue([&s, fd, bytes = std::move(readSoFar), from = std::move(address)] {
+          s.server.Answer(fd, bytes, from);
+        });
+      });
+  if (!s.door->Listen(bindHost, s.config.port, whyNot)) {
     whyNot = "cannot listen on " + s.config.host + ":" + std::to_string(s.config.port);
     return false;
   }
-  s.thread = std::thread([&s] { s.server.listen_after_bind(); });
+  s.boundPort = s.door->port();
+  s.server.Serving(s.door->listeningSocket());
+  s.door->Start();
   return true;
 }
 
 void WebServer::Stop() {
   Impl& s = *impl_;
-  if (!s.thread.joinable()) return;
+  if (!s.door) return;
   s.stopping.store(true);
-  s.server.stop();
-  s.thread.join();
+  s.server.Ending();
+  s.door->Stop();
+  s.workers->shutdown();
+  s.door.reset();
 }
 
 int WebServer::port() const {

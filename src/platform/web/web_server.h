@@ -12,7 +12,11 @@ struct WebServerConfig {
   int port = 8073;  // 0: any free port (tests)
   // Asked of every request when not empty; a non-loopback host needs one.
   std::string token;
-  std::string page;  // the console page, served as it is
+  std::string page;     // the console page, served as it is
+  std::string mapPage;  // the live map page
+  // Leaflet, from the installed files, read once at start; empty when not installed.
+  std::string leafletJs;
+  std::string leafletCss;
   int requestsPerSecond = 200;
   int eventStreams = 4;  // browsers watching at once
 };

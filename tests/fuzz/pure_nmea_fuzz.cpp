@@ -1,0 +1,26 @@
+// The NMEA field readers a sentence is decoded with, no station.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "decode/nmea_fields.h"
+
+namespace kivo {
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string line(reinterpret_cast<const char*>(data), size);
+  (void)IsBareNmea(line);
+  int position = 1;
+  bool error = false;
+  // The readers start at any of a sentence's first fields (RMC's position is its fourth).
+  for (int fields = 0; fields < 14 && NextField(line, position, error); ++fields) {
+    int at = position;
+    bool bad = false;
+    (void)NmeaLatLon(line, at, bad);
+    at = position;
+    (void)NmeaTime(line, at, "241200z");
+  }
+  return 0;
+}
+
+}  // namespace kivo
