@@ -27,6 +27,16 @@ void StripLeadingControls(std::string& line) {
   line.erase(0, keep);
 }
 
+// Drops the line in the making; one that held anything is counted.
+void DropUnfinished(LineAssembly& a, int& count, DropReason why, DropCounts& drops) {
+  const std::size_t tail = TailStart(a.partial);
+  if (Printable(std::string_view(a.partial).substr(tail))) {
+    ++count;
+    drops.Count(why);
+  }
+  a.partial.erase(tail);
+}
+
 }  // namespace
 
 bool LineLosses::Any() const {
@@ -55,36 +65,20 @@ Gathered GatherLine(LineAssembly& a, Serial& serial, int channel, double now, Dr
          at = in.find(kLineCancel)) {
       a.partial.append(in, 0, at);
       in.erase(0, at + 1);
-      const std::size_t tail = TailStart(a.partial);
-      if (Printable(std::string_view(a.partial).substr(tail))) {
-        ++g.cut;
-        drops.Count(DropReason::kLineCut);
-      }
-      a.partial.erase(tail);
+      DropUnfinished(a, g.cut, DropReason::kLineCut, drops);
       a.skipToEnd = false;
     }
     a.partial += in;
   }
-  const std::size_t tail = TailStart(a.partial);
-  const std::string_view unfinished = std::string_view(a.partial).substr(tail);
+  const std::size_t unfinished = a.partial.size() - TailStart(a.partial);
   if (cut) {
     a.skipToEnd = false;
-    if (Printable(unfinished)) {
-      ++g.cut;
-      drops.Count(DropReason::kLineCut);
-    }
-    a.partial.erase(tail);
-  } else if (unfinished.size() > LineAssembly::kLongestLine) {
-    ++g.timedOut;
-    drops.Count(DropReason::kLineTimeout);
-    a.partial.erase(tail);
-    a.skipToEnd = true;
-  } else if (!g.bytes && !unfinished.empty() && now - a.lastByteAt > LineAssembly::kSilenceSec) {
-    if (Printable(unfinished)) {
-      ++g.timedOut;
-      drops.Count(DropReason::kLineTimeout);
-    }
-    a.partial.erase(tail);
+    DropUnfinished(a, g.cut, DropReason::kLineCut, drops);
+  } else if (unfinished > LineAssembly::kLongestLine) {
+    DropUnfinished(a, g.timedOut, DropReason::kLineTimeout, drops);
+    a.skipToEnd = true;  // the rest of it is no line either
+  } else if (!g.bytes && unfinished > 0 && now - a.lastByteAt > LineAssembly::kSilenceSec) {
+    DropUnfinished(a, g.timedOut, DropReason::kLineTimeout, drops);
   }
   return g;
 }
