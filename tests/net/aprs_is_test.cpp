@@ -464,6 +464,7 @@ TEST(AprsIs, AServerBackAfterALongOutageIsRejoinedWithinHalfAMinute) {
   const double back = st.Now();
   ASSERT_TRUE(server.Listen(port));
   ASSERT_TRUE(st.RunUntil([&] { return server.logins.size() == 2; }, 120));
+  RecordProperty("rejoin_seconds", std::to_string(st.Now() - back));
   EXPECT_LE(st.Now() - back, 30);
   ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 10));
   ExpectLoginFirst(server, kLogin);
