@@ -74,6 +74,8 @@ class KissStation {
     for (const std::string& l : PresetLines(st)) lines.push_back(l);
     t.files.WriteLines("\\CFIGkeps.KIV", lines, Files::Write::kReplace);
     t.state = State{};
+    // Prompts serve this station's own ports while they wait, once it started.
+    t.state.loop.promptWait = &wait;
   }
 
   void Start() {
@@ -81,6 +83,7 @@ class KissStation {
       StartUp(t.state, p, {});
     } catch (const RestartLoop&) {
     }
+    wait.Ready();
   }
   // Runs main-loop passes until done() or maxSeconds of simulated time.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -115,6 +118,7 @@ class KissStation {
 
  public:
   Platform p;
+  PortsWhilePrompting wait{t.state, p};
 };
 
 // The monitor lines of the AX.25 frames in a KISS byte stream.

@@ -88,6 +88,8 @@ class LinkStation {
     st.net.serverFilter = "r/39.0/-77.0/100";
     SaveNetCredentials(st, p_);
     t.state = State{};
+    // Prompts serve this station's own ports while they wait, once it started.
+    t.state.loop.promptWait = &wait_;
     t.host.SetTickHook([this] { server_.Poll(); });
   }
   ~LinkStation() { t.host.SetTickHook(nullptr); }
@@ -99,6 +101,7 @@ class LinkStation {
       StartUp(t.state, p_, {});
     } catch (const RestartLoop&) {
     }
+    wait_.Ready();
   }
   // Runs main-loop passes until done() or maxSeconds of simulated time.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -130,6 +133,7 @@ class LinkStation {
   SerialDriver driver_;
   PortOpener ports_;
   Platform p_;
+  PortsWhilePrompting wait_{t.state, p_};
 };
 
 const std::string kCode = std::to_string(test::AprsIsServer::PassCode("K1NET"));
