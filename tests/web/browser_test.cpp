@@ -451,8 +451,6 @@ TEST(Browser, TheStationListFiltersAFullTable) {
   constexpr int kStations = 19000;
   test::HeadlessHome home;
   std::vector<std::string> capture;
-  // What the TNC hears while it is set up is rightly thrown away.
-  for (int i = 0; i < 14000; ++i) capture.push_back("FILL>APRS:>filler");
   char line[80];
   for (int i = 0; i < kStations; ++i) {
     std::snprintf(line, sizeof line, "K%05d>APRS:!%02d%02d.00N/07%d%02d.00W-x", i, 30 + i % 20,
@@ -460,7 +458,7 @@ TEST(Browser, TheStationListFiltersAFullTable) {
     capture.push_back(line);
   }
   home.WriteLines("LOGS/CAPTURE.TXT", capture);
-  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 2000\nCOM2: NET\n");
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 5000\nCOM2: NET\n");
   home.WriteConfig(test::BostonStation(true, "List"));
   test::StationProcess station({"--home", home.path(), "--serve", "127.0.0.1:0", "--stations",
                                 "20000", "--keys", "{Wait 1}"},
