@@ -8,6 +8,10 @@
 
 namespace kivo {
 
+// One step of a wait for the operator: the station's ports are served
+// (st.loop.promptWait, which the program sets before anything prompts).
+void PromptWaitStep(State& st);
+
 // The key for the dispatcher: the pending loop.lineBuffer, else one key from
 // the keyboard (extended keys as "\0" + scan code), else "".
 std::string NextKey(State& st, Platform& p);
@@ -21,7 +25,8 @@ std::string PromptKey(State& st, Platform& p, std::string_view text);
 void PromptText(State& st, Platform& p, std::string& prompt, std::string& answer, float& value);
 
 // Reads a typed line (Enter ends it), echoed from a row and column; Backspace
-// edits, Escape clears. Ends as Enter would when the host stops.
+// edits, Escape clears, and Escape on an empty line ends it empty with
+// screen.lineEscaped set. Ends as Enter would when the host stops.
 std::string ReadKeyLine(State& st, Platform& p, int row, int col);
 
 // Clears the screen for a text page: back to graphics from a text screen, on

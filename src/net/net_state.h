@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/redial_schedule.h"
+
 namespace kivo {
 
 // The internet link as the access device and the server report it.
@@ -18,13 +20,6 @@ enum class NetLink {
 };
 
 inline constexpr int kNetHoldCapacity = 32;  // own lines waiting for the login
-inline constexpr int kGatedMemory = 32;      // gated packets remembered against duplicates
-
-// A packet the igate passed on: source, destination and payload, and when.
-struct GatedPacket {
-  std::string key;
-  double at = 0;
-};
 
 // What the internet link keeps between calls. The pass code and the server
 // filter live in a file of their own (never in the configuration file) and
@@ -46,9 +41,10 @@ struct NetState {
   bool redialDue = false;
   double redialFrom = 0;
   double redialPause = 0;
-
-  std::array<GatedPacket, kGatedMemory> gated;
-  int gatedNext = 0;
+  // The pauses between redials, reset by a login the server answered;
+  // seeded from the host at the first loss.
+  RedialSchedule redial{1};
+  bool redialSeeded = false;
 };
 
 }  // namespace kivo
