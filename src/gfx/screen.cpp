@@ -418,11 +418,16 @@ Sprite Screen::Get(int x1, int y1, int x2, int y2) const {
   s.width = int(w);
   s.height = int(h);
   s.pixels.assign(size_t(w * h), 0);
-  for (int64_t j = 0; j < h; ++j)
-    for (int64_t i = 0; i < w; ++i) {
-      int v = Point(int(left + i), int(top + j));
-      if (v > 0) s.pixels[size_t(j * w + i)] = uint8_t(v);
-    }
+  // Row by row over the part on screen; the rest stays 0.
+  const int64_t x0 = std::max<int64_t>(left, 0), x1End = std::min<int64_t>(left + w, kWidth);
+  const int64_t y0 = std::max<int64_t>(top, 0), y1End = std::min<int64_t>(top + h, height_);
+  if (x0 >= x1End || y0 >= y1End) return s;
+  if (Waits(y0, y1End - 1)) SettleRows(y0, y1End - 1);
+  const uint8_t* px = pages_[size_t(active_)].data();
+  for (int64_t y = y0; y < y1End; ++y) {
+    std::memcpy(&s.pixels[size_t((y - top) * w + (x0 - left))],
+                px + size_t(y) * kWidth + size_t(x0), size_t(x1End - x0));
+  }
   return s;
 }
 
