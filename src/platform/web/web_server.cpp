@@ -288,27 +288,23 @@ struct WebServer::Impl {
     server.set_pre_routing_handler(
         [this](const httplib::Request& req, httplib::Response& res) { return Screen(req, res); });
 
-    server.Get("/", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_header("Content-Security-Policy",
-                     "default-src 'none'; img-src 'self'; connect-src 'self'; "
-                     "style-src 'unsafe-inline'; script-src 'unsafe-inline'");
-      res.set_header("X-Frame-Options", "DENY");
-      res.set_content(config.page, "text/html; charset=utf-8");
-    });
-    server.Get("/map", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_header("Content-Security-Policy",
-                     "default-src 'none'; img-src 'self' data:; connect-src 'self'; "
-                     "style-src 'self' 'unsafe-inline'; script-src 'self' 'unsafe-inline'");
-      res.set_header("X-Frame-Options", "DENY");
-      res.set_content(config.mapPage, "text/html; charset=utf-8");
-    });
-    server.Get("/stations", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_header("Content-Security-Policy",
-                     "default-src 'none'; connect-src 'self'; style-src 'unsafe-inline'; "
-                     "script-src 'unsafe-inline'");
-      res.set_header("X-Frame-Options", "DENY");
-      res.set_content(config.stationsPage, "text/html; charset=utf-8");
-    });
+    // A page of the console with what it may load: its own scripts and styles only.
+    auto page = [](const std::string& html, const char* policy) {
+      return [&html, policy](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Security-Policy", policy);
+        res.set_header("X-Frame-Options", "DENY");
+        res.set_content(html, "text/html; charset=utf-8");
+      };
+    };
+    server.Get("/", page(config.page,
+                         "default-src 'none'; img-src 'self'; connect-src 'self'; "
+                         "style-src 'unsafe-inline'; script-src 'unsafe-inline'"));
+    server.Get("/map", page(config.mapPage,
+                            "default-src 'none'; img-src 'self' data:; connect-src 'self'; "
+                            "style-src 'self' 'unsafe-inline'; script-src 'self' 'unsafe-inline'"));
+    server.Get("/stations", page(config.stationsPage,
+                                 "default-src 'none'; connect-src 'self'; "
+                                 "style-src 'unsafe-inline'; script-src 'unsafe-inline'"));
     server.Get("/map/events",
                [this](const httplib::Request&, httplib::Response& res) { MapEvents(res); });
     auto asset = [this](const std::string& text, const char* type) {
