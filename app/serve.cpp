@@ -15,6 +15,7 @@ namespace kivo {
 
 extern const char* const kConsolePage;
 extern const char* const kMapPage;
+extern const char* const kStationsPage;
 
 namespace {
 
@@ -37,6 +38,7 @@ int RunServed(Options o) {
   config.port = o.servePort;
   config.page = kConsolePage;
   config.mapPage = kMapPage;
+  config.stationsPage = kStationsPage;
   config.leafletJs = ReadInstalled(KIVO_LEAFLET_DIR "/leaflet.js");
   config.leafletCss = ReadInstalled(KIVO_LEAFLET_DIR "/leaflet.css");
   if (config.leafletJs.empty())

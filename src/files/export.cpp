@@ -84,19 +84,6 @@ std::string Escaped(std::string_view s) {
   return out;
 }
 
-// e.g. "2026-01-01T12:00:00Z"
-std::string UtcText(int64_t t) {
-  int64_t days = t / kDay;
-  int64_t rest = t % kDay;
-  if (rest < 0) rest += kDay, --days;
-  const CivilTime c = CivilFromDays(days);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", c.year, c.month, c.day,
-                static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
-                static_cast<int>(rest % 60));
-  return buf;
-}
-
 std::string Degrees(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6f", v);
@@ -134,6 +121,18 @@ void AddRecord(TrackSet& set, std::string_view line, const CivilTime& written) {
 }
 
 }  // namespace
+
+std::string UtcText(int64_t t) {
+  int64_t days = t / kDay;
+  int64_t rest = t % kDay;
+  if (rest < 0) rest += kDay, --days;
+  const CivilTime c = CivilFromDays(days);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", c.year, c.month, c.day,
+                static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                static_cast<int>(rest % 60));
+  return buf;
+}
 
 std::vector<std::string> TrackFileNames(Files& files) {
   std::vector<std::string> names;

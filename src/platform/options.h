@@ -43,6 +43,15 @@ struct Options {
   std::string exportFormat;
   std::string exportFile;
   std::string exportSource;
+  // --import-osm EXTRACT [NAME]: street maps from an OpenStreetMap extract.
+  std::string importOsm;
+  std::string importName;
+  // --history CALL, and --call CALL for an export from the archive; --since
+  // and --until as given (UTC "YYYY-MM-DD[THH:MM[:SS]]"), empty for no bound.
+  std::string historyCall;
+  std::string exportCall;
+  std::string since;
+  std::string until;
   std::vector<std::string> stationArgs;
 };
 

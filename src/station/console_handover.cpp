@@ -5,6 +5,7 @@
 #include "gfx/png.h"
 #include "gfx/screen.h"
 #include "station/metrics_text.h"
+#include "station/web_history.h"
 #include "station/web_snapshot.h"
 
 namespace kivo {
@@ -32,6 +33,10 @@ void ConsoleHost::Yield() {
   if (std::fabs(now - lastLook_) >= kFrameSpacingSec) {
     lastLook_ = now;
     ShowFrame();
+  }
+  if (queue_.HistoryAsked()) {
+    while (const std::optional<HistoryAsk> ask = queue_.TakeHistoryAsk())
+      queue_.AnswerHistory(ask->id, HistoryAnswer(st_, clock_, *ask));
   }
   if (queue_.MapWatched() && std::fabs(now - lastChanges_) >= kChangeSpacingSec) {
     lastChanges_ = now;

@@ -193,6 +193,9 @@ std::string DumpState(const State& st) {
   for (std::size_t i = 0; i < kDropReasonKeys.size(); ++i) {
     d.Value("RxDropped." + std::string(kDropReasonKeys[i]), std::to_string(l.drops.counts[i]));
   }
+  d.Value("ArchiveWritten", std::to_string(st.archive.written));
+  d.Value("ArchiveMissed", std::to_string(st.archive.missed));
+  d.Value("ArchiveNotice", st.archive.lastNotice);
   DumpGates(d, st.gate);
 
   ForEachSetting(s, [&d](const SettingInfo& f, const auto& value) {

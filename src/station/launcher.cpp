@@ -1,12 +1,16 @@
 #include "station/launcher.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "archive/archive_db.h"
+#include "archive/archive_query.h"
+#include "archive/station_time.h"
 #include "files/export.h"
 #include "files/file_names.h"
 #include "files/start_settings.h"
@@ -30,6 +34,7 @@
 #include "platform/web/console_devices.h"
 #include "station/console_handover.h"
 #include "station/dump_state.h"
+#include "station/import_osm_command.h"
 #include "station/state.h"
 #include "station/station.h"
 
@@ -103,9 +108,76 @@ bool ReadHostLines(const std::string& path, std::vector<std::string>& lines) {
   return true;
 }
 
+// The archive's lines of one station between --since and --until; 0, or the
+// failure already told.
+int ReadArchived(const Options& o, const std::string& call, std::vector<ArchiveLine>& lines) {
+  int64_t since = 0, until = INT64_MAX;
+  if (!o.since.empty() && !ParseUtcText(o.since, since))
+    return Fail("--since wants YYYY-MM-DD[THH:MM[:SS]] in UTC, not \"" + o.since + "\"",
+                err::kSyntax);
+  if (!o.until.empty() && !ParseUtcText(o.until, until))
+    return Fail("--until wants YYYY-MM-DD[THH:MM[:SS]] in UTC, not \"" + o.until + "\"",
+                err::kSyntax);
+  // A day given alone reaches to its end.
+  if (!o.until.empty() && o.until.size() <= 11) until += 86399;
+  PosixFiles files(ChooseHome(o.home));
+  std::string path, why;
+  files.HostPath(kArchiveName, path);
+  switch (ReadArchive(path, call, since, until, lines, why)) {
+    case ArchiveStatus::kOk:
+      return 0;
+    case ArchiveStatus::kMissing:
+      return Fail(std::string(kArchiveName) + ": " + why, err::kFileNotFound);
+    case ArchiveStatus::kDamaged:
+      return Fail(std::string(kArchiveName) + " is damaged (" + why +
+                      "); the station moves it aside when it starts",
+                  err::kDeviceIo);
+    default:
+      return Fail(std::string(kArchiveName) + ": " + why, err::kDeviceIo);
+  }
+}
+
+// Control bytes would break the one line a row (or steer a terminal).
+std::string Printable(std::string_view raw) {
+  std::string out;
+  for (char c : raw) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int ExportArchived(const Options& o) {
+  std::vector<ArchiveLine> lines;
+  if (const int rc = ReadArchived(o, o.exportCall, lines)) return rc;
+  const TrackSet tracks = ArchivedTrack(o.exportCall, lines);
+  std::ofstream out(o.exportFile, std::ios::binary | std::ios::trunc);
+  out << (o.exportFormat == "kml" ? KmlDocument(tracks) : GpxDocument(tracks));
+  if (!out.flush()) return Fail("cannot write " + o.exportFile, err::kDeviceIo);
+  const std::size_t points = tracks.stations.empty() ? 0 : tracks.stations[0].points.size();
+  std::printf("kivo: %zu positions of %s from %zu archived lines written to %s\n", points,
+              o.exportCall.c_str(), lines.size(), o.exportFile.c_str());
+  return 0;
+}
+
 }  // namespace
 
+int RunHistory(const Options& o) {
+  std::vector<ArchiveLine> lines;
+  if (const int rc = ReadArchived(o, o.historyCall, lines)) return rc;
+  for (const ArchiveLine& l : lines)
+    std::printf("%s %s\n", UtcText(l.utcSeconds).c_str(), Printable(l.raw).c_str());
+  return std::fflush(stdout) == 0 ? 0 : err::kDeviceIo;
+}
+
 int RunExport(const Options& o) {
+  if (!o.exportCall.empty()) return ExportArchived(o);
   PosixFiles files(ChooseHome(o.home));
   CivilTime clock;
   if (o.clockGiven) ParseClockText(o.clock, clock);
@@ -175,7 +247,9 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     std::fputs(HelpText().c_str(), stdout);
     return 0;
   }
+  if (!options.historyCall.empty()) return RunHistory(options);
   if (!options.exportFormat.empty()) return RunExport(options);
+  if (!options.importOsm.empty()) return RunImportOsm(options);
   return -1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "decode/do_rcv_pkt.h"
 #include "pages/pages.h"
+#include "station/archive_hook.h"
 #include "station/connect_notice.h"
 #include "station/gates.h"
 #include "ui/stored_position.h"
@@ -51,6 +52,7 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
   const DecodeResult r = DoRcvPkt(st, p, line);
   StoreLine(st, p, r);
   ActOnLine(st, p, r);
+  ArchiveHeard(st, p, line, r);
   GateHeardLine(st, p, line, l.pollPort);  // the igate both ways, the digipeater
 }
 

@@ -27,6 +27,7 @@
 #include "setup/config_file.h"
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
+#include "station/archive_hook.h"
 #include "station/connect_notice.h"
 #include "station/line_handling.h"
 #include "station/periodic.h"
@@ -380,6 +381,7 @@ void MainLoopPass(State& st, Platform& p) {
   ServeClients(st, p);
   StoreWaitingGps(st, p);
   PollPorts(st, p);
+  ShowArchiveNews(st, p);
   st.loop.lineBuffer.clear();
   ReadMouse(st, p);
   if (!st.loop.quitRequested) DispatchKey(st, p);

@@ -73,6 +73,10 @@ std::string MetricsText(const State& st, const Serial& serial) {
   Metric(out, "messages", "gauge", "Message lines held.");
   Sample(out, "messages", "direction=\"in\"", std::clamp(t.incomingCount, 0, kMessageRows));
   Sample(out, "messages", "direction=\"out\"", std::clamp(t.outgoingCount, 0, kMessageRows));
+  Metric(out, "archive_lines_total", "counter",
+         "Lines heard that ARCHIVE.DB wrote, or missed (queue full, archive stopped).");
+  Sample(out, "archive_lines_total", "outcome=\"written\"", st.archive.written);
+  Sample(out, "archive_lines_total", "outcome=\"missed\"", st.archive.missed);
   Metric(out, "port_up", "gauge", "1 while a port the station uses is open.");
   auto port = [&](const char* role, int channel, int present, const std::string& name) {
     const bool up = present != 0 && serial.IsOpen(channel);

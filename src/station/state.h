@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/archive_state.h"
 #include "core/drop_counts.h"
 #include "core/gate_state.h"
 #include "core/settings.h"
@@ -115,6 +116,7 @@ struct State {
   NetState net;
   GateState gate;  // the igate both ways and the digipeater
   UiState ui;
+  ArchiveState archive;
 };
 
 }  // namespace kivo

@@ -17,6 +17,7 @@
 #include "symbols/station_drawing.h"
 #include "transmit/paths.h"
 #include "transmit/periodic.h"
+#include "ui/archived_day.h"
 #include "ui/dispatch_key.h"
 #include "ui/help.h"
 #include "ui/menus.h"
@@ -229,6 +230,9 @@ void OneCharKey(State& st, Platform& p, char key) {
       break;
     case 'X':
       XmtCommand(st, p);
+      break;
+    case 'Y':
+      ShowArchivedDay(st, p);
       break;
     case '?':
       HelpMenu(st, p);

@@ -18,6 +18,7 @@
 
 #include "gfx/screen.h"
 #include "headless_home.h"
+#include "support/tiny_file_system.h"
 
 namespace kivo {
 namespace {
@@ -98,45 +99,7 @@ class Refused {
   std::string skip_;
 };
 
-// A tiny file system of its own under a temporary folder, when this process may mount one.
-class TinyFileSystem {
- public:
-  TinyFileSystem() {
-    if (mount("kivo-test", dir_.path().c_str(), "tmpfs", 0, "size=24m") != 0) {
-      skip_ = "cannot mount a small file system here (needs mount rights)";
-      return;
-    }
-    mounted_ = true;
-  }
-  ~TinyFileSystem() {
-    if (mounted_) umount2(dir_.path().c_str(), MNT_DETACH);
-  }
-  const std::string& skip() const { return skip_; }
-  std::string home() const { return dir_.path() + "/home"; }
-  // Takes every free block, as a disk filled by something else would be.
-  void Fill() const {
-    std::FILE* f = std::fopen((dir_.path() + "/filler").c_str(), "wb");
-    if (!f) return;
-    const std::string block(65536, 'x');
-    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
-    }
-    std::fclose(f);
-    // The last partial blocks too.
-    f = std::fopen((dir_.path() + "/filler2").c_str(), "wb");
-    if (!f) return;
-    while (std::fputc('x', f) != EOF && std::fflush(f) == 0) {
-    }
-    std::fclose(f);
-  }
-  void ReadOnly() const {
-    mount("kivo-test", dir_.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr);
-  }
-
- private:
-  test::TempDir dir_;
-  std::string skip_;
-  bool mounted_ = false;
-};
+using test::TinyFileSystem;
 
 struct Case {
   const char* name;

@@ -74,6 +74,7 @@ TEST_F(Served, WithoutTheTokenEveryRequestIs401AndNothingElse) {
       Get("/stations.json"),
       Get("/stations.geojson"),
       Get("/status.json"),
+      Get("/stations/N0CALL/history.json?since=0"),
       Get("/no-such-page"),
       Get("/../../etc/passwd"),
       Get("/?token=" + kToken.substr(0, 31)),

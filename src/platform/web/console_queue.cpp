@@ -32,6 +32,46 @@ std::string ConsoleQueue::TakeSnapshot(Snapshot which, std::chrono::milliseconds
   return snapshots_[static_cast<std::size_t>(which)];
 }
 
+std::optional<ConsoleAnswer> ConsoleQueue::AskHistory(HistoryAsk ask,
+                                                      std::chrono::milliseconds wait) {
+  std::unique_lock lock(mutex_);
+  if (closed_ || asks_.size() >= kInputCapacity) return std::nullopt;
+  const uint64_t id = ask.id = ++lastAsk_;
+  asks_.push_back(std::move(ask));
+  waiting_.insert(id);
+  asked_.store(true, std::memory_order_release);
+  changed_.wait_for(lock, wait, [&] { return closed_ || answers_.count(id) > 0; });
+  waiting_.erase(id);
+  std::erase_if(asks_, [id](const HistoryAsk& a) { return a.id == id; });
+  asked_.store(!asks_.empty(), std::memory_order_release);
+  const auto it = answers_.find(id);
+  if (it == answers_.end()) return std::nullopt;
+  ConsoleAnswer answer = std::move(it->second);
+  answers_.erase(it);
+  return answer;
+}
+
+std::optional<HistoryAsk> ConsoleQueue::TakeHistoryAsk() {
+  std::lock_guard lock(mutex_);
+  if (asks_.empty()) {
+    asked_.store(false, std::memory_order_release);
+    return std::nullopt;
+  }
+  HistoryAsk ask = std::move(asks_.front());
+  asks_.pop_front();
+  asked_.store(!asks_.empty(), std::memory_order_release);
+  return ask;
+}
+
+void ConsoleQueue::AnswerHistory(uint64_t id, ConsoleAnswer answer) {
+  {
+    std::lock_guard lock(mutex_);
+    if (waiting_.count(id) == 0) return;
+    answers_[id] = std::move(answer);
+  }
+  changed_.notify_all();
+}
+
 void ConsoleQueue::Close() {
   {
     std::lock_guard lock(mutex_);

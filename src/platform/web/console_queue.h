@@ -6,9 +6,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,20 @@ struct ConsoleClick {
   int x = 0;
   int y = 0;
   int buttons = 1;  // bit 0 left, bit 1 right
+};
+
+// A question about one station's archived lines, as the browser asked it.
+struct HistoryAsk {
+  uint64_t id = 0;
+  std::string call;
+  std::string since;  // as given; empty: the last 24 hours
+  std::string until;  // as given; empty: now
+};
+
+// What the station answers: an HTTP status and the body.
+struct ConsoleAnswer {
+  int status = 200;
+  std::string body;
 };
 
 // The one meeting point of the web server's threads and the station's loop.
@@ -48,6 +64,9 @@ class ConsoleQueue {
   // Asks the loop for fresh snapshots and waits up to `wait` for them; the
   // newest one published either way.
   std::string TakeSnapshot(Snapshot which, std::chrono::milliseconds wait);
+  // Asks the loop about a station's archive and waits up to `wait` for the
+  // answer; none when the loop did not answer in time (or 64 asks wait).
+  std::optional<ConsoleAnswer> AskHistory(HistoryAsk ask, std::chrono::milliseconds wait);
   // The live map's changes after sequence number `after`, waiting up to
   // `wait` for one; reset when the ring no longer holds them all (the
   // watcher starts again from the whole table).
@@ -77,6 +96,11 @@ class ConsoleQueue {
                         std::string metrics);
   // The number of frames published so far.
   uint64_t frames() const;
+  // True while an archive question waits; cheap enough for every pass.
+  bool HistoryAsked() const { return asked_.load(std::memory_order_acquire); }
+  std::optional<HistoryAsk> TakeHistoryAsk();
+  // An answer nobody waits for any more is dropped.
+  void AnswerHistory(uint64_t id, ConsoleAnswer answer);
 
  private:
   mutable std::mutex mutex_;
@@ -88,6 +112,11 @@ class ConsoleQueue {
                                         "{}", ""};
   uint64_t snapshotNumber_ = 0;
   std::atomic<bool> wanted_{false};
+  std::deque<HistoryAsk> asks_;
+  std::set<uint64_t> waiting_;
+  std::map<uint64_t, ConsoleAnswer> answers_;
+  uint64_t lastAsk_ = 0;
+  std::atomic<bool> asked_{false};
   static constexpr std::size_t kChangeRing = 8192;
   std::deque<std::string> changes_;  // the newest kChangeRing, the last numbered changeNumber_
   uint64_t changeNumber_ = 0;

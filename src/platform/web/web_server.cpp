@@ -27,6 +27,7 @@ using std::chrono::milliseconds;
 constexpr std::size_t kMaxBody = 64;          // a key name or "X Y BUTTONS"
 constexpr int kWorkerThreads = 8;             // event streams take at most half
 constexpr milliseconds kSnapshotWait{500};    // the loop answers within a pass
+constexpr milliseconds kHistoryWait{3000};    // a month of a busy station from disk
 constexpr milliseconds kEventPoll{1000};      // how often a stream looks for its end
 constexpr int kKeepAliveEvery = 15;           // polls between comments on a quiet stream
 constexpr int kIoTimeoutMs = 5000;            // a worker waits no longer for a slow reader
@@ -278,6 +279,13 @@ struct WebServer::Impl {
       res.set_header("X-Frame-Options", "DENY");
       res.set_content(config.mapPage, "text/html; charset=utf-8");
     });
+    server.Get("/stations", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Security-Policy",
+                     "default-src 'none'; connect-src 'self'; style-src 'unsafe-inline'; "
+                     "script-src 'unsafe-inline'");
+      res.set_header("X-Frame-Options", "DENY");
+      res.set_content(config.stationsPage, "text/html; charset=utf-8");
+    });
     server.Get("/map/events",
                [this](const httplib::Request&, httplib::Response& res) { MapEvents(res); });
     auto asset = [this](const std::string& text, const char* type) {
@@ -311,6 +319,21 @@ struct WebServer::Impl {
     server.Get("/stations.geojson",
                snapshot(ConsoleQueue::Snapshot::kGeoJson, "application/geo+json"));
     server.Get("/status.json", snapshot(ConsoleQueue::Snapshot::kStatus, "application/json"));
+    // e.g. /stations/N1XYZ-9/history.json?since=2026-01-01T12:00:00Z
+    server.Get(R"(/stations/([A-Za-z0-9-]{1,9})/history\.json)",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                 HistoryAsk ask;
+                 ask.call = req.matches[1];
+                 ask.since = req.get_param_value("since");
+                 ask.until = req.get_param_value("until");
+                 const std::optional<ConsoleAnswer> a = queue.AskHistory(ask, kHistoryWait);
+                 if (!a) {
+                   res.status = 503;
+                   return;
+                 }
+                 res.status = a->status;
+                 res.set_content(a->body, "application/json");
+               });
     server.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
       std::string text = queue.TakeSnapshot(ConsoleQueue::Snapshot::kMetrics, kSnapshotWait);
       text +=

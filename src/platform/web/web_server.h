@@ -12,8 +12,9 @@ struct WebServerConfig {
   int port = 8073;  // 0: any free port (tests)
   // Asked of every request when not empty; a non-loopback host needs one.
   std::string token;
-  std::string page;     // the console page, served as it is
-  std::string mapPage;  // the live map page
+  std::string page;          // the console page, served as it is
+  std::string mapPage;       // the live map page
+  std::string stationsPage;  // the station list
   // Leaflet, from the installed files, read once at start; empty when not installed.
   std::string leafletJs;
   std::string leafletCss;
