@@ -37,6 +37,11 @@ int RunServed(Options o) {
   config.host = o.serveHost;
   config.port = o.servePort;
   config.page = kConsolePage;
+  // A service's log: who watches, and what was refused.
+  config.log = [](const std::string& text) {
+    std::fprintf(stderr, "kivo: %s\n", text.c_str());
+    std::fflush(stderr);
+  };
   config.mapPage = kMapPage;
   config.stationsPage = kStationsPage;
   config.leafletJs = ReadInstalled(KIVO_LEAFLET_DIR "/leaflet.js");

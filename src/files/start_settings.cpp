@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
+#include "core/settings.h"
 #include "core/tables.h"
 
 namespace kivo {
@@ -78,6 +80,40 @@ void ReadStartSwitch(Files& files, std::string_view name, bool& on, std::string&
     }
     why.clear();
   });
+}
+
+bool ReadStartNumber(Files& files, std::string_view name, float least, float most, float& value,
+                     std::string& why) {
+  std::vector<std::string> lines;
+  if (files.ReadLines(kStartSettingsName, lines) != 0) return false;
+  bool read = false;
+  for (const std::string& line : lines) {
+    const std::string_view text = Trim(line);
+    if (text.empty() || text[0] == ';' || text[0] == '#') continue;
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos || !SameNoCase(Trim(text.substr(0, eq)), name)) continue;
+    const std::string_view typed = Trim(text.substr(eq + 1));
+    float n = 0;
+    const auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), n);
+    if (ec != std::errc() || end != typed.data() + typed.size() || !(n >= least && n <= most)) {
+      char range[64];
+      std::snprintf(range, sizeof range, " is not a number from %g to %g",
+                    static_cast<double>(least), static_cast<double>(most));
+      why = "SYSTEM/KIVO.INI: " + std::string(name) + "=" + std::string(typed) + range;
+      continue;
+    }
+    value = n;
+    read = true;
+    why.clear();
+  }
+  return read;
+}
+
+void ReadAlarmCircle(Files& files, float& radiusDegrees, std::string& why) {
+  float miles = radiusDegrees * kAlarmMilesPerDegree;
+  if (ReadStartNumber(files, "alarm-miles", 0, 1000, miles, why)) {
+    radiusDegrees = miles / kAlarmMilesPerDegree;
+  }
 }
 
 }  // namespace kivo

@@ -26,4 +26,13 @@ void ReadStartNumber(Files& files, std::string_view name, int64_t low, int64_t h
 // the file or the line is absent; another value leaves it too and says why.
 void ReadStartSwitch(Files& files, std::string_view name, bool& on, std::string& why);
 
+// "name=N": a number from least to most, left as it is when the file or the
+// line is absent; another value leaves it too and says why. True when read.
+bool ReadStartNumber(Files& files, std::string_view name, float least, float most, float& value,
+                     std::string& why);
+
+// "alarm-miles=N": the alarm circle's radius around the own position in
+// miles (0, the default, is off), as the alarm test's degrees.
+void ReadAlarmCircle(Files& files, float& radiusDegrees, std::string& why);
+
 }  // namespace kivo

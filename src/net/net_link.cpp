@@ -303,6 +303,14 @@ bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view
   return false;
 }
 
+void NetPortReopened(State& st, Platform& p) {
+  if (st.settings.telnetPresent == 0) return;
+  // No access device stands between: nothing will report the connection, and
+  // the server drops a client that does not log in.
+  LoadNetCredentials(st, p);
+  SendLogin(st, p);
+}
+
 void NetLinkPass(State& st, Platform& p) {
   NetState& n = st.net;
   if (!n.redialDue || st.settings.telnetPresent == 0) return;

@@ -34,6 +34,9 @@ void ReconnectInternet(State& st, Platform& p);
 bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view pending = {});
 // Every loop pass: the redial, when its pause is over.
 void NetLinkPass(State& st, Platform& p);
+// The internet channel's port opened again by itself (a raw TCP port whose
+// server hung up): a new connection, which gets the login line at once.
+void NetPortReopened(State& st, Platform& p);
 
 // The line-mode talk screen on the internet channel.
 void NetTalk(State& st, Platform& p);

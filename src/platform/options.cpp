@@ -77,6 +77,7 @@ std::string HelpText() {
          "                          named after it is written alone. The records carry\n"
          "                          day, hour and minute: the month is the latest before\n"
          "                          the file was written (or before --clock)\n"
+         "  --satellites            with --export: the satellites' sub-points too\n"
          "  --import-osm EXTRACT [NAME]  make street maps of an OpenStreetMap extract\n"
          "                          (.osm.pbf or .osm) and their map list\n"
          "                          MAPLISTS/NAME.OSM in the home, replacing an earlier\n"
@@ -148,6 +149,9 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
     } else if (arg == "--headless") {
       if (!flag()) return err::kSyntax;
       o.headless = true;
+    } else if (arg == "--satellites") {
+      if (!flag()) return err::kSyntax;
+      o.exportSatellites = true;
     } else if (arg == "--realtime") {
       if (!flag()) return err::kSyntax;
       o.realtime = true;

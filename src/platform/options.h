@@ -42,6 +42,7 @@ struct Options {
   // read (empty: every history and the backup).
   std::string exportFormat;
   std::string exportFile;
+  bool exportSatellites = false;  // the tracked satellites' rows go into an export too
   std::string exportSource;
   // --import-osm EXTRACT [NAME]: street maps from an OpenStreetMap extract.
   std::string importOsm;

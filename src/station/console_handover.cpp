@@ -7,6 +7,7 @@
 #include "station/metrics_text.h"
 #include "station/web_history.h"
 #include "station/web_snapshot.h"
+#include "station/web_telemetry.h"
 
 namespace kivo {
 namespace {
@@ -45,6 +46,10 @@ void ConsoleHost::Yield() {
   if (queue_.SnapshotsWanted())
     queue_.PublishSnapshots(StationsJson(st_), StationsGeoJson(st_), StatusJson(st_, serial_),
                             MetricsText(st_, serial_));
+  if (queue_.QuestionsWaiting()) {
+    while (auto q = queue_.TakeQuestion())
+      queue_.AnswerQuestion(q->first, StationAnswer(st_, clock_, q->second));
+  }
 }
 
 }  // namespace kivo

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/settings_table.h"
+#include "telemetry/summary.h"
 
 namespace kivo {
 namespace {
@@ -130,6 +131,11 @@ std::string DumpState(const State& st) {
   }
   Rows0To(d, "TrackHistory", t.trackHistory, t.trackCount, fixed);
   Rows0To(d, "ViewBuffer", t.viewBuffer, kViewRing - 1, text);
+  // Each station's latest telemetry, scaled and named, and what its history holds.
+  const std::vector<std::string> telemetry = TelemetryDumpLines(st.telemetry);
+  Rows0To(d, "Telemetry", telemetry, static_cast<int>(telemetry.size()) - 1, text);
+  const std::vector<std::string> history = HistoryDumpLines(st.telemetry);
+  Rows0To(d, "TelemetryHistory", history, static_cast<int>(history.size()) - 1, text);
   // Where the map's texts stand: text row, first column, length (and call).
   const LabelLayout& layout = st.symbols.labels;
   auto cells = [](const LabelCells& c) {

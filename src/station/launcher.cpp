@@ -222,7 +222,7 @@ int RunExport(const Options& o) {
     add(name, hostPath, std::move(lines));
   }
 
-  const TrackSet tracks = GatherTracks(sources);
+  const TrackSet tracks = GatherTracks(sources, o.exportSatellites);
   std::ofstream out(o.exportFile, std::ios::binary | std::ios::trunc);
   out << (o.exportFormat == "kml" ? KmlDocument(tracks) : GpxDocument(tracks));
   if (!out.flush()) return Fail("cannot write " + o.exportFile, err::kDeviceIo);
@@ -260,11 +260,17 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   if (const int rc = PrepareHome(home, InstallDataDir(), why)) {
     return Fail("cannot prepare the station home: " + why, rc);
   }
+  if (const StaleFiles stale = RemoveStaleTemporaries(home, std::time(nullptr)); stale.files > 0) {
+    std::fprintf(stderr,
+                 "kivo: removed %d unfinished temporary files (%lld bytes) of saves cut short\n",
+                 stale.files, stale.bytes);
+  }
   if (!gfx::Screen::FontsLoaded(&why)) return Fail(why, err::kFileNotFound);
 
   PosixFiles files(home);
   PortMap map;
   map.Load(files);
+  if (!map.problem().empty()) std::fprintf(stderr, "kivo: %s\n", map.problem().c_str());
   std::unique_ptr<Printer> printer = MakePrinter(files, map, why);
   if (!why.empty()) std::fprintf(stderr, "kivo: %s\n", why.c_str());
   SerialDriver serial(MakePortOpener(files, fe.clock), &fe.clock);
@@ -316,6 +322,8 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   if (consoleHost) consoleHost->ShowFrame();  // the last picture, e.g. the backup's notice
   if (!state->map.fatalMessage.empty())
     std::fprintf(stderr, "kivo: %s\n", state->map.fatalMessage.c_str());
+  if (!state->loop.endMessage.empty())
+    std::fprintf(stderr, "kivo: %s\n", state->loop.endMessage.c_str());
   serial.Close(1);
   serial.Close(2);
 
@@ -371,7 +379,8 @@ int RunHeadless(const Options& o, ConsoleQueue* console) {
   ScriptedKeyboard keys(clock, &mouse);
   std::string why;
   if (!keys.Type(o.keys, &why)) return Fail(why, err::kSyntax);
-  RecordingSpeaker speaker(clock);
+  // Nobody reads the tones of a program run: only the latest few are kept.
+  RecordingSpeaker speaker(clock, 1024);
   HeadlessDisplay display;
   gfx::Screen screen;
   if (o.realtime) {
@@ -381,10 +390,10 @@ int RunHeadless(const Options& o, ConsoleQueue* console) {
   }
   const int status = RunHeadlessOn(o, console, screen, display, keys, mouse, speaker, clock, host);
   if (o.realtime) {
-    if (StopWantsBackup()) {
+    if (StopWantsBackup() && status == 0) {
       std::fprintf(stderr, "kivo: stopped by a signal; the run is kept in the backup\n");
-    } else if (StopSignalled()) {
-      std::fprintf(stderr, "kivo: stopped by an interrupt\n");
+    } else if (StopWantsBackup()) {
+      std::fprintf(stderr, "kivo: stopped by a signal, status %d\n", status);
     } else {
       std::fprintf(stderr, "kivo: ended, status %d\n", status);
     }

@@ -14,6 +14,7 @@
 #include "decode/do_rcv_pkt.h"
 #include "files/backup.h"
 #include "files/quit_save.h"
+#include "files/start_settings.h"
 #include "gfx/screen.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
@@ -120,6 +121,7 @@ void ShowPortNews(State& st, Platform& p) {
     if (news.reopened && news.channel == kTncChannel && On(st.settings.tncPresent)) {
       InitTnc(st, p, true);
     }
+    if (news.reopened && news.channel == 2) NetPortReopened(st, p);
   }
 }
 
@@ -344,6 +346,9 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
   std::string gateWhy;
   ReadGateSettings(p.files, st.gate.settings, gateWhy);
   if (!gateWhy.empty()) p.screen.PrintAt(1, 1, gateWhy.substr(0, gfx::kColumns - 1), 12);
+  std::string startWhy;
+  ReadAlarmCircle(p.files, st.settings.alarmRadius, startWhy);
+  if (!startWhy.empty()) ShowTopLine(st, p, " " + startWhy, 12);
   // A station with no view of its own starts on the map list's default view.
   st.map.useListCenter = st.settings.centerLat == 0 && st.settings.centerLon == 0;
   ReadMapIndex(st, p);
@@ -408,9 +413,15 @@ void MainLoop(State& st, Platform& p) {
   if (StopWantsBackup() && !st.loop.quitRequested) {
     // Killed or hung up: keep the run in the backup /B restores, without asking.
     st.error.errorCode = 0;
+    int rc = err::kDeviceIo;  // a save cut short by the trap was not written either
     try {
-      QuitSave(st, p, 'X');
+      rc = QuitSave(st, p, 'X');
     } catch (const RestartLoop&) {
+    }
+    if (rc != 0) {
+      st.loop.exitStatus = rc;
+      st.loop.endMessage =
+          "the run could NOT be kept: " + WriteFailureText(p.files, st.error.fileName, rc);
     }
     p.display.Present(p.screen);
   }

@@ -19,6 +19,7 @@
 #include "satellite/satellite_state.h"
 #include "setup/setup_state.h"
 #include "symbols/symbol_state.h"
+#include "telemetry/history.h"
 #include "transmit/transmit_state.h"
 #include "ui/ui_state.h"
 
@@ -40,6 +41,7 @@ struct ScreenState {
   bool mousePresent = false;
   gfx::Sprite cursorSprite;  // the map cursor, made at start-up
   bool cwCorner = false;     // the corner says "Sending CW" until the speaker has played it
+  bool lineEscaped = false;  // the last line prompt was left with Escape on an empty line
 };
 
 // The main loop's own values.
@@ -67,7 +69,8 @@ struct LoopState {
   // Set by Quit and the error report's quit answer: the loop ends after this pass.
   bool quitRequested = false;
   int exitStatus = 0;
-  int code57Retries = 0;  // consecutive retries of a failing device operation
+  std::string endMessage;  // said on the way out, e.g. why the run was not kept
+  int code57Retries = 0;   // consecutive retries of a failing device operation
   // Every line read from a port counts, so a feed's losses show beside what it sent.
   std::int64_t rxLines = 0;    // lines handed to the decoder
   std::int64_t rxDecoded = 0;  // of them, lines whose header the decoder read
@@ -117,6 +120,7 @@ struct State {
   GateState gate;  // the igate both ways and the digipeater
   UiState ui;
   ArchiveState archive;
+  TelemetryState telemetry;  // telemetry definitions, telemetry and weather history
 };
 
 }  // namespace kivo

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "core/record_report.h"
 #include "core/station_table.h"
 #include "gfx/font.h"
 
@@ -35,15 +37,6 @@ std::string Degrees(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.7f", v);
   return buf;
-}
-
-// A number of 1..3 digits, or null for a field that holds none.
-std::string Whole(std::string_view field) {
-  const std::string t = Trim(field);
-  if (t.empty() || t.size() > 3 ||
-      !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return "null";
-  return std::to_string(std::stoi(t));
 }
 
 // The station rows in use: row 0 (the own station) to the count.
@@ -82,11 +75,15 @@ bool ReadStation(const Record80& r, Station& s) {
 // The fields every record carries, without braces.
 std::string Properties(const Station& s) {
   const Record80& r = *s.record;
+  // A report without course and speed has its comment (or PHG) where they would stand.
+  const std::optional<CourseSpeed> moving = RecordCourseSpeed(r);
   return "\"call\":" + JsonString(s.call) +
          ",\"symbol\":" + JsonString(std::string{r.At(27), r.At(37)}) +
-         ",\"course\":" + Whole(r.Get(rec::kCourse)) + ",\"speed\":" + Whole(r.Get(rec::kSpeed)) +
-         ",\"comment\":" + JsonString(Trim(r.Get(rec::kComment))) +
-         ",\"heard\":" + JsonString(Trim(r.Get(rec::kStamp)));
+         ",\"course\":" + (moving ? std::to_string(moving->course) : "null") +
+         ",\"speed\":" + (moving ? std::to_string(moving->knots) : "null") +
+         ",\"comment\":" + JsonString(Trim(RecordComment(r))) +
+         ",\"heard\":" + JsonString(Trim(r.Get(rec::kStamp))) +
+         ",\"satellite\":" + (SatelliteRecord(r) ? "true" : "false");
 }
 
 const char* LinkName(NetLink link) {

@@ -11,6 +11,7 @@
 #include "maps/navigation.h"
 #include "maps/plot.h"
 #include "pages/pages.h"
+#include "pages/telemetry_pages.h"
 #include "setup/menus.h"
 #include "setup/status_rows.h"
 #include "symbols/cursor.h"
@@ -228,10 +229,13 @@ void OneCharKey(State& st, Platform& p, char key) {
     case 'W':
       WxKey(st, p);
       break;
+    case 'Y':
+      TelemetryKey(st, p);
+      break;
     case 'X':
       XmtCommand(st, p);
       break;
-    case 'Y':
+    case 'Z':
       ShowArchivedDay(st, p);
       break;
     case '?':

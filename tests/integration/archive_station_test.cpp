@@ -148,12 +148,12 @@ TEST(ArchiveStation, ReplayComesBackThroughHistoryInOrderWithItsTimes) {
   EXPECT_NE(status, 0) << "a time that does not read is refused";
 }
 
-// Y on the map with the mobile hooked (found with OPERATIONS Find, Enter) draws its
-// archived positions as a track; the same run without Y does not.
-TEST(ArchiveStation, YShowsTheHookedStationsDayOnTheMap) {
+// Z on the map with the mobile hooked (found with OPERATIONS Find, Enter) draws its
+// archived positions as a track; the same run without Z does not.
+TEST(ArchiveStation, ZShowsTheHookedStationsDayOnTheMap) {
   const std::string keys = "{Wait 1}{Wait 88}OFN1XYZ-9{Enter}{Wait 2}{Enter}{Wait 2}";
   std::vector<gfx::IndexedImage> shots;
-  for (const char* y : {"", "Y{Wait 2}"}) {
+  for (const char* y : {"", "Z{Wait 2}"}) {
     test::HeadlessHome home;
     MakeStation(home, kHeard, "0.1");
     ASSERT_EQ(home.Run({"--clock", kStart, "--run-seconds", "100", "--keys", keys + y,

@@ -233,10 +233,58 @@ TEST_P(EndedBySignal, LeavesABackupThatSlashBRestores) {
             std::vector<std::string>(kept.begin() + 1, kept.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP),
-                         [](const auto& p) {
-                           return std::string(p.param == SIGTERM ? "Term" : "Hangup");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT), [](const auto& p) {
+      return std::string(p.param == SIGTERM ? "Term" : p.param == SIGHUP ? "Hangup" : "Interrupt");
+    });
+
+// Killed on a full disk: the backup could not be written, and the station
+// says so in its log and its exit status instead of claiming the run is kept.
+TEST(EndedBySignalOnAFullDisk, SaysTheRunWasNotKept) {
+  TinyFileSystem fs;
+  if (!fs.skip().empty()) GTEST_SKIP() << fs.skip();
+  mkdir(fs.home().c_str(), 0755);
+  test::TempDir logs;
+  const std::string log = logs.path() + "/stderr.txt";
+  {
+    PosixFiles files(fs.home());
+    std::string why;
+    ASSERT_EQ(PrepareHome(fs.home(), InstallDataDir(), why), 0) << why;
+    ASSERT_EQ(
+        files.WriteLines("\\CFIGkeps.KIV", FormatConfig(test::BostonStation(false, "Full disk")),
+                         Files::Write::kReplace),
+        0);
+  }
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (!std::freopen(log.c_str(), "w", stderr)) _exit(99);
+    Options o;
+    std::string why;
+    if (ParseOptions({"--headless", "--home", fs.home(), "--realtime", "--run-seconds", "60"}, o,
+                     why) != 0)
+      _exit(98);
+    const int status = RunHeadless(o);
+    std::fflush(stderr);
+    _exit(status);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  fs.Fill();
+  kill(pid, SIGTERM);
+  const int rc = WaitFor(pid, 5);
+  if (rc < 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  ASSERT_GE(rc, 0) << "ended within a few seconds";
+  EXPECT_NE(rc, 0) << "a run that was not kept is not a clean end";
+  EXPECT_NE(rc, 128) << "ended by itself";
+  const std::string said = Slurp(log);
+  EXPECT_EQ(said.find("kept in the backup"), std::string::npos) << said;
+  EXPECT_NE(said.find("Cannot write BAKS\\BACKUP.BK: No space left on device"), std::string::npos)
+      << said;
+}
 
 }  // namespace
 }  // namespace kivo

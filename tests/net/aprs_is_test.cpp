@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "aprs_is_server.h"
 #include "core/error_trap.h"
@@ -234,6 +236,41 @@ TEST(AprsIs, RejoinsARestartedServerSoonLoginFirstNothingLost) {
         30));
   }
   ExpectLoginFirst(server, kLogin);
+  st.ExpectTablesIntact();
+}
+
+// The internet link on a raw TCP port (no access device to say CONNECTED):
+// every time the port opens again after the server hung up, the login is the
+// first line the new connection carries.
+TEST(AprsIs, ARawTcpPortLogsInOnEveryReopen) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  LinkStation st(server, server.port());
+  ASSERT_EQ(
+      st.t.files.WriteLines("SYSTEM\\PORTS.SYS",
+                            {"COM1: SIM", "COM2: TCP 127.0.0.1 " + std::to_string(server.port())},
+                            Files::Write::kReplace),
+      0);
+  st.Start();
+  ASSERT_TRUE(st.RunUntil([&] { return server.connections == 1; }, 30));
+  // The operator's own login on the first connection (the connect string went there first).
+  ASSERT_TRUE(st.t.keys.Type("{Alt-V}"));
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  for (int drop = 1; drop <= 2; ++drop) {
+    SCOPED_TRACE(drop);
+    server.CloseClient();
+    // The port's own reopen runs on the real clock: a little of it passes at each look.
+    ASSERT_TRUE(st.RunUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          return server.connections == drop + 1 &&
+                 server.logins.size() == static_cast<std::size_t>(drop + 1);
+        },
+        600));
+    ASSERT_EQ(server.firstLines.size(), static_cast<std::size_t>(drop + 1));
+    EXPECT_EQ(server.firstLines.back(), kLogin);
+    ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 30));
+  }
   st.ExpectTablesIntact();
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -50,6 +51,14 @@ class ConsoleQueue {
 
   enum class Snapshot { kStations, kGeoJson, kStatus, kMetrics };
 
+  // The loop's answer to a question about one station.
+  struct Reply {
+    int status = 503;  // 503: the loop did not answer in time
+    std::string type;  // the content type
+    std::string body;
+  };
+  static constexpr std::size_t kQuestionCapacity = 8;
+
   struct Frame {
     uint64_t number = 0;                     // 0: nothing published yet
     std::shared_ptr<const std::string> png;  // never null once published
@@ -67,6 +76,9 @@ class ConsoleQueue {
   // Asks the loop about a station's archive and waits up to `wait` for the
   // answer; none when the loop did not answer in time (or 64 asks wait).
   std::optional<ConsoleAnswer> AskHistory(HistoryAsk ask, std::chrono::milliseconds wait);
+  // Asks the loop about one station, e.g. "W1DIG/telemetry.png?hours=6",
+  // and waits up to `wait` for the reply; 429 when too many wait already.
+  Reply Ask(std::string question, std::chrono::milliseconds wait);
   // The live map's changes after sequence number `after`, waiting up to
   // `wait` for one; reset when the ring no longer holds them all (the
   // watcher starts again from the whole table).
@@ -92,6 +104,11 @@ class ConsoleQueue {
   void PublishChanges(std::vector<std::string> items);
   // True while a request waits for snapshots; cheap enough for every pass.
   bool SnapshotsWanted() const { return wanted_.load(std::memory_order_acquire); }
+  // A question waiting for the loop (its number and text), oldest first.
+  bool QuestionsWaiting() const { return questioned_.load(std::memory_order_acquire); }
+  std::optional<std::pair<uint64_t, std::string>> TakeQuestion();
+  // A reply for a question nobody waits for any more is dropped.
+  void AnswerQuestion(uint64_t number, Reply reply);
   void PublishSnapshots(std::string stations, std::string geoJson, std::string status,
                         std::string metrics);
   // The number of frames published so far.
@@ -116,6 +133,10 @@ class ConsoleQueue {
   std::set<uint64_t> waiting_;
   std::map<uint64_t, ConsoleAnswer> answers_;
   uint64_t lastAsk_ = 0;
+  std::deque<std::pair<uint64_t, std::string>> questions_;
+  std::deque<std::pair<uint64_t, std::optional<Reply>>> awaited_;  // at most kQuestionCapacity
+  uint64_t questionNumber_ = 0;
+  std::atomic<bool> questioned_{false};  // apart from the archive's, so neither clears the other
   std::atomic<bool> asked_{false};
   static constexpr std::size_t kChangeRing = 8192;
   std::deque<std::string> changes_;  // the newest kChangeRing, the last numbered changeNumber_

@@ -141,6 +141,7 @@ struct WebServer::Impl {
   };
   std::mutex rateMutex;
   std::unordered_map<std::string, Bucket> budgets;
+  Clock::time_point lastRefusalLog{};
 
   Impl(ConsoleQueue& q, WebServerConfig c) : queue(q), config(std::move(c)) {}
 
@@ -179,7 +180,10 @@ struct WebServer::Impl {
     };
     // The token first: a client without it is answered 401 and spends no
     // one else's budget.
-    if (!Authorised(req)) return refuse(401);
+    if (!Authorised(req)) {
+      Log("refused a request without the token from " + req.remote_addr, true);
+      return refuse(401);
+    }
     if (!TakeBudget(req.remote_addr)) return refuse(429);
     // Nothing here reads files; a climbing path is refused before routing all the same.
     if (req.path.find("..") != std::string::npos) return refuse(400);
@@ -189,12 +193,28 @@ struct WebServer::Impl {
     return httplib::Server::HandlerResponse::Unhandled;
   }
 
-  void Events(httplib::Response& res) {
+  // A refusal is said at most every ten seconds, so a scan cannot flood the log.
+  void Log(const std::string& text, bool refusal = false) {
+    if (!config.log) return;
+    if (refusal) {
+      std::lock_guard lock(rateMutex);
+      const Clock::time_point now = Clock::now();
+      if (lastRefusalLog != Clock::time_point{} && now - lastRefusalLog < std::chrono::seconds(10))
+        return;
+      lastRefusalLog = now;
+    }
+    config.log("web console: " + text);
+  }
+
+  void Events(const httplib::Request& req, httplib::Response& res) {
     if (streams.fetch_add(1) >= config.eventStreams) {
       streams.fetch_sub(1);
       res.status = 503;
+      Log("too many browsers: refused one from " + req.remote_addr);
       return;
     }
+    Log("a browser watches from " + req.remote_addr + " (" + std::to_string(streams.load()) +
+        " watching)");
     res.set_header("Cache-Control", "no-store");
     auto last = std::make_shared<uint64_t>(0);
     auto quiet = std::make_shared<int>(0);
@@ -215,7 +235,10 @@ struct WebServer::Impl {
           }
           return event.empty() || sink.write(event.data(), event.size());
         },
-        [this](bool) { streams.fetch_sub(1); });
+        [this](bool) {
+          const int left = streams.fetch_sub(1) - 1;
+          Log("a browser left (" + std::to_string(left) + " watching)");
+        });
   }
 
   // The live map's changes as they come: a "change" event a station, a
@@ -309,7 +332,8 @@ struct WebServer::Impl {
       res.set_header("X-Kivo-Frame", std::to_string(f.number));
       res.set_content(*f.png, "image/png");
     });
-    server.Get("/events", [this](const httplib::Request&, httplib::Response& res) { Events(res); });
+    server.Get("/events",
+               [this](const httplib::Request& req, httplib::Response& res) { Events(req, res); });
     auto snapshot = [this](ConsoleQueue::Snapshot which, const char* type) {
       return [this, which, type](const httplib::Request&, httplib::Response& res) {
         res.set_content(queue.TakeSnapshot(which, kSnapshotWait), type);
@@ -333,6 +357,24 @@ struct WebServer::Impl {
                  }
                  res.status = a->status;
                  res.set_content(a->body, "application/json");
+               });
+    // One station's telemetry and weather: the call and the file are all the
+    // loop is asked, with a span of hours in digits.
+    server.Get(R"(/stations/([A-Za-z0-9-]{1,9})/(telemetry\.png|weather\.png|telemetry\.json))",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                 std::string question = req.matches[1].str() + "/" + req.matches[2].str();
+                 if (req.has_param("hours")) {
+                   const std::string hours = req.get_param_value("hours");
+                   if (hours.empty() || hours.size() > 3 ||
+                       hours.find_first_not_of("0123456789") != std::string::npos) {
+                     res.status = 400;
+                     return;
+                   }
+                   question += "?hours=" + hours;
+                 }
+                 ConsoleQueue::Reply reply = queue.Ask(std::move(question), kSnapshotWait);
+                 res.status = reply.status;
+                 if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
                });
     server.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
       std::string text = queue.TakeSnapshot(ConsoleQueue::Snapshot::kMetrics, kSnapshotWait);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ struct WebServerConfig {
   std::string leafletCss;
   int requestsPerSecond = 200;
   int eventStreams = 4;  // browsers watching at once
+  // One line an event worth a service's log (a browser watching or leaving,
+  // a request refused for its token); called on the server's threads.
+  std::function<void(const std::string&)> log;
 };
 
 // The web console's HTTP server on threads of its own. It reaches the station
