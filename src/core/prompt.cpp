@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "core/text_value.h"
 #include "gfx/screen.h"
@@ -57,6 +58,12 @@ struct MidnightTimer {
 
 }  // namespace
 
+void PromptWaitStep(State& st) {
+  if (st.loop.promptWait == nullptr)
+    throw std::logic_error("a prompt waits with no station to serve");
+  st.loop.promptWait->Step();
+}
+
 std::string PromptKey(State& st, Platform& p, std::string_view text) {
   const std::string_view shown = (text == "H") ? "Hit any key to continue..." : text;
   ShowBottomLine(st, p, " " + std::string(shown) + " ? _", kPromptColour);
@@ -72,7 +79,7 @@ std::string PromptKey(State& st, Platform& p, std::string_view text) {
       }
       break;
     }
-    p.host.Yield();
+    PromptWaitStep(st);
   }
   st.screen.lastCommand = answer;
   ShowBottomLine(st, p, "", 0);
@@ -110,7 +117,7 @@ std::string ReadKeyLine(State& st, Platform& p, int row, int col) {
   while (!p.host.ShouldStop()) {
     const std::optional<Key> k = p.keyboard.Poll();
     if (!k) {
-      p.host.Yield();
+      PromptWaitStep(st);
       continue;
     }
     if (k->ascii == kEnter) break;

@@ -8,6 +8,10 @@
 
 namespace kivo {
 
+// One step of a wait for the operator: the station's ports are served
+// (st.loop.promptWait, which the program sets before anything prompts).
+void PromptWaitStep(State& st);
+
 // The key for the dispatcher: the pending loop.lineBuffer, else one key from
 // the keyboard (extended keys as "\0" + scan code), else "".
 std::string NextKey(State& st, Platform& p);

@@ -23,8 +23,6 @@ constexpr char kConnectedReport[] = "CONNECTED to";
 constexpr const char* kDownReports[] = {"NO CONNECT", "DISCONNECTED", "NO CARRIER", "BUSY",
                                         "NO ANSWER"};
 constexpr char kHangUp[] = "+++";  // the modem escape, written on its own
-constexpr double kFirstRedialSec = 5;
-constexpr double kLongestRedialSec = 240;
 
 // Scan codes of the macro keys.
 constexpr uint8_t kAltD = scan::Alt('D');
@@ -70,9 +68,16 @@ bool AnyLineStartsWith(std::string_view text, std::string_view head) {
   return false;
 }
 
+// The link's watchdog counts silence from now: a login is life.
+void LinkAlive(State& st, Platform& p) {
+  st.loop.lastDataTime = p.clock.Seconds();
+  st.transmit.deadCount = 0;
+}
+
 // The login line opens the connection for everything that waited on it.
 void SendLogin(State& st, Platform& p) {
   st.net.loginPending = false;
+  LinkAlive(st, p);
   WriteChannel(st, p, kNetChannel, LoginLine(st) + "\r");
   st.net.link = NetLink::kLoggedIn;
   ReleaseInternet(st, p);
@@ -93,7 +98,11 @@ void LinkWentDown(State& st, Platform& p) {
   n.loginPending = false;
   n.link = NetLink::kDown;
   if (!ConnectStringSet(st.settings)) return;
-  n.redialPause = std::clamp(n.redialPause * 2, kFirstRedialSec, kLongestRedialSec);
+  if (!n.redialSeeded) {
+    n.redial = RedialSchedule(static_cast<std::uint32_t>(p.host.Random() * 4294967296.0));
+    n.redialSeeded = true;
+  }
+  n.redialPause = n.redial.NextPause();
   n.redialFrom = p.clock.Seconds();
   n.redialDue = true;
 }
@@ -124,7 +133,8 @@ void ServerComment(State& st, Platform& p, std::string_view line) {
   if (now == n.link) return;
   n.link = now;
   if (now == NetLink::kVerified || now == NetLink::kUnverified) {
-    n.redialPause = 0;
+    n.redial.Reset();  // the link works: a later loss is redialled soon again
+    LinkAlive(st, p);
     ReleaseInternet(st, p);  // a login the operator typed by hand
   }
   if (now == NetLink::kVerified) ShowCorner(st, p, "Net VERIFIED", 10);

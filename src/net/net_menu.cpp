@@ -53,7 +53,7 @@ std::string AskSecret(State& st, Platform& p, std::string_view question) {
     if (std::abs(p.clock.Seconds() - idleSince) > kAnswerTimeoutSec) break;
     const std::optional<Key> k = p.keyboard.Poll();
     if (!k) {
-      p.host.Yield();
+      PromptWaitStep(st);
       continue;
     }
     idleSince = p.clock.Seconds();
@@ -121,7 +121,7 @@ void ServeChoice(State& st, Platform& p) {
   const double start = p.clock.Seconds();
   while (!k && !p.host.ShouldStop() && std::abs(p.clock.Seconds() - start) <= kAnswerTimeoutSec) {
     k = p.keyboard.Poll();
-    if (!k) p.host.Yield();
+    if (!k) PromptWaitStep(st);
   }
   if (!k || std::toupper(k->ascii) != 'Y') return;
   s.serverMode = -1;

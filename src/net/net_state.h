@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/redial_schedule.h"
+
 namespace kivo {
 
 // The internet link as the access device and the server report it.
@@ -39,6 +41,10 @@ struct NetState {
   bool redialDue = false;
   double redialFrom = 0;
   double redialPause = 0;
+  // The pauses between redials, reset by a login the server answered;
+  // seeded from the host at the first loss.
+  RedialSchedule redial{1};
+  bool redialSeeded = false;
 };
 
 }  // namespace kivo

@@ -16,6 +16,10 @@ struct PortNews {
   bool reopened = false;  // the port is open again: a TNC wants its set-up again
 };
 
+// Put in a channel's input by a back end that tells a lost connection in
+// the stream itself (a modem's "NO CARRIER"): the line it cut is no line.
+inline constexpr char kLineCancel = '\x18';  // ASCII CAN
+
 // The station's serial channels (1 = TNC, 2 = internet link or second port).
 // A port name is "COM1:".."COM4:"; SYSTEM/PORTS.SYS in the home says what
 // each one is on this computer (a device, TCP, the demo TNC, a replay...).
@@ -47,6 +51,20 @@ class Serial {
   // Why the last Open failed, naming the device or address and the system's
   // reason; empty when the driver cannot tell.
   virtual std::string WhyNotOpen() const = 0;
+  // True when a channel's input waits at its source until it is read (a
+  // recording played back): it can be read as slowly as the station likes,
+  // and nothing of it need ever be skipped.
+  virtual bool InputWaits(int channel) const = 0;
+  // True once after Read handed over the last byte a connection gave before
+  // it closed: what follows came on a new connection, and a line begun
+  // before it was cut.
+  virtual bool TakeCut(int channel) = 0;
+  // The station is set up and reads the channel from now on: a recording
+  // starts playing.
+  virtual void Begin(int channel) = 0;
+  // A loss the station found in a channel's input, said where the ports'
+  // own notices are (the log, and news for the screen).
+  virtual void Report(int channel, std::string text) = 0;
   // The oldest news of the ports not yet taken; false when there is none.
   virtual bool TakeNews(PortNews& news) = 0;
   // True when the channel's port sends a packet whole with the path the

@@ -37,6 +37,12 @@ class SerialBackend {
   }
   // The descriptor its input arrives on, or -1 when there is none to wait on.
   virtual int InputFd() const = 0;
+  // True for input that waits at its source until it is taken (a file);
+  // a device or connection loses what nobody reads in time.
+  virtual bool InputWaits() const = 0;
+  // The station is ready for input: a recording starts its clock (a device
+  // or connection has nothing to start: its input comes when it comes).
+  virtual void Begin() = 0;
 };
 
 }  // namespace kivo

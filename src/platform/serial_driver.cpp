@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "platform/errors.h"
-#include "platform/kiss/redial_tcp.h"
 
 namespace kivo {
 namespace {
@@ -61,6 +60,7 @@ int SerialDriver::Open(int channel, std::string_view portName, int baud) {
   }
   ch->name = std::string(portName);
   ch->baud = baud;
+  ch->redial = RedialSchedule(seed_ + static_cast<std::uint32_t>(channel));
   ch->wanted = true;
   std::unique_ptr<SerialBackend> backend;
   std::string why;
@@ -69,10 +69,11 @@ int SerialDriver::Open(int channel, std::string_view portName, int baud) {
     lastWhyNot_ = why.empty() ? std::string(portName) + " cannot be opened" : why;
     if (notice_) notice_(lastWhyNot_);
     ch->whyDown = lastWhyNot_;
-    ch->nextTry = Now() + kiss::RedialPause(0);
+    ch->nextTry = Now() + ch->redial.NextPause();
     return rc != 0 ? rc : err::kDeviceUnavailable;
   }
   ch->backend = std::move(backend);
+  if (begun_[static_cast<std::size_t>(channel - 1)]) ch->backend->Begin();
   return err::kNone;
 }
 
@@ -101,11 +102,12 @@ int SerialDriver::reopenTries(int channel) const {
 }
 
 void SerialDriver::Lost(Channel& ch, int channel, std::size_t unsent) {
+  if (ch.cuts.empty() || ch.cuts.back() != ch.buffer.size()) ch.cuts.push_back(ch.buffer.size());
   ch.whyDown = ch.backend->WhyHungUp();
   ch.backend.reset();
   ch.unsent += static_cast<long long>(unsent);
-  ch.failures = 0;
-  ch.nextTry = Now() + kiss::RedialPause(0);
+  ch.redial.Reset();
+  ch.nextTry = Now() + ch.redial.NextPause();
   std::string text = PortLabel(ch) + " " + ch.whyDown;
   if (unsent > 0) text += ", " + Bytes(static_cast<long long>(unsent)) + " not sent";
   Tell(channel, text + "; opening it again");
@@ -119,13 +121,13 @@ void SerialDriver::Reopen(Channel& ch, int channel) {
   std::string why;
   const int rc = open ? open(channel, ch.name, ch.baud, backend, why) : err::kDeviceUnavailable;
   if (rc != 0 || !backend) {
-    ++ch.failures;
-    ch.nextTry = Now() + kiss::RedialPause(ch.failures);
+    ch.nextTry = Now() + ch.redial.NextPause();
     if (!why.empty()) ch.whyDown = why;
     return;
   }
   ch.backend = std::move(backend);
-  ch.failures = 0;
+  if (begun_[static_cast<std::size_t>(channel - 1)]) ch.backend->Begin();
+  ch.redial.Reset();
   std::string text = PortLabel(ch) + " is open again";
   if (ch.unsent > 0) text += "; " + Bytes(ch.unsent) + " the station wrote were not sent";
   ch.unsent = 0;
@@ -144,14 +146,6 @@ void SerialDriver::Pump(Channel& ch, int channel) {
   for (std::string t = ch.backend->TakeNotice(); !t.empty(); t = ch.backend->TakeNotice()) {
     Tell(channel, PortLabel(ch) + " " + t);
   }
-  if (ch.backend->HungUp()) {
-    Lost(ch, channel, ch.backend->UnsentBytes());
-  } else if (rc != 0) {
-    if (ch.error == 0) ch.error = rc;
-    if (!ch.reportedFailure && notice_)
-      notice_(ch.name + " failed (code " + std::to_string(rc) + ")");
-    ch.reportedFailure = true;
-  }
   const std::size_t room = kInputLimit - std::min(kInputLimit, ch.buffer.size());
   if (in.size() > room) {
     const auto lost = static_cast<long long>(in.size() - room);
@@ -161,7 +155,16 @@ void SerialDriver::Pump(Channel& ch, int channel) {
     Tell(channel, PortLabel(ch) + ": " + Bytes(lost) + " of input lost, " + Bytes(ch.dropped) +
                       " in all (the station fell behind)");
   }
+  // What came with the hang-up came before it: the cut falls after it.
   ch.buffer += in;
+  if (ch.backend->HungUp()) {
+    Lost(ch, channel, ch.backend->UnsentBytes());
+  } else if (rc != 0) {
+    if (ch.error == 0) ch.error = rc;
+    if (!ch.reportedFailure && notice_)
+      notice_(ch.name + " failed (code " + std::to_string(rc) + ")");
+    ch.reportedFailure = true;
+  }
 }
 
 int SerialDriver::Waiting(int channel) {
@@ -175,9 +178,15 @@ std::string SerialDriver::Read(int channel, int maxChars) {
   Channel* ch = At(channel);
   if (!ch || maxChars <= 0) return {};
   Pump(*ch, channel);
-  const size_t n = std::min(ch->buffer.size(), static_cast<size_t>(maxChars));
+  std::size_t n = std::min(ch->buffer.size(), static_cast<size_t>(maxChars));
+  if (!ch->cuts.empty()) n = std::min(n, ch->cuts.front());
   std::string out = ch->buffer.substr(0, n);
   ch->buffer.erase(0, n);
+  for (std::size_t& at : ch->cuts) at -= n;
+  while (!ch->cuts.empty() && ch->cuts.front() == 0) {
+    ch->cuts.pop_front();
+    ch->cutReached = true;
+  }
   return out;
 }
 
@@ -190,6 +199,35 @@ int SerialDriver::SendFrame(int channel, std::string_view monitorLine) {
   Channel* ch = At(channel);
   if (!ch || !ch->backend) return err::kDeviceUnavailable;
   return ch->backend->SendFrame(monitorLine);
+}
+
+bool SerialDriver::InputWaits(int channel) const {
+  const Channel* ch = At(channel);
+  return ch && ch->backend && ch->backend->InputWaits();
+}
+
+bool SerialDriver::TakeCut(int channel) {
+  Channel* ch = At(channel);
+  if (!ch) return false;
+  // A cut with nothing before it still waiting is reached at once.
+  while (!ch->cuts.empty() && ch->cuts.front() == 0) {
+    ch->cuts.pop_front();
+    ch->cutReached = true;
+  }
+  const bool cut = ch->cutReached;
+  ch->cutReached = false;
+  return cut;
+}
+
+void SerialDriver::Begin(int channel) {
+  Channel* ch = At(channel);
+  if (!ch) return;
+  begun_[static_cast<std::size_t>(channel - 1)] = true;
+  if (ch->backend) ch->backend->Begin();
+}
+
+void SerialDriver::Report(int channel, std::string text) {
+  Tell(channel, std::move(text));
 }
 
 int SerialDriver::Write(int channel, std::string_view bytes) {

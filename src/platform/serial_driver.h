@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/redial_schedule.h"
 #include "platform/serial.h"
 #include "platform/serial_backend.h"
 
@@ -42,6 +43,10 @@ class SerialDriver : public Serial {
   int Write(int channel, std::string_view bytes) override;
   int SetModemLines(int channel, bool dtr, bool rts) override;
   int TakeError(int channel) override;
+  bool InputWaits(int channel) const override;
+  bool TakeCut(int channel) override;
+  void Begin(int channel) override;
+  void Report(int channel, std::string text) override;
   bool TakeNews(PortNews& news) override;
   void InputDescriptors(std::vector<int>& fds) const override;
   bool TakesFrames(int channel) const override;
@@ -55,6 +60,9 @@ class SerialDriver : public Serial {
   // The clock that paces the background tries (its Elapsed seconds); without
   // one, the computer's steady clock.
   void SetClock(const Clock& clock) { clock_ = &clock; }
+  // The seed of the pauses' jitter between background opens (the system's
+  // entropy unless set): a fixed one gives the same pauses on every run.
+  void SetRedialSeed(std::uint32_t seed) { seed_ = seed; }
   // The reason the last Open failed, for the operator.
   const std::string& lastWhyNot() const { return lastWhyNot_; }
   std::string WhyNotOpen() const override { return lastWhyNot_; }
@@ -74,9 +82,12 @@ class SerialDriver : public Serial {
     int baud = 0;
     bool wanted = false;  // opened by the station and not closed: kept open
     std::string buffer;
+    // Where in the buffer a connection ended; Read stops at the first.
+    std::deque<std::size_t> cuts;
+    bool cutReached = false;
     int error = 0;
     bool reportedFailure = false;
-    int failures = 0;  // background opens failed in a row
+    RedialSchedule redial{1};  // seeded from the driver's seed at each open
     int tries = 0;
     double nextTry = 0;
     std::string whyDown;
@@ -95,7 +106,10 @@ class SerialDriver : public Serial {
   PortOpener opener_;
   PortOpener reopener_;
   const Clock* clock_ = nullptr;
+  std::uint32_t seed_ = NewRedialSeed();
   std::array<Channel, 2> channels_;
+  // The station reads the channel: whatever opens on it from now on begins at once.
+  std::array<bool, 2> begun_{};
   std::string lastWhyNot_;
   std::function<void(const std::string&)> notice_;
   std::deque<PortNews> news_;

@@ -32,6 +32,7 @@
 #include "station/connect_notice.h"
 #include "station/line_handling.h"
 #include "station/periodic.h"
+#include "station/poll_ports.h"
 #include "symbols/station_drawing.h"
 #include "text/text.h"
 #include "transmit/tnc.h"
@@ -44,12 +45,6 @@ namespace {
 
 constexpr double kPeriodicSpacingSec = 4.5;
 constexpr double kGpsPairWaitSec = 2.3;
-constexpr double kLineTimeoutSec = 1;
-constexpr int kMinWaiting = 5;  // fewer characters wait for the next poll
-// This far behind (three quarters of what a port keeps), lines are dropped
-// undecoded so the station catches up; each drop is counted on screen.
-constexpr int kBacklogDrop = Serial::kInputKeep / 4 * 3;
-constexpr int kPortNoticeColour = 15;  // as a port that would not open is named
 constexpr double kPresentSpacingSec = 0.1;
 
 bool On(int flag) {
@@ -108,106 +103,6 @@ void StoreWaitingGps(State& st, Platform& p) {
   ShowListRow(st, p, row, " Pos");
 }
 
-// A port's news stands where a port that would not open is named: row 1,
-// from the left, bright white, over whatever the row held.
-void ShowPortNews(State& st, Platform& p) {
-  PortNews news;
-  while (p.serial.TakeNews(news)) {
-    std::string text = news.text.substr(0, gfx::kColumns - 1);
-    text.resize(gfx::kColumns - 1, ' ');
-    p.screen.Locate(1, 1);
-    p.screen.Print(text, kPortNoticeColour);
-    // A TNC that came back is in command mode with its own settings.
-    if (news.reopened && news.channel == kTncChannel && On(st.settings.tncPresent)) {
-      InitTnc(st, p, true);
-    }
-    if (news.reopened && news.channel == 2) NetPortReopened(st, p);
-  }
-}
-
-// Reads one line of a port and hands it on; a line read while the port is
-// far behind is only counted.
-void TakeLine(State& st, Platform& p, int port, int& skipped) {
-  LoopState& l = st.loop;
-  const Settings& s = st.settings;
-  st.handover.positReady = false;
-  l.gpsComplete = false;
-  l.gpsCycle = false;
-  std::string line;
-  if (port == 1) {
-    line = ReadPortLine(st, p, 1, kLineTimeoutSec);
-    st.handover.dispositionTag = "Hrd:";
-  } else {
-    line = ReadPortLine(st, p, 2, kLineTimeoutSec);
-    const NetLink before = st.net.link;
-    const bool comment = NetLineRead(st, p, line, l.netPartial);
-    if (st.net.link != before) StatusRows(st, p);
-    if (comment) return;  // server comments and keep-alives are no stations
-    st.handover.dispositionTag = "Net:";
-    if (l.downloadCount != 0) {
-      l.downloadCount += 1;
-      p.screen.PrintAt(20, 32, NumberText(l.downloadCount), st.settings.foreColour);
-    }
-    if (On(s.twoPort)) st.handover.dispositionTag = "PAC:";
-  }
-  line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
-  l.rxTime = p.clock.Seconds();
-  st.error.fileName = "back in rcv";
-  if (p.serial.Waiting(port) >= kBacklogDrop) {
-    ++skipped;
-    return;
-  }
-  HandLineOn(st, p, line);
-}
-
-// Polls every port on every pass and hands on lines while characters keep
-// arriving; the ports take turns a line at a time, so a busy internet feed
-// never holds the radio's lines back (nor the other way round).
-void PollPorts(State& st, Platform& p) {
-  ShowPortNews(st, p);
-  LoopState& l = st.loop;
-  const Settings& s = st.settings;
-  std::array<int, 2> ports{};
-  std::size_t count = 0;
-  if (On(s.tncPresent)) ports[count++] = 1;
-  if (On(s.telnetPresent)) ports[count++] = 2;
-  l.pollPort = count > 0 ? ports[0] : 0;
-  // Lines that came in one burst are complete in the partial text already;
-  // they are handed on now rather than when the next packet happens to
-  // arrive, which on a quiet channel can be minutes later.
-  auto lineWaiting = [&l](int port) {
-    return (port == 2 ? l.netPartial : l.tncPartial).find('\r') != std::string::npos;
-  };
-  std::array<bool, 2> reading{};
-  for (std::size_t i = 0; i < count; ++i) {
-    const bool charsWaiting = p.serial.Waiting(ports[i]) >= kMinWaiting;
-    if (charsWaiting) l.lastDataTime = p.clock.Seconds();
-    reading[i] = charsWaiting || lineWaiting(ports[i]);
-  }
-  std::array<int, 2> skipped{};
-  for (bool more = true; more && !l.quitRequested && !p.host.ShouldStop();) {
-    more = false;
-    for (std::size_t i = 0; i < count && !l.quitRequested && !p.host.ShouldStop(); ++i) {
-      if (!reading[i]) continue;
-      if (p.serial.Waiting(ports[i]) < 1 && !lineWaiting(ports[i])) {
-        reading[i] = false;
-        continue;
-      }
-      more = true;
-      l.pollPort = ports[i];
-      TakeLine(st, p, ports[i], skipped[i]);
-    }
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (skipped[i] == 0) continue;
-    const std::string port = ports[i] == 1 ? s.tncPortName : s.telnetPortName;
-    p.screen.Locate(1, 1);
-    std::string text = Trimmed(port) + " " + std::to_string(skipped[i]) +
-                       " lines skipped undecoded to catch up with the input";
-    text.resize(gfx::kColumns - 1, ' ');
-    p.screen.Print(text, kPortNoticeColour);
-  }
-}
 
 void ReadMouse(State& st, Platform& p) {
   if (!st.screen.mousePresent) return;
@@ -372,11 +267,19 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
     p.screen.PrintAt(20, 1, "Downloading old Packets first: ", st.settings.foreColour);
   }
   st.loop.downloadCount = 1;
+  // Set up: a recording starts now, so its first line is heard.
+  p.serial.Begin(kTncChannel);
+  p.serial.Begin(kNetChannel);
 }
 
-void MainLoopPass(State& st, Platform& p) {
-  st.error.errorCode = 0;
-  st.loop.code57Retries = 0;
+void PortsPass(State& st, Platform& p) {
+  // A pause inside the pass (a TNC set up again, a sound) must not start it again.
+  if (st.loop.portsBusy) return;
+  st.loop.portsBusy = true;
+  struct Done {
+    bool& busy;
+    ~Done() { busy = false; }
+  } done{st.loop.portsBusy};
   if (std::fabs(p.clock.Seconds() - st.loop.periodicDue) > kPeriodicSpacingSec) {
     RunPeriodicTasks(st, p);
     DrawSentRows(st, p);
@@ -387,6 +290,12 @@ void MainLoopPass(State& st, Platform& p) {
   StoreWaitingGps(st, p);
   PollPorts(st, p);
   ShowArchiveNews(st, p);
+}
+
+void MainLoopPass(State& st, Platform& p) {
+  st.error.errorCode = 0;
+  st.loop.code57Retries = 0;
+  PortsPass(st, p);
   st.loop.lineBuffer.clear();
   ReadMouse(st, p);
   if (!st.loop.quitRequested) DispatchKey(st, p);

@@ -6,6 +6,8 @@
 #include "archive/archive_state.h"
 #include "core/drop_counts.h"
 #include "core/gate_state.h"
+#include "core/line_assembly.h"
+#include "core/prompt_wait.h"
 #include "core/settings.h"
 #include "core/tables.h"
 #include "decode/decode_state.h"
@@ -56,8 +58,8 @@ struct LoopState {
   double lastDataTime = 0;
   double rxTime = 0;
   std::string lineBuffer;  // the line just read; then the pending key
-  std::string tncPartial;
-  std::string netPartial;
+  LineAssembly tncLine;    // each port's line in the making
+  LineAssembly netLine;
   float downloadCount = 0;
   int deferredGpsRow = -1;
   std::string deferredGpsText;
@@ -75,6 +77,10 @@ struct LoopState {
   std::int64_t rxLines = 0;    // lines handed to the decoder
   std::int64_t rxDecoded = 0;  // of them, lines whose header the decoder read
   DropCounts drops;            // lines read but not stored, by reason
+  // What goes on while a prompt waits for a key; set by the program before
+  // anything can prompt.
+  PromptWait* promptWait = nullptr;
+  bool portsBusy = false;  // the ports' pass is running: a wait inside it only yields
 };
 
 // What a decoder hands back to the loop, and the tags shown with each line.

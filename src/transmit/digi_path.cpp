@@ -19,7 +19,7 @@ std::string PathFromUnprotoAnswer(std::string_view line) {
 
 void QueryPath(State& st, Platform& p) {
   FlushTnc(st, p);
-  st.loop.tncPartial.clear();
+  st.loop.tncLine = LineAssembly{};
   WriteTnc(st, p, "UN ");
   TncPause(st, p, 0.05);
   std::string line = ReadPortLine(st, p, kTncChannel, 1);

@@ -38,6 +38,8 @@ double TncPause(State& st, Platform& p, double seconds) {
 
 void FlushTnc(State& st, Platform& p) {
   if (st.settings.tncPresent == 0) return;
+  // A recording echoes nothing, and its lines wait to be heard.
+  if (p.serial.InputWaits(kTncChannel)) return;
   TncPause(st, p, 0.02);
   while (p.serial.Waiting(kTncChannel) > 0) {
     if (p.serial.Read(kTncChannel).empty()) break;

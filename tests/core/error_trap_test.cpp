@@ -194,6 +194,10 @@ class FailingSerial : public Serial {
     return std::exchange(code_, 0);
   }
   std::string WhyNotOpen() const override { return {}; }
+  bool InputWaits(int) const override { return false; }
+  bool TakeCut(int) override { return false; }
+  void Begin(int) override {}
+  void Report(int, std::string) override {}
   bool TakeNews(PortNews&) override { return false; }
   void InputDescriptors(std::vector<int>&) const override {}
 

@@ -78,7 +78,7 @@ TEST_F(LoopFixture, TwoPiecesHalfASecondApartMakeOneLine) {
   });
   EXPECT_EQ(ReadPortLine(st, t.platform, 1, 1), "N0CALL>APRS:!4903.50N/07201.75W-Test");
   EXPECT_LT(t.clock.Seconds() - start, 0.7);
-  EXPECT_TRUE(st.loop.tncPartial.empty());
+  EXPECT_TRUE(st.loop.tncLine.partial.empty());
 }
 
 TEST_F(LoopFixture, APieceFollowedBySilenceComesAloneAfterASecond) {
@@ -138,21 +138,22 @@ TEST_F(LoopFixture, ABurstOfThreeLinesIsHandedOnAtOnce) {
   t.serial.Feed(1, "DDDDDD>APRS:4\rEEEEEE>AP");
   TncPasses(1);
   EXPECT_EQ(Handed(st).size(), 4U);
-  EXPECT_EQ(st.loop.tncPartial, "EEEEEE>AP");
+  EXPECT_EQ(st.loop.tncLine.partial, "EEEEEE>AP");
 }
 
-TEST_F(LoopFixture, FewerThanFiveCharactersWait) {
-  TncPasses(1);
-  const double dataTime = st.loop.lastDataTime;
+// However few characters came, they are taken: a line end that comes
+// alone completes the line it ends.
+TEST_F(LoopFixture, AShortLineAndALoneLineEndAreTakenAtOnce) {
   t.serial.Feed(1, "ABC\r");
-  TncPasses(10);
-  EXPECT_TRUE(Handed(st).empty());
-  EXPECT_EQ(t.serial.Waiting(1), 4);
-  EXPECT_EQ(st.loop.lastDataTime, dataTime);
-  t.serial.Feed(1, "D");
   TncPasses(1);
   EXPECT_EQ(Handed(st), std::vector<std::string>{"ABC"});
-  EXPECT_GT(st.loop.lastDataTime, dataTime);
+  EXPECT_EQ(t.serial.Waiting(1), 0);
+  t.serial.Feed(1, "DDDDDD>APRS:>x");
+  TncPasses(1);
+  EXPECT_EQ(Handed(st).size(), 1U);
+  t.serial.Feed(1, "\r");
+  TncPasses(1);
+  EXPECT_EQ(Handed(st), (std::vector<std::string>{"ABC", "DDDDDD>APRS:>x"}));
 }
 
 TEST_F(LoopFixture, LinesGoIntoTheViewRing) {
@@ -165,13 +166,12 @@ TEST_F(LoopFixture, LinesGoIntoTheViewRing) {
   EXPECT_EQ(tb.viewBuffer[2], "LINE15>APRS:x");
   EXPECT_EQ(tb.viewBuffer[3], "LINE3>APRS:x");
   EXPECT_TRUE(tb.viewBuffer[13].empty());
-  t.serial.Feed(1, "ab\r");  // 3 characters wait for more
+  t.serial.Feed(1, "ab\r");
   TncPasses(1);
-  EXPECT_EQ(t.serial.Waiting(1), 3);
   t.serial.Feed(1, "cdefg");
   TncPasses(1);
   EXPECT_EQ(t.serial.Waiting(1), 0);
-  EXPECT_EQ(st.loop.tncPartial, "cdefg") << "ab was handed on, too short for the ring";
+  EXPECT_EQ(st.loop.tncLine.partial, "cdefg") << "ab was handed on, too short for the ring";
   EXPECT_EQ(tb.viewPos, 3);
 }
 
@@ -249,6 +249,10 @@ class ChunkSerial : public Serial {
   int SetModemLines(int, bool, bool) override { return 0; }
   int TakeError(int) override { return 0; }
   std::string WhyNotOpen() const override { return {}; }
+  bool InputWaits(int) const override { return false; }
+  bool TakeCut(int) override { return false; }
+  void Begin(int) override {}
+  void Report(int, std::string) override {}
   bool TakeNews(PortNews&) override { return false; }
   void InputDescriptors(std::vector<int>&) const override {}
 };
@@ -500,6 +504,38 @@ TEST(MainLoop, AnIdleMinuteCostsLittleCpu) {
   EXPECT_GE(t.clock.Elapsed(), 60);
   EXPECT_LT(cpuSec, 0.5);
   EXPECT_GT(t.display.presents(), 10) << "the screen is shown while idle";
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// Lines skipped to catch up are counted, and the log says so once for the
+// burst, with the port's name, when the port has caught up.
+TEST(MainLoop, ACatchUpBurstIsLoggedOnceWithThePortsName) {
+  test::TestStation t;
+  std::vector<std::string> notices;
+  t.serial.SetNotice([&](const std::string& text) { notices.push_back(text); });
+  t.state.settings.tncPresent = -1;
+  t.state.settings.tncPortName = "COM1:";
+  OpenChannels(t.state, t.platform);
+  LineHandlingOnly(t);
+  std::string burst;
+  for (int i = 0; i < 600; ++i) {
+    std::string l = "FILL" + std::to_string(i % 100) + ">APRS:>busy ";
+    l.resize(99, 'x');
+    burst += l + "\r";
+  }
+  t.serial.Feed(1, burst);
+  for (int i = 0; i < 5; ++i) MainLoopPass(t.state, t.platform);
+  const std::int64_t skipped = t.state.loop.drops.Of(DropReason::kCatchUp);
+  EXPECT_GT(skipped, 0);
+  EXPECT_EQ(t.state.loop.rxLines + skipped, 600);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "COM1: " + std::to_string(skipped) +
+                            " lines skipped undecoded to catch up with the input");
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ class Line : public SerialBackend {
   std::size_t UnsentBytes() const override { return 0; }
   std::string TakeNotice() override { return {}; }
   int InputFd() const override { return -1; }
+  bool InputWaits() const override { return false; }
+  void Begin() override {}
   std::string sent;
 
  private:

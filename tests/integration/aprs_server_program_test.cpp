@@ -24,9 +24,8 @@ const std::vector<std::string> kRadio = {
 TEST(AprsServerProgram, XastirAndAReceiveOnlyClientSeeTheSameRadioPackets) {
   test::HeadlessHome home;
   home.WriteLines("LOGS/CAPTURE.TXT", kRadio);
-  // One line every two seconds: the TNC's set-up, on the real clock, ends
-  // with a flush that rightly drops what was heard meanwhile.
-  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 0.5\nCOM2: NET\n");
+  // The replay begins once the TNC is set up, two lines a second.
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 2\nCOM2: NET\n");
   ConfigImage image = test::BostonStation(true, "Server station");
   image.settings.tncBaud = "38400";  // a short TNC set-up
   home.WriteConfig(image);

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,7 @@ const std::vector<std::string> kInternet = {
     "N2NET>APRS,TCPIP*:!4030.00N/07420.00W-Jersey",
 };
 
-// One line every ten seconds: the TNC's initialisation (about 6 s at 4800
-// baud) ends with a flush that rightly discards whatever it heard till then.
+// One line every ten seconds, from the end of the TNC's set-up.
 constexpr const char* kPace = "0.1";
 
 std::vector<std::string> HeardLines(const test::StateDump& dump) {
@@ -164,6 +164,52 @@ TEST(ReplayPort, BothChannelsAreHeardInTurn) {
   }
   EXPECT_EQ(GroundCalls(dump), (std::vector<std::string>{"K1KIV", "K2NET-5", "N1ABC", "N1XYZ-9",
                                                          "N2NET", "W1AW", "W2NET"}));
+}
+
+// e.g. "T0007>APRS:!4210.00N/07100.07W-line 1207": every line news.
+std::string Numbered(int n) {
+  const int call = n % 200;
+  char line[96];
+  std::snprintf(line, sizeof line, "T%04d>APRS:!42%02d.00N/0710%d.%02dW-line %d", call,
+                10 + call % 40, call % 10, call % 100, n);
+  return line;
+}
+
+// The recording begins when the TNC is set up: nothing of its start is lost.
+TEST(ReplayPort, ACapturesFirstLineIsHeard) {
+  test::HeadlessHome home;
+  std::vector<std::string> lines = {"W1FST>APRS:!4221.00N/07103.60W-the first line"};
+  for (int i = 1; i < 60; ++i) lines.push_back(Numbered(i));
+  home.WriteLines("LOGS/CAPTURE.TXT", lines);
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 5\nCOM2: NET\n");
+  home.WriteConfig(StationConfig(false));
+  ASSERT_EQ(home.Run({"--run-seconds", "30", "--keys", "{Wait 1}", "--dump-state",
+                      home.File("dump.txt")}),
+            0);
+  const test::StateDump dump(home.Read("dump.txt"));
+  EXPECT_EQ(dump.values.at("RxLines"), "60");
+  const std::vector<std::string> calls = GroundCalls(dump);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "W1FST"), calls.end());
+}
+
+// A recording played faster than the station decodes waits for it: every
+// line is read, none skipped to catch up.
+TEST(ReplayPort, AFlatOutReplayIsReadWhole) {
+  constexpr int kLines = 12000;
+  test::HeadlessHome home;
+  std::vector<std::string> lines;
+  for (int i = 0; i < kLines; ++i) lines.push_back(Numbered(i));
+  home.WriteLines("LOGS/CAPTURE.TXT", lines);
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 1000000\nCOM2: NET\n");
+  home.WriteConfig(StationConfig(false));
+  ASSERT_EQ(home.Run({"--run-seconds", "40", "--keys", "{Wait 1}", "--dump-state",
+                      home.File("dump.txt")}),
+            0);
+  const test::StateDump dump(home.Read("dump.txt"));
+  EXPECT_EQ(dump.values.at("RxLines"), std::to_string(kLines));
+  EXPECT_EQ(dump.values.at("RxDropped.catchUp"), "0");
+  const std::vector<std::string> heard = HeardLines(dump);
+  EXPECT_NE(std::find(heard.begin(), heard.end(), lines.back()), heard.end());
 }
 
 double CpuSeconds() {

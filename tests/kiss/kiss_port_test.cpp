@@ -51,6 +51,8 @@ class GarbageLine : public SerialBackend {
   std::size_t UnsentBytes() const override { return 0; }
   std::string TakeNotice() override { return {}; }
   int InputFd() const override { return -1; }
+  bool InputWaits() const override { return false; }
+  void Begin() override {}
 };
 
 // Noise on the line, FENDs and escapes included, never crashes the adapter,

@@ -36,6 +36,8 @@ class RecordingLine : public SerialBackend {
   int InputFd() const override { return inner_->InputFd(); }
   bool TakesFrames() const override { return inner_->TakesFrames(); }
   int SendFrame(std::string_view line) override { return inner_->SendFrame(line); }
+  bool InputWaits() const override { return inner_->InputWaits(); }
+  void Begin() override { inner_->Begin(); }
 
  private:
   std::unique_ptr<SerialBackend> inner_;
@@ -75,6 +77,8 @@ class KissStation {
     for (const std::string& l : PresetLines(st)) lines.push_back(l);
     t.files.WriteLines("\\CFIGkeps.KIV", lines, Files::Write::kReplace);
     t.state = State{};
+    // Prompts serve this station's own ports while they wait, once it started.
+    t.state.loop.promptWait = &wait;
   }
 
   void Start() {
@@ -82,6 +86,7 @@ class KissStation {
       StartUp(t.state, p, {});
     } catch (const RestartLoop&) {
     }
+    wait.Ready();
   }
   // Runs main-loop passes until done() or maxSeconds of simulated time.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -116,6 +121,7 @@ class KissStation {
 
  public:
   Platform p;
+  PortsWhilePrompting wait{t.state, p};
 };
 
 }  // namespace kivo::test

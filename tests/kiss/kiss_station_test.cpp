@@ -35,6 +35,8 @@ class WireBackend : public SerialBackend {
   std::size_t UnsentBytes() const override { return 0; }
   std::string TakeNotice() override { return {}; }
   int InputFd() const override { return -1; }
+  bool InputWaits() const override { return false; }
+  void Begin() override {}
 
  private:
   std::shared_ptr<KissWire> w_;

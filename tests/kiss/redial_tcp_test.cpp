@@ -12,17 +12,6 @@
 namespace kivo::kiss {
 namespace {
 
-TEST(RedialTcp, PausesGrowToHalfAMinute) {
-  const struct {
-    int failures;
-    double pauseSec;
-  } kCases[] = {{0, 1}, {1, 2}, {2, 4}, {4, 16}, {5, 30}, {40, 30}};
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.failures);
-    EXPECT_EQ(RedialPause(c.failures), c.pauseSec);
-  }
-}
-
 // A one-client TCP listener on 127.0.0.1 playing the KISS TNC.
 class Listener {
  public:

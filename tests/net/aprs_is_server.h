@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -105,6 +106,11 @@ class AprsIsServer {
           fd >= 0) {
         CloseClient();
         client_ = fd;
+        // Each line goes at once: a simulated minute passes in a few real
+        // milliseconds, and a line held back for an acknowledgement would
+        // reach the station minutes late on its clock.
+        const int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         ++connections;
         loggedIn_ = false;
         verified = false;

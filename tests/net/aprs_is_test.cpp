@@ -48,6 +48,8 @@ class TncBackend : public SerialBackend {
   std::size_t UnsentBytes() const override { return 0; }
   std::string TakeNotice() override { return {}; }
   int InputFd() const override { return -1; }
+  bool InputWaits() const override { return false; }
+  void Begin() override {}
 
  private:
   std::shared_ptr<TncLine> line_;
@@ -102,6 +104,8 @@ class LinkStation {
       t.files.WriteLines("SYSTEM\\KIVO.INI", startSettings, Files::Write::kReplace);
     }
     t.state = State{};
+    // Prompts serve this station's own ports while they wait, once it started.
+    t.state.loop.promptWait = &wait_;
     t.host.SetTickHook([this] { server_.Poll(); });
   }
   ~LinkStation() { t.host.SetTickHook(nullptr); }
@@ -113,6 +117,7 @@ class LinkStation {
       StartUp(t.state, p_, {});
     } catch (const RestartLoop&) {
     }
+    wait_.Ready();
   }
   // Runs main-loop passes until done() or maxSeconds of simulated time.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -145,6 +150,7 @@ class LinkStation {
   SerialDriver driver_;
   PortOpener ports_;
   Platform p_;
+  PortsWhilePrompting wait_{t.state, p_};
 };
 
 const std::string kCode = std::to_string(test::AprsIsServer::PassCode("K1NET"));
@@ -747,6 +753,77 @@ TEST(AprsIs, MessagesThroughTheServerWithReplyAcksOnOneSideOnly) {
   EXPECT_EQ(tb.outgoingMessages[2], "To W2NEW    *Here too{01}");
   ExpectLoginFirst(server, kLogin);
   st.ExpectTablesIntact();
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// A server away for minutes is called at most half a minute apart, so the
+// station is logged in again soon after it is back, the login first.
+TEST(AprsIs, AServerBackAfterALongOutageIsRejoinedWithinHalfAMinute) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  const int port = server.port();
+  LinkStation st(server, port);
+  st.Start();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  server.CloseClient();
+  server.StopListening();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kDown; }, 10));
+  EXPECT_FALSE(st.RunUntil([] { return false; }, 160));
+  const double back = st.Now();
+  ASSERT_TRUE(server.Listen(port));
+  ASSERT_TRUE(st.RunUntil([&] { return server.logins.size() == 2; }, 120));
+  RecordProperty("rejoin_seconds", std::to_string(st.Now() - back));
+  EXPECT_LE(st.Now() - back, 30);
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 10));
+  ExpectLoginFirst(server, kLogin);
+}
+
+// With a filter that passes nothing, the server's keep-alives are all the
+// link hears: that is life, and the watchdog leaves the link up.
+TEST(AprsIs, AQuietVerifiedLinkWithKeepAlivesStaysUp) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  server.keepAlivePolls = 364;  // every 20 s, as the network's servers send them
+  LinkStation st(server, server.port());
+  st.Start();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  const double since = st.Now();
+  EXPECT_FALSE(st.RunUntil([&] { return st.Link() != NetLink::kVerified; }, 30 * 60))
+      << "the link went " << static_cast<int>(st.Link());
+  EXPECT_GE(st.Now() - since, 30 * 60 - 1);
+  EXPECT_EQ(server.connections, 1);
+  EXPECT_EQ(server.logins.size(), 1u);
+  EXPECT_LT(st.t.state.transmit.deadCount, 3);
+}
+
+// A server gone in the middle of a packet: the piece is not decoded but
+// counted, and what comes after the station called again is heard whole.
+TEST(AprsIs, APacketCutByAClosedConnectionIsCountedNotDecoded) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  bool cut = false;
+  server.onLogin = [&cut](test::AprsIsServer& s) {
+    if (!cut) {
+      s.Send("W1CUT>APRS,TCPIP*,qAC,T2TEST:!4903.50N/07201.75W-cut sh");
+    } else {
+      s.Send("W1OK>APRS,TCPIP*,qAC,T2TEST:!4904.50N/07202.75W-whole\r\n");
+    }
+  };
+  LinkStation st(server, server.port());
+  st.Start();
+  ASSERT_TRUE(st.RunUntil([&] { return server.logins.size() == 1 && !server.Sending(); }, 60));
+  ASSERT_TRUE(st.RunUntil([] { return false; }, 2) == false);  // the piece is read
+  cut = true;
+  server.CloseClient();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Row("W1OK") > 0; }, 60));
+  EXPECT_LT(st.Row("W1CUT"), 0);
+  EXPECT_EQ(st.t.state.loop.drops.Of(DropReason::kLineCut), 1);
+  ExpectLoginFirst(server, kLogin);
 }
 
 }  // namespace

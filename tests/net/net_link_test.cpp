@@ -121,7 +121,8 @@ TEST(NetLineRead, ConnectionReportAfterTheConnectStringLogsInOnce) {
 }
 
 // A refused or dropped connection is called again by itself, the pause
-// doubling up to four minutes; a login answered resets it.
+// doubling up to half a minute (each a little short by its jitter); a login
+// answered resets it.
 TEST(NetLinkPass, RedialsAfterGrowingPauses) {
   NetStation t("K1ABC");
   t.state.settings.savedPaths[3] = "TELNET 127.0.0.1 14580";
@@ -138,12 +139,14 @@ TEST(NetLinkPass, RedialsAfterGrowingPauses) {
     return waited;
   };
   ReconnectInternet(t.state, t.platform);
-  const double kPauses[] = {5, 10, 20, 40, 80, 160, 240, 240};
+  const double kPauses[] = {1, 2, 4, 8, 16, 30, 30, 30};
   for (double pause : kPauses) {
     SCOPED_TRACE(pause);
     NetLineRead(t.state, t.platform, "NO CONNECT: Connection refused");
     EXPECT_EQ(t.state.net.link, NetLink::kDown);
-    EXPECT_NEAR(pauseUntilDial(), pause, 0.6);
+    const double waited = pauseUntilDial();
+    EXPECT_LE(waited, pause + 0.5);
+    EXPECT_GE(waited, pause * 0.9 - 0.5);
   }
   // Dialled and logged in by hand in the terminal: an own line waits for the answer.
   t.state.net.redialDue = false;
@@ -157,7 +160,7 @@ TEST(NetLinkPass, RedialsAfterGrowingPauses) {
   EXPECT_EQ(t.serial.Sent(2), "K1ABC>APRS,TCPIP*:>Back\r");
   EXPECT_EQ(t.state.net.link, NetLink::kVerified);
   NetLineRead(t.state, t.platform, "DISCONNECTED");
-  EXPECT_NEAR(pauseUntilDial(), 5, 0.6);
+  EXPECT_LE(pauseUntilDial(), 1.5);
 }
 
 // The watchdog on a link still thought open hangs up first; the connect

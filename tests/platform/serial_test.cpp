@@ -432,7 +432,10 @@ TEST(Replay, PlaysLinesAtTheirPaceAndLogsWhatIsSent) {
       << "A>APRS:>one\r\nB>APRS:>two\n\nC>APRS:>three\r\nD>APRS:>four\r\nE>APRS:>five\r\n";
   std::ofstream(ports.dir.path() + "/LOGS/TX.TXT", std::ios::binary) << "earlier\r\n";
   ASSERT_EQ(ports.serial.Open(1, "COM1:", 9600), 0) << ports.serial.lastWhyNot();
+  EXPECT_TRUE(ports.serial.InputWaits(1));
+  ports.clock.Advance(30);  // setting the TNC up: the recording has not begun
   EXPECT_EQ(ports.serial.Waiting(1), 0);
+  ports.serial.Begin(1);
   ports.clock.Advance(0.2);
   EXPECT_EQ(ports.serial.Read(1), "");
   ports.clock.Advance(0.05);
@@ -454,6 +457,7 @@ TEST(Replay, DefaultsToTwoLinesASecondWithoutALog) {
   MappedPorts ports("COM1: REPLAY LOGS\\CAP.TXT\n");
   std::ofstream(ports.dir.path() + "/LOGS/CAP.TXT") << "1\n2\n3\n4\n5\n";
   ASSERT_EQ(ports.serial.Open(1, "COM1:", 9600), 0) << ports.serial.lastWhyNot();
+  ports.serial.Begin(1);
   ports.clock.Advance(1.0);
   EXPECT_EQ(ports.serial.Read(1), "1\r2\r");
   EXPECT_EQ(ports.serial.Write(1, "sent\r"), 0);
@@ -489,7 +493,8 @@ TEST(SerialDriver, APortThatWillNotOpenIsTriedAgainAtGrowingPauses) {
   serial.SetClock(clock);
   serial.FailOpen(1, err::kDeviceUnavailable);
   EXPECT_EQ(serial.Open(1, "COM1:", 9600), err::kDeviceUnavailable);
-  // Tries at 1, 3, 7, 15, 31 and 61 s: the pause doubles up to half a minute.
+  // Tries about 1, 2, 4, 8, 16, 30 and 30 s apart: the pause doubles up to
+  // half a minute, each a little short by its jitter.
   std::vector<int> triesAt;
   for (int second = 0; second <= 100; ++second) {
     const int before = serial.reopenTries(1);
@@ -497,7 +502,14 @@ TEST(SerialDriver, APortThatWillNotOpenIsTriedAgainAtGrowingPauses) {
     if (serial.reopenTries(1) != before) triesAt.push_back(second);
     clock.Advance(1);
   }
-  EXPECT_EQ(triesAt, (std::vector<int>{1, 3, 7, 15, 31, 61, 91}));
+  const double kGaps[] = {1, 2, 4, 8, 16, 30, 30};
+  ASSERT_GE(triesAt.size(), std::size(kGaps));
+  int last = 0;
+  for (std::size_t i = 0; i < std::size(kGaps); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(triesAt[i] - last, kGaps[i], kGaps[i] / 10 + 1);
+    last = triesAt[i];
+  }
   EXPECT_EQ(serial.Write(1, "lost\r"), 0);  // away: counted, not a fault
   PortNews news;
   EXPECT_FALSE(serial.TakeNews(news));  // the failed tries are not news

@@ -49,6 +49,10 @@ TestStation::TestStation(const std::string& home, bool seed)
       files(home_),
       platform{screen, display, keys, mouse, serial, speaker, clock, files, printer, shell, host} {
   serial.SetClock(clock);  // ports tried again in the background go by simulated time
+  // A test that opens a prompt without running the whole station still has
+  // its ports served meanwhile, as in the running program.
+  promptWait.Ready();
+  state.loop.promptWait = &promptWait;
 }
 
 TestStation::~TestStation() {

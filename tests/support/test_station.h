@@ -10,6 +10,7 @@
 #include "platform/headless/scripted_keyboard.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
+#include "station/prompt_service.h"
 #include "station/state.h"
 
 namespace kivo::test {
@@ -68,6 +69,7 @@ class TestStation {
   HeadlessHost host{clock};
   HeadlessDisplay display;
   Platform platform;
+  PortsWhilePrompting promptWait{state, platform};
 };
 
 // Removes a folder tree (used for temporary homes).

@@ -73,6 +73,8 @@ class WireBackend : public SerialBackend {
   std::size_t UnsentBytes() const override { return 0; }
   std::string TakeNotice() override { return {}; }
   int InputFd() const override { return -1; }
+  bool InputWaits() const override { return false; }
+  void Begin() override {}
 
  private:
   std::shared_ptr<Wire> w_;
@@ -94,6 +96,8 @@ class GpsAndTnc : public SerialBackend {
   std::size_t UnsentBytes() const override { return tnc_.UnsentBytes(); }
   std::string TakeNotice() override { return tnc_.TakeNotice(); }
   int InputFd() const override { return tnc_.InputFd(); }
+  bool InputWaits() const override { return tnc_.InputWaits(); }
+  void Begin() override { tnc_.Begin(); }
 
  private:
   kiss::KissTncPort tnc_;

@@ -37,6 +37,10 @@ class TimedSerial : public Serial {
   }
   int TakeError(int channel) override { return inner_.TakeError(channel); }
   std::string WhyNotOpen() const override { return inner_.WhyNotOpen(); }
+  bool InputWaits(int channel) const override { return inner_.InputWaits(channel); }
+  bool TakeCut(int channel) override { return inner_.TakeCut(channel); }
+  void Begin(int channel) override { inner_.Begin(channel); }
+  void Report(int channel, std::string text) override { inner_.Report(channel, std::move(text)); }
   bool TakeNews(PortNews& news) override { return inner_.TakeNews(news); }
   void InputDescriptors(std::vector<int>& fds) const override { inner_.InputDescriptors(fds); }
 

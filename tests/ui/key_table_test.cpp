@@ -230,8 +230,9 @@ std::string Changed(const std::string& a, const std::string& b) {
   return out;
 }
 
-// How many pixel rows lie between the first and the last that differ (0 for none).
-int ChangedRows(const gfx::IndexedImage& a, const gfx::IndexedImage& b) {
+// How many pixel rows lie between the first and the last that differ (0 for
+// none); first is set to the first.
+int ChangedRows(const gfx::IndexedImage& a, const gfx::IndexedImage& b, int* firstRow = nullptr) {
   int first = -1, last = -1;
   for (int y = 0; y < a.height; ++y) {
     for (int x = 0; x < a.width; ++x) {
@@ -243,6 +244,7 @@ int ChangedRows(const gfx::IndexedImage& a, const gfx::IndexedImage& b) {
       }
     }
   }
+  if (firstRow) *firstRow = first;
   return first < 0 ? 0 : last - first + 1;
 }
 
@@ -338,10 +340,13 @@ TEST_P(KeyTable, EveryKeyActsOrIsOneThatDoesNothingHere) {
       EXPECT_EQ(before[i].page, page.name) << "the page is shown before the key";
     }
     bool shown = before[i].screen.pixels != after[i].screen.pixels;
-    // A minute turning over rewrites the time in a page's heading: one text row.
+    // A minute turning over rewrites the time in a page's heading: one text
+    // row near the top (a prompt on the bottom row is no heading).
+    int firstChanged = 0;
     if (shown && before[i].minute != after[i].minute &&
-        ChangedRows(before[i].screen, after[i].screen) <=
-            static_cast<int>(t.state.screen.rowHeight)) {
+        ChangedRows(before[i].screen, after[i].screen, &firstChanged) <=
+            static_cast<int>(t.state.screen.rowHeight) &&
+        firstChanged < 3 * static_cast<int>(t.state.screen.rowHeight)) {
       shown = false;
     }
     const bool stored = before[i].stored != after[i].stored;

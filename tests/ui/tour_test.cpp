@@ -20,7 +20,7 @@ namespace {
 
 // What the TNC on COM1 hears, one line every ten seconds: positions in
 // every format, objects and items, status, weather, messages to us and to
-// others, bulletins. The first arrives after the TNC's start-up flush.
+// others, bulletins. The recording begins once the TNC is set up.
 const std::vector<std::string> kCapture = {
     "W1AW>APRS,WIDE2-1:!4145.00N/07243.00W#PHG5360 Newington digipeater",
     "N1XYZ-9>APRS,W1AW*,WIDE2:=4231.20N/07054.00W>090/045 mobile on 1A",

@@ -146,16 +146,16 @@ TEST(ServedStation, BrowsersComingAndGoingCostTheReplayNoLine) {
   constexpr int kStations = 250;
   constexpr int kRounds = 3;
   test::HeadlessHome home;
-  // Ten seconds of statuses first: the TNC's start-up rightly throws away
-  // what it hears while it is set up.
+  // A second of statuses first; the recording begins once the TNC is set up.
   std::vector<std::string> capture;
-  for (int i = 0; i < 3000; ++i) capture.push_back("FILL>APRS:>filler " + std::to_string(i));
+  for (int i = 0; i < 300; ++i) capture.push_back("FILL>APRS:>filler " + std::to_string(i));
   for (int round = 0; round < kRounds; ++round)
     for (int s = 0; s < kStations; ++s) capture.push_back(Report(s, round));
   home.WriteLines("LOGS/CAPTURE.TXT", capture);
   home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 300\nCOM2: NET\n");
   home.WriteConfig(test::BostonStation(true, "Replay"));
-  const double seconds = double(capture.size()) / 300 + 3;
+  constexpr double kSetUpSec = 10;  // the TNC's set-up, before the recording plays
+  const double seconds = kSetUpSec + double(capture.size()) / 300 + 3;
   test::StationProcess station(
       {"--home", home.path(), "--serve", "127.0.0.1:0", "--keys", "{Wait 1}", "--run-seconds",
        std::to_string(seconds), "--dump-state", home.File("dump.txt")},

@@ -41,6 +41,10 @@ class TwoPorts : public Serial {
   int SetModemLines(int, bool, bool) override { return 0; }
   int TakeError(int) override { return 0; }
   std::string WhyNotOpen() const override { return {}; }
+  bool InputWaits(int) const override { return false; }
+  bool TakeCut(int) override { return false; }
+  void Begin(int) override {}
+  void Report(int, std::string) override {}
   bool TakeNews(PortNews&) override { return false; }
   void InputDescriptors(std::vector<int>&) const override {}
 };

@@ -31,7 +31,9 @@ class MemoryBackend : public SerialBackend {
     return 0;
   }
   std::string TakeNotice() override { return {}; }
-  int InputFd() const override { return -1; }  // no descriptor: nothing to wait on
+  int InputFd() const override { return -1; }         // no descriptor: nothing to wait on
+  bool InputWaits() const override { return false; }  // fed as a device would be
+  void Begin() override {}                            // what a test feeds comes when it comes
 
  private:
   std::shared_ptr<MemorySerial::LineState> line_;
@@ -56,6 +58,7 @@ MemorySerial::MemorySerial() : SerialDriver(nullptr) {
     return 0;
   });
   SetNotice(nullptr);
+  SetRedialSeed(1);  // the same pauses in every test run
 }
 
 MemorySerial::LineState& MemorySerial::Line(int channel) {

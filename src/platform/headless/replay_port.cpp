@@ -13,19 +13,26 @@ namespace {
 class ReplayPort : public SerialBackend {
  public:
   ReplayPort(std::vector<std::string> lines, double lps, std::string txLog, const Clock& clock)
-      : lines_(std::move(lines)),
-        lps_(lps),
-        txLog_(std::move(txLog)),
-        clock_(clock),
-        start_(clock.Elapsed()) {}
+      : lines_(std::move(lines)), lps_(lps), txLog_(std::move(txLog)), clock_(clock) {}
 
+  // Lines are due by the clock from Begin; those due wait here, not in the
+  // driver, until the station has room for them, so none is ever lost.
   int Pump(std::string& in) override {
+    if (!begun_) return 0;
     const double due = std::floor((clock_.Elapsed() - start_) * lps_ + 1e-9);
-    while (next_ < lines_.size() && static_cast<double>(next_) < due) {
+    const std::size_t room = in.size() + kPumpBytes;
+    while (next_ < lines_.size() && static_cast<double>(next_) < due && in.size() < room) {
       in += lines_[next_++];
       in += '\r';
     }
     return 0;
+  }
+
+  bool InputWaits() const override { return true; }  // a file waits to be read
+  void Begin() override {
+    if (begun_) return;
+    begun_ = true;
+    start_ = clock_.Elapsed();
   }
 
   int Write(std::string_view bytes) override {
@@ -60,8 +67,11 @@ class ReplayPort : public SerialBackend {
   std::vector<std::string> lines_;
   double lps_;
   std::string txLog_;
+  static constexpr std::size_t kPumpBytes = 16 * 1024;  // at most this much a pump
+
   const Clock& clock_;
-  double start_;
+  bool begun_ = false;
+  double start_ = 0;
   size_t next_ = 0;
   bool lastCr_ = false;
 };

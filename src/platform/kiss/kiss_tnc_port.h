@@ -33,6 +33,10 @@ class KissTncPort : public SerialBackend {
   std::string WhyHungUp() const override { return line_ ? line_->WhyHungUp() : "hung up"; }
   std::size_t UnsentBytes() const override { return line_ ? line_->UnsentBytes() : 0; }
   int InputFd() const override { return line_ ? line_->InputFd() : -1; }
+  bool InputWaits() const override { return line_ && line_->InputWaits(); }
+  void Begin() override {
+    if (line_) line_->Begin();
+  }
   // The line's own news (a TNC over TCP called again) for the operator.
   void Notice(std::string text);
   std::string TakeNotice() override;

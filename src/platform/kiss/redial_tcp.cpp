@@ -6,7 +6,6 @@ namespace kivo::kiss {
 namespace {
 
 constexpr double kDialTimeoutSec = 10;
-constexpr double kLongestPauseSec = 30;
 
 double SteadySeconds() {
   using namespace std::chrono;
@@ -15,24 +14,20 @@ double SteadySeconds() {
 
 }  // namespace
 
-double RedialPause(int failures) {
-  double pause = 1;
-  for (int i = 0; i < failures && pause < kLongestPauseSec; ++i) pause *= 2;
-  return pause < kLongestPauseSec ? pause : kLongestPauseSec;
-}
-
-RedialingTcp::RedialingTcp(std::string host, std::string port, int fd, Now now, Notice notice)
+RedialingTcp::RedialingTcp(std::string host, std::string port, int fd, Now now, Notice notice,
+                           std::uint32_t seed)
     : host_(std::move(host)),
       port_(std::move(port)),
       now_(now ? std::move(now) : Now(SteadySeconds)),
-      notice_(std::move(notice)) {
+      notice_(std::move(notice)),
+      redial_(seed) {
   stream_.Reset(fd);
 }
 
 void RedialingTcp::Dropped() {
   stream_.Close();
-  failures_ = 0;
-  nextCall_ = now_() + RedialPause(0);
+  redial_.Reset();
+  nextCall_ = now_() + redial_.NextPause();
   if (notice_) notice_("the KISS TNC at " + Name() + " went away; calling it again");
   if (onDrop_) onDrop_();
 }
@@ -49,13 +44,12 @@ void RedialingTcp::Redial() {
   }
   if (s == TcpConnector::Status::kConnected) {
     dialling_ = false;
-    failures_ = 0;
+    redial_.Reset();
     stream_.Reset(connector_.TakeSocket());
     if (notice_) notice_("the KISS TNC at " + Name() + " is back");
   } else if (s == TcpConnector::Status::kFailed) {
     dialling_ = false;
-    ++failures_;
-    nextCall_ = now_() + RedialPause(failures_);
+    nextCall_ = now_() + redial_.NextPause();
   }
 }
 

@@ -5,13 +5,10 @@
 #include <string>
 
 #include "platform/posix/tcp.h"
+#include "platform/redial_schedule.h"
 #include "platform/serial_backend.h"
 
 namespace kivo::kiss {
-
-// Seconds to wait before calling again after `failures` failed calls in a
-// row: 1, 2, 4 ... up to 30.
-double RedialPause(int failures);
 
 // A TCP line to a TNC that calls the TNC again, with growing pauses, when it
 // goes away; the station keeps running meanwhile and what it sends while
@@ -23,7 +20,7 @@ class RedialingTcp : public SerialBackend {
 
   // fd: the connected socket of the first call.
   RedialingTcp(std::string host, std::string port, int fd, Now now = nullptr,
-               Notice notice = nullptr);
+               Notice notice = nullptr, std::uint32_t seed = NewRedialSeed());
 
   // Called whenever the line is cut, so a frame half received is forgotten.
   void SetOnDrop(std::function<void()> onDrop) { onDrop_ = std::move(onDrop); }
@@ -37,6 +34,8 @@ class RedialingTcp : public SerialBackend {
   std::size_t UnsentBytes() const override { return 0; }
   std::string TakeNotice() override { return {}; }  // its news goes to the notice function
   int InputFd() const override { return stream_.fd(); }
+  bool InputWaits() const override { return false; }  // a TNC's frames are lost unread
+  void Begin() override {}                            // frames come when the TNC hears them
 
   bool connected() const { return stream_.open(); }
   int calls() const { return calls_; }
@@ -53,7 +52,7 @@ class RedialingTcp : public SerialBackend {
   StreamFd stream_;
   TcpConnector connector_;
   bool dialling_ = false;
-  int failures_ = 0;
+  RedialSchedule redial_;
   int calls_ = 0;
   double nextCall_ = 0;
 };

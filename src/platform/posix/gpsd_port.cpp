@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "platform/errors.h"
-#include "platform/kiss/redial_tcp.h"
 
 namespace kivo {
 namespace {
@@ -21,24 +20,25 @@ double SteadySeconds() {
 
 }  // namespace
 
-GpsdPort::GpsdPort(std::string host, std::string port, int fd, Now now, Notice notice)
+GpsdPort::GpsdPort(std::string host, std::string port, int fd, Now now, Notice notice,
+                   std::uint32_t seed)
     : host_(std::move(host)),
       port_(std::move(port)),
       now_(now ? std::move(now) : Now(SteadySeconds)),
-      notice_(std::move(notice)) {
+      notice_(std::move(notice)),
+      redial_(seed) {
   if (fd >= 0) {
     Connected(fd);
   } else {
-    failures_ = 1;
     lossToReport_ = true;
-    nextCall_ = now_() + kiss::RedialPause(0);
+    nextCall_ = now_() + redial_.NextPause();
   }
 }
 
 void GpsdPort::Connected(int fd) {
   stream_.Reset(fd);
   partial_.clear();
-  failures_ = 0;
+  redial_.Reset();
   if (!stream_.Send(kWatch)) Dropped();
 }
 
@@ -46,7 +46,7 @@ void GpsdPort::Dropped() {
   stream_.Close();
   partial_.clear();
   lossToReport_ = true;
-  nextCall_ = now_() + kiss::RedialPause(failures_);
+  nextCall_ = now_() + redial_.NextPause();
   Tell("gpsd at " + Name() + " went away; calling it again");
 }
 
@@ -66,8 +66,7 @@ void GpsdPort::Redial() {
     if (stream_.open()) Tell("gpsd at " + Name() + " is back");
   } else if (s == TcpConnector::Status::kFailed) {
     dialling_ = false;
-    ++failures_;
-    nextCall_ = now_() + kiss::RedialPause(failures_);
+    nextCall_ = now_() + redial_.NextPause();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/posix/tcp.h"
+#include "platform/redial_schedule.h"
 #include "platform/serial_backend.h"
 
 namespace kivo {
@@ -22,7 +23,8 @@ class GpsdPort : public SerialBackend {
   static constexpr const char* kWatch = "?WATCH={\"enable\":true,\"nmea\":true}\n";
 
   // fd: the connected socket of the first call, or -1 to call at the first Pump.
-  GpsdPort(std::string host, std::string port, int fd, Now now = nullptr, Notice notice = nullptr);
+  GpsdPort(std::string host, std::string port, int fd, Now now = nullptr, Notice notice = nullptr,
+           std::uint32_t seed = NewRedialSeed());
 
   int Pump(std::string& in) override;
   // A GPS takes nothing from the station; what it writes is dropped.
@@ -32,6 +34,8 @@ class GpsdPort : public SerialBackend {
   std::string WhyHungUp() const override { return "hung up"; }  // never asked
   std::size_t UnsentBytes() const override { return 0; }
   int InputFd() const override { return dialling_ ? -1 : stream_.fd(); }
+  bool InputWaits() const override { return false; }  // gpsd drops a client that lags
+  void Begin() override {}                            // fixes come when the GPS has them
   // Its notices, when it was made without a notice function of its own.
   std::string TakeNotice() override;
   void Tell(std::string text);
@@ -57,7 +61,7 @@ class GpsdPort : public SerialBackend {
   std::deque<std::string> notices_;  // gpsd's text up to the next line end
   bool dialling_ = false;
   bool lossToReport_ = false;
-  int failures_ = 0;
+  RedialSchedule redial_;
   int calls_ = 0;
   double nextCall_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/serial.h"
 #include "platform/posix/serial_ports.h"
 #include "platform/posix/tcp.h"
 #include "text/text.h"
@@ -25,10 +26,12 @@ class NetDevice : public SerialBackend {
     if (!stream_.open()) return 0;
     std::string got;
     const bool alive = stream_.ReadSome(got) && stream_.Flush();
-    in += telnet_ ? StripTelnet(got) : got;
+    const std::string text = telnet_ ? StripTelnet(got) : got;
+    if (!text.empty()) lineOpen_ = text.back() != '\r' && text.back() != '\n';
+    in += text;
     if (!alive) {
       stream_.Close();
-      in += "\r\nDISCONNECTED\r\n";
+      Ended(in, "DISCONNECTED");
     }
     return 0;
   }
@@ -36,7 +39,7 @@ class NetDevice : public SerialBackend {
   int Write(std::string_view bytes) override {
     if (stream_.open() && bytes == "+++") {  // the modem escape: hang up
       stream_.Close();
-      reply_ += "\r\nNO CARRIER\r\n";
+      Ended(reply_, "NO CARRIER");
       return 0;
     }
     if (stream_.open()) {
@@ -47,7 +50,7 @@ class NetDevice : public SerialBackend {
       }
       if (!stream_.Send(out)) {
         stream_.Close();
-        reply_ += "\r\nDISCONNECTED\r\n";
+        Ended(reply_, "DISCONNECTED");
       }
       return 0;
     }
@@ -72,6 +75,8 @@ class NetDevice : public SerialBackend {
   std::size_t UnsentBytes() const override { return 0; }
   std::string TakeNotice() override { return {}; }
   int InputFd() const override { return stream_.fd(); }
+  bool InputWaits() const override { return false; }  // a server drops a client that lags
+  void Begin() override {}                            // input comes when the server sends it
 
  private:
   void Command(const std::string& line) {
@@ -112,6 +117,15 @@ class NetDevice : public SerialBackend {
     host_ = host;
     connector_.Start(host, port, timeoutSec_);
     Progress(reply_);
+  }
+
+  // The report of a call that ended; a line the server had not finished is cancelled first.
+  void Ended(std::string& in, const char* report) {
+    if (lineOpen_) in += kLineCancel;
+    lineOpen_ = false;
+    in += "\r\n";
+    in += report;
+    in += "\r\n";
   }
 
   void Progress(std::string& in) {
@@ -181,6 +195,7 @@ class NetDevice : public SerialBackend {
   StreamFd stream_;
   std::string command_, reply_, host_;
   bool telnet_ = false;
+  bool lineOpen_ = false;  // the server's last byte was no line end
   int tstate_ = 0;
   unsigned char verb_ = 0;
 };

@@ -35,6 +35,8 @@ class StreamBackend : public SerialBackend {
   std::string WhyHungUp() const override { return why_; }
   std::size_t UnsentBytes() const override { return unsent_; }
   int InputFd() const override { return stream_.fd(); }
+  bool InputWaits() const override { return false; }  // the kernel's buffer is all it has
+  void Begin() override {}                            // input comes when the far end sends it
   std::string TakeNotice() override { return {}; }
 
  protected:

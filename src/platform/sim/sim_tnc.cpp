@@ -174,6 +174,10 @@ class SimTnc : public SerialBackend {
   std::size_t UnsentBytes() const override { return 0; }
   std::string TakeNotice() override { return {}; }
   int InputFd() const override { return -1; }  // no descriptor: nothing to wait on
+  // A live radio, simulated: what it hears goes by the clock from the open,
+  // and a TNC echoes its set-up as a real one does.
+  bool InputWaits() const override { return false; }
+  void Begin() override {}
 
  private:
   struct Schedule {

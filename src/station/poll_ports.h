@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/platform.h"
+#include "station/state.h"
+
+namespace kivo {
+
+// Takes the complete lines every port has, radio first, a line from each
+// in turn, and hands each on; it never waits for a line's end. A live port
+// far behind has lines skipped undecoded so the station catches up; a port
+// whose input waits (a replay) is read as fast as the station can take it.
+// Every line lost is counted and said, with its port and why, once a burst.
+void PollPorts(State& st, Platform& p);
+
+}  // namespace kivo
