@@ -90,9 +90,10 @@ GateDecision DecideDigipeat(std::string_view line, const DigiInput& in) {
     const bool fillIn = in.mode == DigiMode::kFillIn || in.mode == DigiMode::kIsDown;
     const int limit = fillIn ? 1 : in.maxN;
     if (n > limit || count > n || (fillIn && count != 1)) {
+      // A fill-in digipeater passes over most of the wide traffic: not news.
       return Refuse(GateReason::kNotDigiLimit,
                     e.call + " beyond " + (fillIn ? "WIDE1-1" : "WIDE" + std::to_string(limit)),
-                    true);
+                    !fillIn);
     }
   }
   if (in.mode == DigiMode::kIsDown && in.internetUp) {
