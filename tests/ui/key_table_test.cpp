@@ -147,9 +147,11 @@ const KeyCase kKeys[] = {
 // What a key may change besides the screen: the dump, and the few values it
 // leaves out that keys set.
 // The clock stamps move on by themselves, the main loop takes the ports in
-// turn and leaves a trace of where it was.
+// turn and leaves a trace of where it was, and the archive's writer counts
+// on its own thread.
 bool MovesByItself(const std::string& line) {
-  for (const char* name : {"LocalStamp\t", "ZuluStamp\t", "PollPort\t", "TraceText\t"}) {
+  for (const char* name : {"LocalStamp\t", "ZuluStamp\t", "PollPort\t", "TraceText\t",
+                           "ArchiveWritten\t", "ArchiveMissed\t", "ArchiveNotice\t"}) {
     if (line.rfind(name, 0) == 0) return true;
   }
   return false;
