@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -165,9 +166,24 @@ class SdlHost : public Host {
   PortWaker waker_;
 };
 
+// Over ssh without X forwarding SDL would settle for a driver that shows
+// nothing and the set-up questions would be asked of nobody. A driver named
+// in SDL_VIDEODRIVER (the tests' dummy) is the operator's own choice.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "kivo: no display; use --headless or --serve\n");
+    return 26;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "kivo: cannot start the display: %s (try --headless)\n", SDL_GetError());
     return 26;

@@ -15,6 +15,7 @@ namespace kivo {
 
 extern const char* const kConsolePage;
 extern const char* const kMapPage;
+extern const char* const kStationsPage;
 
 namespace {
 
@@ -36,7 +37,13 @@ int RunServed(Options o) {
   config.host = o.serveHost;
   config.port = o.servePort;
   config.page = kConsolePage;
+  // A service's log: who watches, and what was refused.
+  config.log = [](const std::string& text) {
+    std::fprintf(stderr, "kivo: %s\n", text.c_str());
+    std::fflush(stderr);
+  };
   config.mapPage = kMapPage;
+  config.stationsPage = kStationsPage;
   config.leafletJs = ReadInstalled(KIVO_LEAFLET_DIR "/leaflet.js");
   config.leafletCss = ReadInstalled(KIVO_LEAFLET_DIR "/leaflet.css");
   if (config.leafletJs.empty())

@@ -112,6 +112,7 @@ std::string ReadKeyLine(State& st, Platform& p, int row, int col) {
   const std::size_t room = static_cast<std::size_t>(gfx::kColumns - col);
   const int colour = st.settings.foreColour;
   std::string typed;
+  st.screen.lineEscaped = false;
   p.display.Present(p.screen);
   while (!p.host.ShouldStop()) {
     const std::optional<Key> k = p.keyboard.Poll();
@@ -123,6 +124,11 @@ std::string ReadKeyLine(State& st, Platform& p, int row, int col) {
     if (k->ascii == kBackspace) {
       if (!typed.empty()) typed.pop_back();
     } else if (k->ascii == kEsc) {
+      // Escape clears what was typed; on an empty line it leaves the prompt.
+      if (typed.empty()) {
+        st.screen.lineEscaped = true;
+        break;
+      }
       typed.clear();
     } else if (k->ascii >= 32) {
       typed.push_back(static_cast<char>(k->ascii));

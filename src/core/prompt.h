@@ -25,7 +25,8 @@ std::string PromptKey(State& st, Platform& p, std::string_view text);
 void PromptText(State& st, Platform& p, std::string& prompt, std::string& answer, float& value);
 
 // Reads a typed line (Enter ends it), echoed from a row and column; Backspace
-// edits, Escape clears. Ends as Enter would when the host stops.
+// edits, Escape clears, and Escape on an empty line ends it empty with
+// screen.lineEscaped set. Ends as Enter would when the host stops.
 std::string ReadKeyLine(State& st, Platform& p, int row, int col);
 
 // Clears the screen for a text page: back to graphics from a text screen, on

@@ -18,6 +18,9 @@ struct MapPreset {
   float range = 0;
 };
 
+// The alarm circle is set in miles and tested in degrees of latitude.
+inline constexpr float kAlarmMilesPerDegree = 69.05f;
+
 // The named settings every subsystem reads; most live in the configuration
 // file. Flags are -1 on, 0 off, as the file stores them. A new member is
 // listed in core/settings_table.h too, or neither the file nor the dump has it.
@@ -121,7 +124,7 @@ struct Settings {
   std::string queryText = "?APRS?";
   float msgNumber = 0;
   std::string myCall = "NOCALL   ";
-  float alarmRadius = 0;  // degrees; 0 = off
+  float alarmRadius = 0;  // degrees; 0 = off (kAlarmMilesPerDegree miles each)
   // Receive filters and alerts (FILTERS menu "Direct", "PosFltr"; Morse alerts).
   int directOnly = 0;
   int posFilter = 0;

@@ -149,13 +149,6 @@ bool InFastAddWindow(const State& st, const Clock& clock) {
 
 void FindStation(State& st, Platform& p, std::string_view key) {
   Tables& t = st.tables;
-  // The server's connect-time burst is mostly new stations: skip the search.
-  if (InFastAddWindow(st, p.clock)) {
-    const int wrap = t.StationCapacity() - 2;
-    if (++t.fastAddNext > wrap) t.fastAddNext = 1;
-    t.currentStation = (t.stationCount < wrap) ? -1 : t.fastAddNext;
-    return;
-  }
   StationIndex::Key buf;
   const std::string_view k = PaddedKey(key, buf);
   // Row 0 is asked first, as the walk over the table did; the index holds
@@ -164,7 +157,14 @@ void FindStation(State& st, Platform& p, std::string_view key) {
     t.currentStation = 0;
     return;
   }
+  // The hashed lookup costs next to nothing, so even the server's connect-time
+  // burst finds a call heard twice in its own row instead of adding it again.
   t.currentStation = FindStationRow(t, k);
+  if (t.currentStation >= 0 || !InFastAddWindow(st, p.clock)) return;
+  // The burst is mostly new stations: they go in quickly.
+  const int wrap = t.StationCapacity() - 2;
+  if (++t.fastAddNext > wrap) t.fastAddNext = 1;
+  t.currentStation = (t.stationCount < wrap) ? -1 : t.fastAddNext;
 }
 
 int FindStationRow(Tables& t, std::string_view key) {

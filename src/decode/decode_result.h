@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/drop_counts.h"
+#include "telemetry/report.h"
 #include "text/text.h"
 
 namespace kivo {
@@ -36,6 +37,16 @@ struct HeaderResult {
   bool dgps = false;               // a DGPS correction: the corner says so, it may be relayed
 };
 
+// Telemetry a line carried, for the history: a report (a "T#" report,
+// Mic-E's, or a base-91 block the decoder took out of a comment) and the
+// station it is of; a channel definition message and the station it names.
+struct TelemetryFound {
+  std::optional<TelemetryReport> report;
+  std::string key;
+  std::string definition;
+  std::string definitionKey;
+};
+
 // One received line, decoded: what the store step files and what the act
 // step does with it. Made by DoRcvPkt; read by the line handling and by
 // whatever acts on received traffic (gating, archives, telemetry).
@@ -64,6 +75,7 @@ struct DecodeResult {
   // To act on.
   std::string connectNotice;  // a "*** CON" notice for the communications terminal
   int newStatusRow = -1;      // a status row the line made new; -1: none
+  TelemetryFound telemetry;   // for the store step to file
 
   std::string_view Payload() const {
     return headerEnd > 0 ? text::From(line, headerEnd + 1) : std::string_view(line);

@@ -14,6 +14,7 @@
 #include "decode/rcv_packet.h"
 #include "decode/special.h"
 #include "decode/status.h"
+#include "decode/telemetry_filing.h"
 #include "decode/weather.h"
 #include "gfx/screen.h"
 
@@ -144,6 +145,10 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   if (header.kind == PacketKind::kMicE) {
     DecodeMicE(st, p, pkt, Mid(pkt.line, pkt.destCol + 1, 6));
     const std::string& text = st.decode.micEText;
+    if (auto found = ParseTelemetryReport(text)) {
+      pkt.telemetry.report = found;
+      pkt.telemetry.key = h.senderKey;
+    }
     const int newest = t.trafficCount;
     const bool repeated = newest >= 1 && newest < kTrafficRows &&
                           text::TrimRight(t.trafficLog[static_cast<std::size_t>(newest)].Get(
@@ -225,7 +230,13 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
     Kind(r, PacketKind::kPosition);
     h.dispositionTag = "APR:";
     DecodePosition(st, p, pkt);
-    if (pkt.noPosition && !pkt.isObject) StoreStatus(st, p, pkt);
+    if (pkt.noPosition && !pkt.isObject) {
+      if (auto found = StatusTelemetry(pkt.payloadCopy)) {
+        pkt.telemetry.report = found;
+        pkt.telemetry.key = h.senderKey;
+      }
+      StoreStatus(st, p, pkt);
+    }
   }
 
   st.error.traceText = "GR";
@@ -318,6 +329,7 @@ DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
   r.positText = h.newPositText;
   r.connectNotice = st.decode.connectNotice;
   r.newStatusRow = st.decode.newStatusRow;
+  r.telemetry = std::move(pkt.telemetry);
   return r;
 }
 

@@ -11,6 +11,7 @@
 #include "decode/message_pages.h"
 #include "decode/outgoing.h"
 #include "decode/outgoing_line.h"
+#include "decode/telemetry_filing.h"
 #include "gfx/screen.h"
 #include "text/text.h"
 #include "transmit/periodic.h"
@@ -157,6 +158,15 @@ void DecodeMessage(State& st, Platform& p, RcvPacket& pkt) {
   st.error.traceText = "Msg";
   const std::string_view payload = pkt.Payload();
   const std::string addressee = Addressee(payload);
+  // A station's telemetry definitions are filed for it, not shown as traffic.
+  if (std::string defined =
+          DefinitionStation(st.handover.senderKey, addressee, From(payload, 11), OwnCallText(st));
+      !defined.empty()) {
+    pkt.telemetry.definition = std::string(From(payload, 11));
+    pkt.telemetry.definitionKey = std::move(defined);
+    st.handover.dispositionTag = "Tlm:";
+    return;
+  }
   if (addressee != OwnCallText(st)) {
     const std::string sender(TrimRight(st.handover.senderKey));
     bool taken = false;

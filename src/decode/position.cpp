@@ -9,6 +9,7 @@
 #include "core/morse.h"
 #include "core/station_table.h"
 #include "decode/compressed.h"
+#include "telemetry/report.h"
 #include "text/text.h"
 
 namespace kivo {
@@ -117,6 +118,10 @@ void DecodePosition(State& st, Platform& p, RcvPacket& pkt) {
   text.reserve(h.senderKey.size() + 2 + rest.size());
   text.append(h.senderKey).append(1, ' ').append(1, type).append(rest);
   ApplyDao(text, rec::kSymbol.col + 1);
+  if (auto found = TakeCommentTelemetry(text, rec::kComment.col - 1)) {
+    pkt.telemetry.report = found;
+    pkt.telemetry.key = h.senderKey;
+  }
   // A weather station's plain beacon must not wipe the weather data stored behind its symbol.
   if (IsOneOf(At(text, 37), "_W") && st.tables.currentStation >= 1 && At(text, 45) != '\0' &&
       !IsOneOf(At(text, 45), "t/g")) {

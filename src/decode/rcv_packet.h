@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/tables.h"
+#include "decode/decode_result.h"
 #include "text/text.h"
 
 namespace kivo {
@@ -20,7 +21,8 @@ struct RcvPacket {
   char marker = ' ';      // payload character 10: message or object marker
   bool isObject = false;  // the object converter took the packet
   bool noPosition = true;
-  std::string payloadCopy;  // the payload as received, for the status store
+  std::string payloadCopy;   // the payload as received, for the status store
+  TelemetryFound telemetry;  // what the decoders found for the history
   bool heardSetAside = false;
   HeardRow setAsideHeard;
 

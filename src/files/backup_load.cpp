@@ -13,6 +13,7 @@
 #include "gfx/screen.h"
 #include "maps/map_index.h"
 #include "pages/pages.h"
+#include "telemetry/backup_lines.h"
 
 namespace kivo {
 namespace {
@@ -123,6 +124,7 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
     for (int r = 1; r <= t.stationCount; ++r) t.stationPath[r].Set(" ");
     t.statusCount = t.stationCount = t.trafficCount = 0;
     t.outgoingCount = t.incomingCount = 0;
+    ClearHistory(st.telemetry);  // a file of before the history restores none
   }
   int pathRow = 0;
   std::vector<std::string> filePaths;  // Append: the file's paths, in file order
@@ -245,6 +247,11 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
         if (fileHeard++ > 0 && fileHeard - 1 <= oldStations) break;
         t.stationHeard[heardRow] = HeardText(text.size() > 9 ? text.substr(9) : std::string_view{});
         if (heardRow < kStationLast) ++heardRow;
+        break;
+      case 'e':  // telemetry definitions, telemetry and weather points
+      case 'm':
+      case 'w':
+        if (load && !ReadHistoryBackupLine(st.telemetry, key[0], text)) ++skipped;
         break;
       default:
         ++skipped;

@@ -9,6 +9,7 @@
 #include "files/history.h"
 #include "gfx/screen.h"
 #include "setup/status_rows.h"
+#include "telemetry/backup_lines.h"
 
 namespace kivo {
 namespace {
@@ -59,6 +60,7 @@ std::vector<std::string> BackupLines(const State& st) {
     out.push_back(Line('n', std::string(t.stationRecord[row].Get(rec::kCall)) +
                                 std::string(t.stationHeard[row].Trimmed())));
   }
+  for (std::string& line : HistoryBackupLines(st.telemetry)) out.push_back(std::move(line));
   return out;
 }
 

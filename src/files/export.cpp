@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/record_report.h"
 #include "core/station_table.h"
 #include "core/tables.h"
 #include "files/backup.h"
@@ -84,19 +85,6 @@ std::string Escaped(std::string_view s) {
   return out;
 }
 
-// e.g. "2026-01-01T12:00:00Z"
-std::string UtcText(int64_t t) {
-  int64_t days = t / kDay;
-  int64_t rest = t % kDay;
-  if (rest < 0) rest += kDay, --days;
-  const CivilTime c = CivilFromDays(days);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", c.year, c.month, c.day,
-                static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
-                static_cast<int>(rest % 60));
-  return buf;
-}
-
 std::string Degrees(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6f", v);
@@ -108,8 +96,10 @@ std::string KmlCoordinates(const TrackPoint& p) {
   return Degrees(-p.lon) + "," + Degrees(p.lat);
 }
 
-void AddRecord(TrackSet& set, std::string_view line, const CivilTime& written) {
+void AddRecord(TrackSet& set, std::string_view line, const CivilTime& written, bool satellites) {
   const Record80 r(ConvertOldRecord(line));
+  // The tracker's satellite sub-points are no stations' tracks.
+  if (!satellites && SatelliteRecord(r)) return;
   int64_t t = 0;
   if (!SoundText(line) || !PositionReads(r.Get(rec::kLat), r.Get(rec::kLon)) ||
       !StampMoment(r.Get(rec::kStamp), written, t)) {
@@ -130,10 +120,22 @@ void AddRecord(TrackSet& set, std::string_view line, const CivilTime& written) {
     set.stations.push_back({call, {}});
     it = set.stations.end() - 1;
   }
-  it->points.push_back({t, pos.lat, pos.lon, PlainText(r.Get(rec::kComment))});
+  it->points.push_back({t, pos.lat, pos.lon, PlainText(RecordComment(r))});
 }
 
 }  // namespace
+
+std::string UtcText(int64_t t) {
+  int64_t days = t / kDay;
+  int64_t rest = t % kDay;
+  if (rest < 0) rest += kDay, --days;
+  const CivilTime c = CivilFromDays(days);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", c.year, c.month, c.day,
+                static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                static_cast<int>(rest % 60));
+  return buf;
+}
 
 std::vector<std::string> TrackFileNames(Files& files) {
   std::vector<std::string> names;
@@ -175,15 +177,15 @@ bool StampMoment(std::string_view stamp, const CivilTime& written, int64_t& utcS
   return false;
 }
 
-TrackSet GatherTracks(const std::vector<TrackSource>& sources) {
+TrackSet GatherTracks(const std::vector<TrackSource>& sources, bool satellites) {
   TrackSet set;
   for (const TrackSource& src : sources) {
     for (const std::string& line : src.lines) {
       if (src.backup) {
         if (line.rfind("p,", 0) != 0) continue;  // the backup's other lines hold no positions
-        AddRecord(set, std::string_view(line).substr(2), src.written);
+        AddRecord(set, std::string_view(line).substr(2), src.written, satellites);
       } else if (!line.empty()) {
-        AddRecord(set, line, src.written);
+        AddRecord(set, line, src.written, satellites);
       }
     }
   }

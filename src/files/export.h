@@ -52,8 +52,12 @@ bool IsBackupName(std::string_view name);
 bool StampMoment(std::string_view stamp, const CivilTime& written, int64_t& utcSeconds);
 
 // Every station's positions from the sources, each station's sorted by time
-// with repeats of the same report dropped.
-TrackSet GatherTracks(const std::vector<TrackSource>& sources);
+// with repeats of the same report dropped; the satellites the station tracks
+// only when asked.
+TrackSet GatherTracks(const std::vector<TrackSource>& sources, bool satellites = false);
+
+// A UTC moment as GPX and KML write it, e.g. "2026-01-01T12:00:00Z".
+std::string UtcText(int64_t utcSeconds);
 
 // GPX 1.1: one track a station. KML 2.2: a folder a station, holding a
 // placemark for every position and a line through them.

@@ -3,10 +3,13 @@
 #include "files/backup.h"
 #include "files/history.h"
 #include "pages/pages.h"
+#include "setup/config_file.h"
+#include "setup/keep_own_record.h"
 
 namespace kivo {
+namespace {
 
-int QuitSave(State& st, Platform& p, char answer) {
+int SaveRun(State& st, Platform& p, char answer) {
   if (answer == 'Q') {
     st.error.fileName = "BACKUP.BK";
     return SaveBackup(st, p, NamePrompt::kAsk);
@@ -15,6 +18,20 @@ int QuitSave(State& st, Platform& p, char answer) {
     return SaveBackup(st, p, NamePrompt::kNone);
   }
   return 0;
+}
+
+}  // namespace
+
+int QuitSave(State& st, Platform& p, char answer) {
+  const int rc = SaveRun(st, p, answer);
+  // A disk that refused the backup has been reported once already.
+  if (rc != 0 || (answer != 'Q' && answer != 'X')) return rc;
+  if (const int kept = KeepOwnRecord(st, p); kept != 0) {
+    st.loop.exitStatus = kept;
+    st.loop.endMessage = "the own position was NOT kept: " +
+                         WriteFailureText(p.files, ConfigDiskName(st.settings.configName), kept);
+  }
+  return rc;
 }
 
 }  // namespace kivo

@@ -6,7 +6,9 @@
 namespace kivo {
 
 // Quit "Q" asks for the backup name with "BACKUP.BK" proposed; "X" saves
-// straight to "BAKS\BACKUP.BK". Both also write the history and the log.
+// straight to "BAKS\BACKUP.BK". Both also write the history and the log,
+// and keep the own record in the configuration file (a failure there lands
+// in the loop's exit status and end message).
 // 0, or the code of a backup that could not be written (already shown).
 int QuitSave(State& st, Platform& p, char answer);
 

@@ -5,6 +5,7 @@
 #include "core/projection.h"
 #include "core/prompt.h"
 #include "core/text_value.h"
+#include "maps/imported_maps.h"
 #include "maps/map_file.h"
 #include "maps/menus.h"
 #include "maps/plot.h"
@@ -124,6 +125,7 @@ void ReadMapIndex(State& st, Platform& p) {
   MapIndexFile f = ParseMapIndex(lines);
   m.mapIndex = f.entries;
   m.mapIndexCount = f.count;
+  AppendImportedMaps(m, p.files);
   m.listRange = f.listRange;
   m.mapPresets[1] = MapPreset{f.lat, f.lon, f.defaultRange};
   if (!f.mobileSymbols.empty()) s.mobileSymbolSet = f.mobileSymbols;

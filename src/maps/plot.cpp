@@ -7,6 +7,7 @@
 #include "core/projection.h"
 #include "core/prompt.h"
 #include "gfx/screen.h"
+#include "maps/imported_maps.h"
 #include "maps/map_file.h"
 #include "symbols/cursor.h"
 #include "symbols/draw_symbol.h"
@@ -289,6 +290,7 @@ void RedrawMap(State& st, Platform& p) {
   bool keyPending = PltLines(st, p);
   ResetMapTexts(st);
   PlotBordersAndLabels(st, p);
+  DrawMapAttribution(st.map, st.screen.textRows, st.screen.textScreen, p.screen);
   KeepMapBase(st.symbols.labels, p.screen);
   if (!keyPending) {
     const int rows = std::min(st.tables.stationCount, st.tables.StationRows() - 1);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/error_trap.h"
+#include "core/heard_line.h"
 #include "core/prompt.h"
 #include "platform/key_codes.h"
 #include "transmit/send_pkt.h"
@@ -22,9 +23,6 @@ constexpr char kConnectedReport[] = "CONNECTED to";
 constexpr const char* kDownReports[] = {"NO CONNECT", "DISCONNECTED", "NO CARRIER", "BUSY",
                                         "NO ANSWER"};
 constexpr char kHangUp[] = "+++";  // the modem escape, written on its own
-constexpr double kDuplicateSec = 30;
-// Path words that keep a heard packet off the internet.
-constexpr const char* kNoGateWords[] = {"TCPIP", "TCPXX", "NOGATE", "RFONLY"};
 
 // Scan codes of the macro keys.
 constexpr uint8_t kAltD = scan::Alt('D');
@@ -142,59 +140,6 @@ void ServerComment(State& st, Platform& p, std::string_view line) {
   if (now == NetLink::kVerified) ShowCorner(st, p, "Net VERIFIED", 10);
   if (now == NetLink::kUnverified) ShowCorner(st, p, "Net unverified", 14);
   if (now == NetLink::kRefused) ShowCorner(st, p, "Net login REFUSED", 12);
-}
-
-// The words of a header's path after the destination, "*" marks dropped.
-bool PathHolds(std::string_view header, const char* const* words, std::size_t count) {
-  const std::size_t arrow = header.find('>');
-  if (arrow == std::string_view::npos) return false;
-  std::string_view rest = header.substr(arrow + 1);
-  bool first = true;
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    std::string_view word = rest.substr(0, comma);
-    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-    if (first) {
-      first = false;
-      continue;
-    }
-    while (!word.empty() && word.back() == '*') word.remove_suffix(1);
-    for (std::size_t i = 0; i < count; ++i) {
-      if (UpperCopy(word) == words[i]) return true;
-    }
-  }
-  return false;
-}
-
-struct Heard {
-  std::string_view header, payload;
-};
-
-// "SRC>DST,PATH:payload" with no blank in the header; anything else gives an
-// empty header.
-Heard SplitHeard(std::string_view line) {
-  const std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return {};
-  const std::string_view header = line.substr(0, colon);
-  const std::size_t arrow = header.find('>');
-  if (arrow == 0 || arrow == std::string_view::npos || arrow + 1 == header.size() ||
-      header.find(' ') != std::string_view::npos) {
-    return {};
-  }
-  return {header, line.substr(colon + 1)};
-}
-
-bool Duplicate(State& st, std::string_view key, double now) {
-  NetState& n = st.net;
-  for (const GatedPacket& g : n.gated) {
-    if (!g.key.empty() && g.key == key && std::fabs(now - g.at) < kDuplicateSec) return true;
-  }
-  GatedPacket& slot =
-      n.gated[static_cast<std::size_t>(std::clamp(n.gatedNext, 0, kGatedMemory - 1))];
-  slot.key = std::string(key);
-  slot.at = now;
-  n.gatedNext = (std::clamp(n.gatedNext, 0, kGatedMemory - 1) + 1) % kGatedMemory;
-  return false;
 }
 
 void Dial(State& st, Platform& p) {
@@ -368,44 +313,20 @@ bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view
   return false;
 }
 
+void NetPortReopened(State& st, Platform& p) {
+  if (st.settings.telnetPresent == 0) return;
+  // No access device stands between: nothing will report the connection, and
+  // the server drops a client that does not log in.
+  LoadNetCredentials(st, p);
+  SendLogin(st, p);
+}
+
 void NetLinkPass(State& st, Platform& p) {
   NetState& n = st.net;
   if (!n.redialDue || st.settings.telnetPresent == 0) return;
   if (!(std::fabs(p.clock.Seconds() - n.redialFrom) >= n.redialPause)) return;
   n.redialDue = false;
   Dial(st, p);
-}
-
-void NetGate(State& st, Platform& p, std::string_view line) {
-  if (st.net.link != NetLink::kVerified) return;
-  std::string clean(line);
-  clean.erase(
-      std::remove_if(clean.begin(), clean.end(), [](char c) { return c == '\n' || c == '\r'; }),
-      clean.end());
-  const Heard heard = SplitHeard(TrimLeftControls(clean));
-  if (heard.header.empty()) return;
-  constexpr std::size_t kWords = sizeof kNoGateWords / sizeof kNoGateWords[0];
-  if (PathHolds(heard.header, kNoGateWords, kWords)) return;
-  if (StartsWith(heard.payload, "?")) return;
-  const std::string own = UpperCopy(OwnCall(st));
-  const std::string_view source = heard.header.substr(0, heard.header.find('>'));
-  if (UpperCopy(source) == own) return;
-  if (StartsWith(heard.payload, "}")) {
-    const std::string_view inner = heard.payload.substr(1);
-    const std::size_t colon = inner.find(':');
-    const std::string_view innerHeader = inner.substr(0, colon);
-    if (PathHolds(innerHeader, kNoGateWords, kWords)) return;
-    if (UpperCopy(innerHeader.substr(0, innerHeader.find('>'))) == own) return;
-  }
-  // A digipeated copy is the same packet: the path is not part of the key.
-  const std::string_view destination =
-      heard.header.substr(0, heard.header.find(',')).substr(source.size());
-  const std::string key =
-      std::string(source) + std::string(destination) + ":" + std::string(heard.payload);
-  if (Duplicate(st, key, p.clock.Seconds())) return;
-  WriteInternet(
-      st, p,
-      std::string(heard.header) + ",qAR," + OwnCall(st) + ":" + std::string(heard.payload) + "\r");
 }
 
 }  // namespace kivo

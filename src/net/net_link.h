@@ -34,18 +34,20 @@ void ReconnectInternet(State& st, Platform& p);
 bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view pending = {});
 // Every loop pass: the redial, when its pause is over.
 void NetLinkPass(State& st, Platform& p);
-// A line heard on the TNC, gated to the internet as the igate rules allow:
-// only while logged in verified, never a packet already from or bound for
-// the internet (TCPIP, TCPXX, NOGATE, RFONLY, also inside a third-party
-// packet), a generic query or our own; the path as heard plus ",qAR,"
-// and the own call; the same packet again within 30 s is dropped.
-void NetGate(State& st, Platform& p, std::string_view line);
+// The internet channel's port opened again by itself (a raw TCP port whose
+// server hung up): a new connection, which gets the login line at once.
+void NetPortReopened(State& st, Platform& p);
 
 // The line-mode talk screen on the internet channel.
 void NetTalk(State& st, Platform& p);
 // SETUP-NET: connect, dial and logon strings, feed, ignore, server mode and
 // period, pass code and server filter.
 void NetMenu(State& st, Platform& p);
+// SETUP-GATES: the digipeater's mode, largest n and alias, the
+// internet-to-radio gate and its hop limit; kept in SYSTEM/KIVO.INI.
+void GateMenu(State& st, Platform& p);
+// e.g. "Digipeat fillin WIDEn-N to 2 alias none, to radio on within 2 hops"
+std::string GateSummary(const GateSettings& g);
 
 // "user " + own call + " pass " + pass code (-1, receive only, when none is
 // stored) + " vers KIVOnet " + version, then " filter " + the filter when one

@@ -20,13 +20,6 @@ enum class NetLink {
 };
 
 inline constexpr int kNetHoldCapacity = 32;  // own lines waiting for the login
-inline constexpr int kGatedMemory = 32;      // gated packets remembered against duplicates
-
-// A packet the igate passed on: source, destination and payload, and when.
-struct GatedPacket {
-  std::string key;
-  double at = 0;
-};
 
 // What the internet link keeps between calls. The pass code and the server
 // filter live in a file of their own (never in the configuration file) and
@@ -52,9 +45,6 @@ struct NetState {
   // seeded from the host at the first loss.
   RedialSchedule redial{1};
   bool redialSeeded = false;
-
-  std::array<GatedPacket, kGatedMemory> gated;
-  int gatedNext = 0;
 };
 
 }  // namespace kivo

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/errors.h"
@@ -130,7 +131,36 @@ int Seed(const std::string& from, const std::string& to, std::string& whyNot) {
   return err::kNone;
 }
 
+// e.g. "BACKUP.BK.kivo-Ab3xYz": what a replace leaves when it is killed
+// between writing its temporary and renaming it.
+bool TemporaryName(const std::string& n) {
+  const size_t at = n.rfind(".kivo-");
+  return at != std::string::npos && at > 0 && n.size() == at + 12;
+}
+
+void RemoveTemporaries(const std::string& dir, std::time_t before, int depth, StaleFiles& out) {
+  for (const std::string& n : Entries(dir)) {
+    const std::string path = dir + "/" + n;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (depth > 0) RemoveTemporaries(path, before, depth - 1, out);
+    } else if (S_ISREG(st.st_mode) && TemporaryName(n) && st.st_mtime < before &&
+               unlink(path.c_str()) == 0) {
+      ++out.files;
+      out.bytes += static_cast<long long>(st.st_size);
+    }
+  }
+}
+
 }  // namespace
+
+StaleFiles RemoveStaleTemporaries(const std::string& home, std::time_t now) {
+  StaleFiles out;
+  // A save in flight takes well under a minute; only older ones are left over.
+  RemoveTemporaries(home, now - 60, 4, out);
+  return out;
+}
 
 std::string ChooseHome(const std::string& option) {
   if (!option.empty()) return option;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace kivo {
@@ -19,5 +20,13 @@ std::string InstallDataDir();
 // home does not have yet (names compared case-insensitively, so the operator's
 // own "system\symbols.sys" is kept). 0, or a failure code and a reason.
 int PrepareHome(const std::string& home, const std::string& dataDir, std::string& whyNot);
+
+// Temporaries of replaced files that a killed save left behind (older than a
+// minute before now, so another run's save in flight is spared), removed.
+struct StaleFiles {
+  int files = 0;
+  long long bytes = 0;
+};
+StaleFiles RemoveStaleTemporaries(const std::string& home, std::time_t now);
 
 }  // namespace kivo

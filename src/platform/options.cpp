@@ -33,6 +33,9 @@ bool ToNumber(const std::string& text, double& value) {
 std::string HelpText() {
   return "Usage: kivo [OPTIONS] [/XXX] [/B]\n"
          "       kivo --export gpx|kml FILE [TRACK.HST|BACKUP.BK] [--home DIR] [--clock ...]\n"
+         "       kivo --import-osm EXTRACT.osm.pbf [NAME] [--home DIR]\n"
+         "       kivo --history CALL [--since TIME] [--until TIME] [--home DIR]\n"
+         "       kivo --export gpx|kml FILE --call CALL [--since TIME] [--until TIME]\n"
          "An APRS station. /XXX picks the configuration file's extension, /B reloads the\n"
          "last backup.\n"
          "\n"
@@ -62,12 +65,30 @@ std::string HelpText() {
          "  --serve HOST:PORT       headless on the real clock, with the web console on\n"
          "                          HOST:PORT (127.0.0.1:8073); any address but this\n"
          "                          computer's own asks for the token in WEBTOKEN.SYS\n"
+         "  --aprs-server [HOST:]PORT  a port for other APRS programs (Xastir, YAAC...) to\n"
+         "                          log in to as to an APRS-IS server; loopback unless a\n"
+         "                          HOST is named; else \"aprs_server=\" in SYSTEM/KIVO.INI\n"
+         "  --aprs-server [HOST:]PORT  a port for other APRS programs (Xastir, YAAC...) to\n"
+         "                          log in to as to an APRS-IS server; loopback unless a\n"
+         "                          HOST is named; else \"aprs_server=\" in SYSTEM/KIVO.INI\n"
          "  --export gpx|kml FILE   write the track histories (HSTS/*.HST) and the\n"
          "                          backup's stations (BAKS/BACKUP.BK) to FILE as GPX or\n"
          "                          KML, times in UTC, and stop; a .HST or .BK file\n"
          "                          named after it is written alone. The records carry\n"
          "                          day, hour and minute: the month is the latest before\n"
          "                          the file was written (or before --clock)\n"
+         "  --satellites            with --export: the satellites' sub-points too\n"
+         "  --import-osm EXTRACT [NAME]  make street maps of an OpenStreetMap extract\n"
+         "                          (.osm.pbf or .osm) and their map list\n"
+         "                          MAPLISTS/NAME.OSM in the home, replacing an earlier\n"
+         "                          import of NAME (default: the extract's name), and\n"
+         "                          stop; see README/MAPS.TXT\n"
+         "  --history CALL          print the station's lines kept in ARCHIVE.DB, oldest\n"
+         "                          first, each after its UTC time, and stop\n"
+         "  --call CALL             with --export: that station's positions from the\n"
+         "                          archive instead of the track files\n"
+         "  --since TIME, --until TIME  the archive's lines from / up to TIME, UTC, as\n"
+         "                          YYYY-MM-DD, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS\n"
          "  -h, --help              this text\n"
          "\n"
          "SYSTEM/PORTS.SYS in the home says what COM1: to COM4: and PRN: are.\n";
@@ -128,6 +149,9 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
     } else if (arg == "--headless") {
       if (!flag()) return err::kSyntax;
       o.headless = true;
+    } else if (arg == "--satellites") {
+      if (!flag()) return err::kSyntax;
+      o.exportSatellites = true;
     } else if (arg == "--realtime") {
       if (!flag()) return err::kSyntax;
       o.realtime = true;
@@ -174,6 +198,23 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
         return err::kSyntax;
       }
       o.exportFile = args[++i];
+    } else if (arg == "--import-osm") {
+      if (!need()) return err::kSyntax;
+      o.importOsm = value;
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' &&
+          args[i + 1][0] != '/')
+        o.importName = args[++i];
+    } else if (arg == "--history" || arg == "--call") {
+      if (!need()) return err::kSyntax;
+      if (value.empty() || value.size() > 9 ||
+          value.find_first_of(" \t*?%\\/") != std::string::npos) {
+        whyNot = arg + " wants a call sign, not \"" + value + "\"";
+        return err::kSyntax;
+      }
+      (arg == "--history" ? o.historyCall : o.exportCall) = value;
+    } else if (arg == "--since" || arg == "--until") {
+      if (!need()) return err::kSyntax;
+      (arg == "--since" ? o.since : o.until) = value;
     } else if (arg == "--run-seconds") {
       if (!need()) return err::kSyntax;
       if (!ToNumber(value, number) || number < 0 || number > 1e9) {
@@ -215,6 +256,16 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
       }
       o.serveHost = value.substr(0, colon);
       o.servePort = static_cast<int>(number);
+    } else if (arg == "--aprs-server") {
+      if (!need()) return err::kSyntax;
+      const size_t colon = value.rfind(':');
+      const std::string port = colon == std::string::npos ? value : value.substr(colon + 1);
+      if (colon == 0 || !ToNumber(port, number) || number < 1 || number > 65535 ||
+          number != static_cast<int>(number)) {
+        whyNot = "--aprs-server wants [HOST:]PORT, not \"" + value + "\"";
+        return err::kSyntax;
+      }
+      o.aprsServer = colon == std::string::npos ? "127.0.0.1:" + value : value;
     } else if (arg == "--fullscreen") {
       if (!flag()) return err::kSyntax;
       o.fullScreen = true;
@@ -230,6 +281,18 @@ int ParseOptions(const std::vector<std::string>& args, Options& o, std::string& 
       whyNot = "unknown option " + arg + " (see --help)";
       return err::kSyntax;
     }
+  }
+  if (!o.exportCall.empty() && o.exportFormat.empty()) {
+    whyNot = "--call names the station of an --export (see --help)";
+    return err::kSyntax;
+  }
+  if (!o.exportCall.empty() && !o.exportSource.empty()) {
+    whyNot = "--call reads the archive, not a track file too";
+    return err::kSyntax;
+  }
+  if ((!o.since.empty() || !o.until.empty()) && o.historyCall.empty() && o.exportCall.empty()) {
+    whyNot = "--since and --until go with --history or --call (see --help)";
+    return err::kSyntax;
   }
   if (!o.exportSource.empty() && o.exportFormat.empty()) {
     whyNot = "a track file is read only by --export (see --help)";

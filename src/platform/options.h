@@ -32,6 +32,8 @@ struct Options {
   // --serve HOST:PORT: the web console (port 0: any free one).
   std::string serveHost;
   int servePort = -1;
+  // --aprs-server [HOST:]PORT: the local APRS-IS port ("" none: SYSTEM/KIVO.INI may name one)
+  std::string aprsServer;
   bool help = false;
   // --stations: the station table's capacity; 0 leaves it to SYSTEM/KIVO.INI
   // (or the 340 of old).
@@ -40,7 +42,17 @@ struct Options {
   // read (empty: every history and the backup).
   std::string exportFormat;
   std::string exportFile;
+  bool exportSatellites = false;  // the tracked satellites' rows go into an export too
   std::string exportSource;
+  // --import-osm EXTRACT [NAME]: street maps from an OpenStreetMap extract.
+  std::string importOsm;
+  std::string importName;
+  // --history CALL, and --call CALL for an export from the archive; --since
+  // and --until as given (UTC "YYYY-MM-DD[THH:MM[:SS]]"), empty for no bound.
+  std::string historyCall;
+  std::string exportCall;
+  std::string since;
+  std::string until;
   std::vector<std::string> stationArgs;
 };
 

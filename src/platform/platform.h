@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/client_port.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -31,6 +32,8 @@ struct Platform {
   Printer& printer;
   Shell& shell;
   Host& host;
+  // The local APRS-IS port, when the operator asked for one (--aprs-server).
+  ClientPort* clients = nullptr;
 };
 
 }  // namespace kivo

@@ -85,6 +85,13 @@ bool PortMap::Parse(const std::vector<std::string>& lines, std::string& whyNot) 
       whyNot = "line " + std::to_string(n + 1) + " of the port map names no device";
       ok = false;
     }
+    const bool known = name == "PRN" || (name.size() == 4 && name.compare(0, 3, "COM") == 0 &&
+                                         name[3] >= '1' && name[3] <= '4');
+    if (!known && ok) {
+      whyNot = "line " + std::to_string(n + 1) + " of the port map names " + name +
+               ", which is no port of the station (COM1: to COM4:, PRN:)";
+      ok = false;
+    }
     // A port on a bad line stays listed with no device, so opening it says so
     // instead of quietly falling back to a default.
     if (!name.empty()) entries_.push_back({name, std::move(words), n + 1});
@@ -93,13 +100,14 @@ bool PortMap::Parse(const std::vector<std::string>& lines, std::string& whyNot) 
 }
 
 int PortMap::Load(Files& files) {
+  problem_.clear();
   std::vector<std::string> lines;
   const int rc = files.ReadLines(kPortMapName, lines);
   entries_.clear();
   if (rc == err::kFileNotFound || rc == err::kPathNotFound) return err::kNone;
   if (rc != 0) return rc;
-  std::string why;
-  Parse(lines, why);  // a bad line is reported when its port is opened
+  // A bad line is also reported when its port is opened.
+  Parse(lines, problem_);
   return err::kNone;
 }
 

@@ -30,6 +30,8 @@ class PortMap {
   std::vector<std::string> WordsFor(std::string_view port) const;
   // "PRN: has no device in the port map ... (line 3)" for a port listed bare, else "".
   std::string NoDevice(std::string_view port) const;
+  // The first malformed line that Load found ("line 4 of the port map names COM5, ..."), or "".
+  const std::string& problem() const { return problem_; }
 
  private:
   struct Entry {
@@ -38,6 +40,7 @@ class PortMap {
     size_t line;  // 1-based
   };
   std::vector<Entry> entries_;
+  std::string problem_;
 };
 
 // Splits a map line into words; "double quotes" keep blanks in a file name.

@@ -2,7 +2,9 @@
 
 #include <string>
 #include <string_view>
+
 #include <vector>
+#include "platform/errors.h"
 
 namespace kivo {
 
@@ -65,6 +67,21 @@ class Serial {
   virtual void Report(int channel, std::string text) = 0;
   // The oldest news of the ports not yet taken; false when there is none.
   virtual bool TakeNews(PortNews& news) = 0;
+  // True when the channel's port sends a packet whole with the path the
+  // station gives (a KISS TNC); a text-mode TNC sets its own and
+  // digipeats by itself.
+  virtual bool TakesFrames(int channel) const {
+    (void)channel;
+    return false;
+  }
+  // Sends one packet given in monitor form, "SRC>DST,PATH*,PATH:payload":
+  // the path elements up to the "*" go out as already repeated. 0, or 26
+  // (device unavailable) where the port takes no frames.
+  virtual int SendFrame(int channel, std::string_view monitorLine) {
+    (void)channel;
+    (void)monitorLine;
+    return err::kDeviceUnavailable;
+  }
   // The descriptors input arrives on, for a front end that sleeps until
   // something comes in; ports without one (the demo TNC, a replay) add none.
   virtual void InputDescriptors(std::vector<int>& fds) const = 0;

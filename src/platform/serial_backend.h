@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/errors.h"
+
 namespace kivo {
 
 // What one port-map entry is (a device, TCP, the demo TNC, a replay, a KISS
@@ -26,6 +28,13 @@ class SerialBackend {
   virtual std::size_t UnsentBytes() const = 0;
   // A one-line notice of the back end's own (a KISS TNC called again, back); "" when none.
   virtual std::string TakeNotice() = 0;
+  // A back end that sends whole frames (a KISS TNC) says so, and sends one
+  // given in monitor form; the others take none (26, device unavailable).
+  virtual bool TakesFrames() const { return false; }
+  virtual int SendFrame(std::string_view monitorLine) {
+    (void)monitorLine;
+    return err::kDeviceUnavailable;
+  }
   // The descriptor its input arrives on, or -1 when there is none to wait on.
   virtual int InputFd() const = 0;
   // True for input that waits at its source until it is taken (a file);

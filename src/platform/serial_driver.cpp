@@ -219,6 +219,17 @@ void SerialDriver::Report(int channel, std::string text) {
   Tell(channel, std::move(text));
 }
 
+bool SerialDriver::TakesFrames(int channel) const {
+  const Channel* ch = At(channel);
+  return ch && ch->backend && ch->backend->TakesFrames();
+}
+
+int SerialDriver::SendFrame(int channel, std::string_view monitorLine) {
+  Channel* ch = At(channel);
+  if (!ch || !ch->backend) return err::kDeviceUnavailable;
+  return ch->backend->SendFrame(monitorLine);
+}
+
 int SerialDriver::Write(int channel, std::string_view bytes) {
   Channel* ch = At(channel);
   if (!ch) return err::kBadFileNumber;

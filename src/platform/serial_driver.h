@@ -49,6 +49,8 @@ class SerialDriver : public Serial {
   void Report(int channel, std::string text) override;
   bool TakeNews(PortNews& news) override;
   void InputDescriptors(std::vector<int>& fds) const override;
+  bool TakesFrames(int channel) const override;
+  int SendFrame(int channel, std::string_view monitorLine) override;
 
   void SetOpener(PortOpener opener) { opener_ = std::move(opener); }
   // The opener of the background tries: one whose calls give up sooner, so

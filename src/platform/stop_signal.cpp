@@ -6,10 +6,8 @@ namespace kivo {
 namespace {
 volatile std::sig_atomic_t gStop = 0;
 volatile std::sig_atomic_t gBackup = 0;
-void OnStop(int) {
-  gStop = 1;
-}
-// Being killed or losing the terminal ends the run as the operator's X would.
+// Being interrupted, killed or losing the terminal ends the run as the
+// operator's X would: a Ctrl-C must not throw the run away.
 void OnEnd(int) {
   gBackup = 1;
   gStop = 1;
@@ -17,7 +15,7 @@ void OnEnd(int) {
 }  // namespace
 
 void InstallStopSignals() {
-  std::signal(SIGINT, OnStop);
+  std::signal(SIGINT, OnEnd);
   std::signal(SIGTERM, OnEnd);
   std::signal(SIGHUP, OnEnd);
   // A printer command or a peer that goes away must not kill the station.

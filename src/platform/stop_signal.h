@@ -3,7 +3,7 @@
 namespace kivo {
 
 // SIGINT, SIGTERM and SIGHUP ask the station to stop as the run-time limit
-// would; SIGTERM and SIGHUP also want the quit's backup written first.
+// would, and want the quit's backup written first.
 void InstallStopSignals();
 bool StopSignalled();
 bool StopWantsBackup();

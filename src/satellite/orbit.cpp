@@ -1,5 +1,6 @@
 #include "satellite/orbit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/grid.h"
@@ -185,6 +186,21 @@ OrbitOutcome OrbitLine(State& st, Files& files, const Clock& clock, int mode) {
     out.uplinkRow = u;
   }
   return out;
+}
+
+bool IsComputedSatellite(const State& st, std::string_view call) {
+  const std::string key = TrimRight(text::UpperText(call));
+  if (key.empty()) return false;
+  const std::string uplink = TrimRight(text::UpperText(st.settings.satCall));
+  if (!uplink.empty() && uplink.substr(0, 9) == key) return true;
+  const SatelliteState& sat = st.satellite;
+  const int count = std::clamp(sat.satCount, 0, kSatCapacity);
+  for (int r = 1; r <= count; ++r) {
+    const std::string name =
+        TrimRight(text::UpperText(sat.satTable[static_cast<std::size_t>(r)].name));
+    if (!name.empty() && TrimRight(name.substr(0, 9)) == key) return true;
+  }
+  return false;
 }
 
 UplinkWrite UplinkBytes(int satPort, std::string_view line) {

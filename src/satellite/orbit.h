@@ -60,6 +60,10 @@ struct UplinkWrite {
 };
 UplinkWrite UplinkBytes(int satPort, std::string_view line);
 
+// True when a station-table call is a satellite position the station
+// computes itself (a satellite's name, or the uplink's call) rather than one it heard.
+bool IsComputedSatellite(const State& st, std::string_view call);
+
 // The satellite step of the periodic pass: mode 0 builds the next
 // satellite's line for the decoder, mode 1 sends SatName's position on
 // SatPort. line gets the packet line built (empty when the satellite gives

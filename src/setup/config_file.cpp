@@ -1,5 +1,6 @@
 #include "setup/config_file.h"
 
+#include <cctype>
 #include <cmath>
 #include <string_view>
 #include <type_traits>
@@ -57,7 +58,42 @@ std::string CallOf(std::string_view record) {
   return call;
 }
 
+// The numbers whose use needs them in a range: a value outside it is a
+// damaged one, and the setting keeps what it had.
+struct Bounds {
+  std::string_view name;
+  float least, most;
+};
+constexpr Bounds kBounds[] = {
+    {"TimeZone", -12, 14},         {"CenterLat", -90, 90},
+    {"CenterLon", -180, 180},      {"MapRange", 0, 1e6f},
+    {"MapPresetLat", -90, 90},     {"MapPresetLon", -180, 180},
+    {"MapPresetRange", 0, 1e6f},   {"MaxTxInterval", 0, 86400},
+    {"GpsInterval", 0, 86400},     {"ServerPeriod", 0, 86400},
+    {"RedrawPeriod", 0, 86400},    {"SharedBackupPeriod", 0, 86400},
+    {"SatPeriod", 0, 86400},       {"CwSpeed", 0, 99},
+    {"AltPathPercent", 0, 100},    {"AntennaAgl", -1e5f, 1e5f},
+    {"WxAlarmLimit", -1e5f, 1e5f},
+};
+
+// e.g. "MAPLIST.USA" (or "MAPLIST.NE "): the extension names a file in MAPLISTS.
+bool ListExtension(std::string_view ext) {
+  while (!ext.empty() && ext.back() == ' ') ext.remove_suffix(1);
+  if (ext.empty()) return false;
+  for (char c : ext) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool ConfigValueFits(std::string_view name, double v) {
+  for (const Bounds& b : kBounds) {
+    if (b.name == name) return std::isfinite(v) && v >= b.least && v <= b.most;
+  }
+  return std::isfinite(v);
+}
 
 std::vector<std::string> FormatConfig(const ConfigImage& image) {
   std::vector<std::string> lines(kConfigLines);
@@ -121,8 +157,9 @@ int ParseConfig(const std::vector<std::string>& lines, ConfigImage& image, int* 
         whole = r.Text(value);
       } else if (f.form == SettingForm::kListName) {
         const auto dot = text.find('.');
-        const std::size_t from = dot == std::string::npos ? 0 : dot + 1;
+        const std::size_t from = dot == std::string::npos ? text.size() : dot + 1;
         value = from < text.size() ? text.substr(from, 3) : "";
+        whole = ListExtension(value);
       } else {
         value = f.width > 0 ? text.substr(0, std::min(f.width, text.size())) : text;
       }
@@ -141,6 +178,11 @@ int ParseConfig(const std::vector<std::string>& lines, ConfigImage& image, int* 
       value = before;
       lineBad[static_cast<std::size_t>(f.line)] = true;
       mark(f.line);
+    } else if constexpr (!std::is_same_v<T, std::string>) {
+      if (!ConfigValueFits(f.name, static_cast<double>(value))) {
+        value = before;
+        mark(f.line);
+      }
     }
   });
   if (damagedLine != nullptr) *damagedLine = damaged;
@@ -230,6 +272,9 @@ int ReadConfig(State& st, Platform& p, int* damagedLine) {
   }
 
   st.settings = image.settings;
+  // The TNC's own path is the one the operator saved, not the old default
+  // that no digipeater answers today; an HF station's empty path keeps it.
+  if (!TrimRight(st.settings.digiPath).empty()) st.settings.homePath = st.settings.digiPath;
   if (st.settings.maxTextRows == 25 || st.settings.maxTextRows == 43) {
     st.screen.maxTextRows = st.settings.maxTextRows;
   } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/settings.h"
@@ -27,6 +28,10 @@ std::vector<std::string> FormatConfig(const ConfigImage& image);
 // given) the lowest damaged line (1-53).
 int ParseConfig(const std::vector<std::string>& lines, ConfigImage& image,
                 int* damagedLine = nullptr);
+
+// Whether a number read for a setting (named as the state dump names it) can
+// be meant: within the range its use needs, and finite.
+bool ConfigValueFits(std::string_view name, double v);
 
 // The command line's choice: "/XXX" picks the file's extension, "/B" asks
 // for the backup reload.

@@ -11,6 +11,7 @@
 #include "setup/status_rows.h"
 #include "symbols/cursor.h"
 #include "text/text.h"
+#include "transmit/own_reports.h"
 
 namespace kivo {
 namespace {
@@ -126,6 +127,27 @@ int PortNumber(const std::string& key) {
   return (key.size() == 1 && key[0] >= '1' && key[0] <= '4') ? key[0] - '0' : 0;
 }
 
+// A new station has no position, and without one it beacons nothing: asked
+// here as I M P asks it. Enter on both halves leaves it for later.
+void AskOwnPosition(State& st, Platform& p) {
+  const int row = std::max(1, st.screen.textRows - 4);
+  const int colour = st.settings.foreColour;
+  p.screen.PrintAt(row, 1, "Your station's position: 3857.00N and 07629.00W, or 38.95 and -76.48",
+                   colour);
+  p.screen.PrintAt(row + 1, 1, "(Enter twice to leave it for later; I M P enters it on the map)",
+                   colour);
+  Record80& own = st.tables.stationRecord[0];
+  std::string text(own.Get(rec::kLat.col, 18));
+  if (PositionEntry(st, p, text)) {
+    own.Put(Field{rec::kLat.col, 18}, text);
+    const RecordPosition pos = ReadRecordPosition(own.view());
+    st.tables.ownLat = pos.lat;
+    st.tables.ownLon = pos.lon;
+  }
+  p.screen.PrintAt(row, 1, std::string(gfx::kColumns, ' '), colour);
+  p.screen.PrintAt(row + 1, 1, std::string(gfx::kColumns, ' '), colour);
+}
+
 }  // namespace
 
 bool PortsConflict(int telnetPort, int tncPort) {
@@ -182,15 +204,12 @@ void StationSetup(State& st, Platform& p) {
   ShowCorner(st, p, "", 0);
   p.screen.Clear();
 
-  std::string prompt = "Enter your radio CALLSIGN";
-  std::string call;
-  float value = 0;
-  PromptText(st, p, prompt, call, value);
-  call = text::UpperText(call);
-  call.erase(0, std::min(call.size(), call.find_first_not_of(' ')));
-  while (!call.empty() && call.back() == ' ') call.pop_back();
+  // A call the TNC cannot take as MYCALL is said and asked again; a very
+  // short answer is taken as none.
+  std::string call = text::UpperText(AskCallSign(st, p, "Enter your radio CALLSIGN"));
   if (call.size() < 3) call = "NOCALL";
   s.myCall = Pad(call, 9);
+  std::string prompt;
 
   // Today's digipeaters answer only the numbered WIDEn-N path.
   s.digiPath = std::string(kNewStationPath);
@@ -206,7 +225,8 @@ void StationSetup(State& st, Platform& p) {
     s.tncPresent = -1;
     s.tncPortName = "COM" + key + ":";
     s.tncBaud = AskBaud(st, p, "TNC baud rate (" + s.tncBaud + ")", s.tncBaud);
-    if (PromptKey(st, p, "Band HF or VHF (VHF)") == "H") {
+    if (AskKey(st, p, "Band HF or VHF (VHF)", {"HV", "BAND", "Type H for HF or V for VHF"}, "V") ==
+        "H") {
       s.hfBand = -1;
       s.digiPath.clear();
     }
@@ -287,6 +307,7 @@ void StationSetup(State& st, Platform& p) {
   s.centerLon = 0;
   s.mapRange = 8192;
   st.setup.setupJustRan = true;
+  AskOwnPosition(st, p);
 }
 
 void FirstTimeSetup(State& st, Platform& p) {

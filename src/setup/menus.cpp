@@ -63,23 +63,36 @@ void SmartBeaconSetup(State& st, Platform& p) {
   Settings& s = st.settings;
   Toggle(s.smartBeacon);
   if (s.smartBeacon != 0) {
+    // Speeds a vehicle can go, rates within a day, angles within a turn.
     const struct {
       const char* text;
       float& value;
-      float least;
+      float least, most;
     } kAsk[] = {
-        {"Slow speed MPH", s.sbSlowSpeed, 0},         {"Slow rate secs", s.sbSlowRate, 10},
-        {"Fast speed MPH", s.sbFastSpeed, 1},         {"Fast rate secs", s.sbFastRate, 10},
-        {"Min turn angle degs", s.sbMinTurnAngle, 0}, {"Turn slope", s.sbTurnSlope, 0},
-        {"Min turn time secs", s.sbMinTurnTime, 0},
+        {"Slow speed MPH", s.sbSlowSpeed, 0, 500},
+        {"Slow rate secs", s.sbSlowRate, 10, 86400},
+        {"Fast speed MPH", s.sbFastSpeed, 1, 500},
+        {"Fast rate secs", s.sbFastRate, 10, 86400},
+        {"Min turn angle degs", s.sbMinTurnAngle, 0, 180},
+        {"Turn slope", s.sbTurnSlope, 0, 10000},
+        {"Min turn time secs", s.sbMinTurnTime, 0, 3600},
     };
     for (const auto& a : kAsk) {
-      const std::string text = std::string(a.text) + " (" +
-                               std::string(transmit::TrimRight(transmit::NumText(a.value))) + ")";
-      AskNumber(st, p, text, a.value, a.least, kNoMost, "VALUE");
+      for (;;) {
+        const std::string text = std::string(a.text) + " (" +
+                                 std::string(transmit::TrimRight(transmit::NumText(a.value))) + ")";
+        AskNumber(st, p, text, a.value, a.least, a.most, "VALUE");
+        // A fast speed not above the slow one would make every speed both.
+        if (&a.value != &s.sbFastSpeed || s.sbFastSpeed > s.sbSlowSpeed || p.host.ShouldStop())
+          break;
+        ShowPromptLine(st, p,
+                       "BAD FAST SPEED! It must be above the slow speed of " +
+                           std::string(transmit::TrimRight(transmit::NumText(s.sbSlowSpeed))) +
+                           " MPH",
+                       12);
+        AlertSound(st, p, 1);
+      }
     }
-    // A slow speed above the fast one would make every speed both.
-    if (s.sbSlowSpeed >= s.sbFastSpeed) s.sbSlowSpeed = s.sbFastSpeed / 2;
   }
   st.error.fileName = kSmartBeaconFile;
   if (const int rc = WriteSmartBeacon(s, p.files)) ErrorTrap(st, p, rc);
@@ -88,8 +101,15 @@ void SmartBeaconSetup(State& st, Platform& p) {
 void OtherMenu(State& st, Platform& p) {
   Settings& s = st.settings;
   const std::string key =
-      PromptKey(st, p, "OTHER:  Auto-Order, Beeps,  Lock, Redraw, Smartbcn, Zone");
-  if (key == "S") {
+      PromptKey(st, p, "OTHER:  Auto-Order, Beeps, Circle, Lock, Redraw, Smartbcn, Zone");
+  if (key == "C") {
+    // The alarm circle for this run; SYSTEM/KIVO.INI keeps one for every start.
+    float miles = s.alarmRadius * kAlarmMilesPerDegree;
+    if (AskNumber(st, p, "Alarm circle radius in miles, 0 for none", miles, 0, 1000, "RADIUS")) {
+      s.alarmRadius = miles / kAlarmMilesPerDegree;
+      ShowTopLine(st, p, " For every start: alarm-miles= in KIVO.INI", 14);
+    }
+  } else if (key == "S") {
     SmartBeaconSetup(st, p);
   } else if (key == "L") {
     Toggle(s.locked);
@@ -176,8 +196,11 @@ void BandsMenu(State& st, Platform& p) {
 }  // namespace
 
 void SetupMenu(State& st, Platform& p) {
-  const std::string key = PromptKey(st, p, "SETUP:  KepsTrak, Modes>, NET>, Other>, SAVE, TNC");
-  if (key == "K") {
+  const std::string key =
+      PromptKey(st, p, "SETUP:  Gates>, KepsTrak, Modes>, NET>, Other>, SAVE, TNC");
+  if (key == "G") {
+    GateMenu(st, p);
+  } else if (key == "K") {
     SatUplinkSetup(st, p);
   } else if (key == "N") {
     NetMenu(st, p);

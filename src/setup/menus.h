@@ -6,7 +6,7 @@
 namespace kivo {
 
 // The single-key menu trees; each redraws the status rows at the end.
-// SETUP: KepsTrak, Modes>, NET>, Other>, SAVE, TNC.
+// SETUP: Gates>, KepsTrak, Modes>, NET>, Other>, SAVE, TNC.
 void SetupMenu(State& st, Platform& p);
 // CONTROLS: Bands>, Cw, DR, Filters>, Metric, Log, Xmt, Uplnks.
 void ControlsMenu(State& st, Platform& p);

@@ -1,5 +1,6 @@
 #include "setup/number_prompts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <limits>
@@ -125,7 +126,45 @@ std::string AskBaud(State& st, Platform& p, std::string_view question, const std
   return ok ? taken : now;
 }
 
-std::string AskPort(State& st, Platform& p, std::string_view question, std::string_view otherwise) {
+std::string CallSignProblem(std::string_view call) {
+  call = Trimmed(call);
+  if (call == "NOCALL") return {};
+  const std::size_t dash = call.find('-');
+  const std::string_view base = call.substr(0, dash);
+  bool digit = false;
+  for (char c : base) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      return "Only letters and digits before the -SSID, e.g. K1ABC or K1ABC-9";
+    }
+    digit = digit || std::isdigit(static_cast<unsigned char>(c));
+  }
+  if (base.empty() || base.size() > 6) return "The call has 1 to 6 letters and digits, e.g. K1ABC";
+  if (!digit) return "A call has at least one digit, e.g. K1ABC";
+  if (dash == std::string_view::npos) return {};
+  const std::string_view ssid = call.substr(dash + 1);
+  const bool number =
+      !ssid.empty() && ssid.size() <= 2 && std::all_of(ssid.begin(), ssid.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      });
+  if (!number || std::atoi(std::string(ssid).c_str()) > 15) {
+    return "The SSID after the - is 0 to 15, e.g. K1ABC-9";
+  }
+  return {};
+}
+
+std::string AskCallSign(State& st, Platform& p, std::string_view question) {
+  std::string taken;
+  AskUntil(st, p, question, taken, [](const std::string& answer) {
+    // PromptText upper-cases the answer; one too short for a call stands for none.
+    if (Trimmed(answer).size() < 3) return std::string();
+    const std::string why = CallSignProblem(answer);
+    return why.empty() ? why : "BAD CALL " + answer + "! " + why;
+  });
+  return taken;
+}
+
+std::string AskKey(State& st, Platform& p, std::string_view question, const KeyChoice& choice,
+                   std::string_view otherwise) {
   bool refused = false;
   for (;;) {
     const std::string key = PromptKey(st, p, question);
@@ -133,15 +172,20 @@ std::string AskPort(State& st, Platform& p, std::string_view question, std::stri
       Taken(st, p, refused);
       return std::string(otherwise);
     }
-    if (key == "N" || (key.size() == 1 && key[0] >= '1' && key[0] <= '4')) {
+    if (key.size() == 1 && choice.keys.find(key[0]) != std::string_view::npos) {
       Taken(st, p, refused);
       return key;
     }
     const std::string shown = Printable(key);
     Refuse(st, p,
-           "BAD PORT" + (shown.empty() ? "" : " " + shown) + "! Type 1, 2, 3, 4 or N for none");
+           "BAD " + std::string(choice.what) + (shown.empty() ? "" : " " + shown) + "! " +
+               std::string(choice.hint));
     refused = true;
   }
+}
+
+std::string AskPort(State& st, Platform& p, std::string_view question, std::string_view otherwise) {
+  return AskKey(st, p, question, {"N1234", "PORT", "Type 1, 2, 3, 4 or N for none"}, otherwise);
 }
 
 }  // namespace kivo

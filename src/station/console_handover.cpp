@@ -5,7 +5,9 @@
 #include "gfx/png.h"
 #include "gfx/screen.h"
 #include "station/metrics_text.h"
+#include "station/web_history.h"
 #include "station/web_snapshot.h"
+#include "station/web_telemetry.h"
 
 namespace kivo {
 namespace {
@@ -33,6 +35,10 @@ void ConsoleHost::Yield() {
     lastLook_ = now;
     ShowFrame();
   }
+  if (queue_.HistoryAsked()) {
+    while (const std::optional<HistoryAsk> ask = queue_.TakeHistoryAsk())
+      queue_.AnswerHistory(ask->id, HistoryAnswer(st_, clock_, *ask));
+  }
   if (queue_.MapWatched() && std::fabs(now - lastChanges_) >= kChangeSpacingSec) {
     lastChanges_ = now;
     queue_.PublishChanges(changes_.Take(st_));
@@ -40,6 +46,10 @@ void ConsoleHost::Yield() {
   if (queue_.SnapshotsWanted())
     queue_.PublishSnapshots(StationsJson(st_), StationsGeoJson(st_), StatusJson(st_, serial_),
                             MetricsText(st_, serial_));
+  if (queue_.QuestionsWaiting()) {
+    while (auto q = queue_.TakeQuestion())
+      queue_.AnswerQuestion(q->first, StationAnswer(st_, clock_, q->second));
+  }
 }
 
 }  // namespace kivo

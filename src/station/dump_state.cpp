@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/settings_table.h"
+#include "telemetry/summary.h"
 
 namespace kivo {
 namespace {
@@ -75,6 +76,24 @@ class Dump {
   std::string out_;
 };
 
+// The gates' counters by reason, then their newest decisions, oldest first.
+void DumpGates(Dump& d, const GateState& g) {
+  for (std::size_t i = 0; i < kGateReasonKeys.size(); ++i) {
+    d.Value("Gate." + std::string(kGateReasonKeys[i]), std::to_string(g.counts.counts[i]));
+  }
+  d.Value("AprsServer.logins", std::to_string(g.server.logins));
+  d.Value("AprsServer.cutOff", std::to_string(g.server.cutOff));
+  d.Value("AprsServer.served", std::to_string(g.server.served));
+  d.Value("AprsServer.passedOn", std::to_string(g.server.passedOn));
+  d.Value("AprsServer.unverified", std::to_string(g.server.unverified));
+  int row = 1;
+  for (int i = 0; i < kGateLogRows; ++i) {
+    const std::string& line = g.recent[static_cast<std::size_t>(
+        (std::clamp(g.recentNext, 0, kGateLogRows - 1) + i) % kGateLogRows)];
+    if (!line.empty()) d.Row("GateLog", row++, line);
+  }
+}
+
 // Rows 0..last of a table, last cut to what the table holds.
 template <typename Rows, typename Text>
 void Rows0To(Dump& d, std::string_view name, const Rows& rows, int last, Text text) {
@@ -112,6 +131,11 @@ std::string DumpState(const State& st) {
   }
   Rows0To(d, "TrackHistory", t.trackHistory, t.trackCount, fixed);
   Rows0To(d, "ViewBuffer", t.viewBuffer, kViewRing - 1, text);
+  // Each station's latest telemetry, scaled and named, and what its history holds.
+  const std::vector<std::string> telemetry = TelemetryDumpLines(st.telemetry);
+  Rows0To(d, "Telemetry", telemetry, static_cast<int>(telemetry.size()) - 1, text);
+  const std::vector<std::string> history = HistoryDumpLines(st.telemetry);
+  Rows0To(d, "TelemetryHistory", history, static_cast<int>(history.size()) - 1, text);
   // Where the map's texts stand: text row, first column, length (and call).
   const LabelLayout& layout = st.symbols.labels;
   auto cells = [](const LabelCells& c) {
@@ -175,6 +199,10 @@ std::string DumpState(const State& st) {
   for (std::size_t i = 0; i < kDropReasonKeys.size(); ++i) {
     d.Value("RxDropped." + std::string(kDropReasonKeys[i]), std::to_string(l.drops.counts[i]));
   }
+  d.Value("ArchiveWritten", std::to_string(st.archive.written));
+  d.Value("ArchiveMissed", std::to_string(st.archive.missed));
+  d.Value("ArchiveNotice", st.archive.lastNotice);
+  DumpGates(d, st.gate);
 
   ForEachSetting(s, [&d](const SettingInfo& f, const auto& value) {
     if (f.row < 0) d.Value(f.name, SettingText(value));

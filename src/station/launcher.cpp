@@ -1,17 +1,22 @@
 #include "station/launcher.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "archive/archive_db.h"
+#include "archive/archive_query.h"
+#include "archive/station_time.h"
 #include "files/export.h"
 #include "files/file_names.h"
 #include "files/start_settings.h"
 #include "gfx/png.h"
 #include "gfx/screen.h"
+#include "net/gate_settings.h"
 #include "platform/clock_text.h"
 #include "platform/errors.h"
 #include "platform/headless/fake_clock.h"
@@ -20,6 +25,7 @@
 #include "platform/home.h"
 #include "platform/platform.h"
 #include "platform/port_map.h"
+#include "platform/posix/client_listener.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_host.h"
 #include "platform/posix/real_clock.h"
@@ -28,6 +34,7 @@
 #include "platform/web/console_devices.h"
 #include "station/console_handover.h"
 #include "station/dump_state.h"
+#include "station/import_osm_command.h"
 #include "station/state.h"
 #include "station/station.h"
 
@@ -101,9 +108,76 @@ bool ReadHostLines(const std::string& path, std::vector<std::string>& lines) {
   return true;
 }
 
+// The archive's lines of one station between --since and --until; 0, or the
+// failure already told.
+int ReadArchived(const Options& o, const std::string& call, std::vector<ArchiveLine>& lines) {
+  int64_t since = 0, until = INT64_MAX;
+  if (!o.since.empty() && !ParseUtcText(o.since, since))
+    return Fail("--since wants YYYY-MM-DD[THH:MM[:SS]] in UTC, not \"" + o.since + "\"",
+                err::kSyntax);
+  if (!o.until.empty() && !ParseUtcText(o.until, until))
+    return Fail("--until wants YYYY-MM-DD[THH:MM[:SS]] in UTC, not \"" + o.until + "\"",
+                err::kSyntax);
+  // A day given alone reaches to its end.
+  if (!o.until.empty() && o.until.size() <= 11) until += 86399;
+  PosixFiles files(ChooseHome(o.home));
+  std::string path, why;
+  files.HostPath(kArchiveName, path);
+  switch (ReadArchive(path, call, since, until, lines, why)) {
+    case ArchiveStatus::kOk:
+      return 0;
+    case ArchiveStatus::kMissing:
+      return Fail(std::string(kArchiveName) + ": " + why, err::kFileNotFound);
+    case ArchiveStatus::kDamaged:
+      return Fail(std::string(kArchiveName) + " is damaged (" + why +
+                      "); the station moves it aside when it starts",
+                  err::kDeviceIo);
+    default:
+      return Fail(std::string(kArchiveName) + ": " + why, err::kDeviceIo);
+  }
+}
+
+// Control bytes would break the one line a row (or steer a terminal).
+std::string Printable(std::string_view raw) {
+  std::string out;
+  for (char c : raw) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int ExportArchived(const Options& o) {
+  std::vector<ArchiveLine> lines;
+  if (const int rc = ReadArchived(o, o.exportCall, lines)) return rc;
+  const TrackSet tracks = ArchivedTrack(o.exportCall, lines);
+  std::ofstream out(o.exportFile, std::ios::binary | std::ios::trunc);
+  out << (o.exportFormat == "kml" ? KmlDocument(tracks) : GpxDocument(tracks));
+  if (!out.flush()) return Fail("cannot write " + o.exportFile, err::kDeviceIo);
+  const std::size_t points = tracks.stations.empty() ? 0 : tracks.stations[0].points.size();
+  std::printf("kivo: %zu positions of %s from %zu archived lines written to %s\n", points,
+              o.exportCall.c_str(), lines.size(), o.exportFile.c_str());
+  return 0;
+}
+
 }  // namespace
 
+int RunHistory(const Options& o) {
+  std::vector<ArchiveLine> lines;
+  if (const int rc = ReadArchived(o, o.historyCall, lines)) return rc;
+  for (const ArchiveLine& l : lines)
+    std::printf("%s %s\n", UtcText(l.utcSeconds).c_str(), Printable(l.raw).c_str());
+  return std::fflush(stdout) == 0 ? 0 : err::kDeviceIo;
+}
+
 int RunExport(const Options& o) {
+  if (!o.exportCall.empty()) return ExportArchived(o);
   PosixFiles files(ChooseHome(o.home));
   CivilTime clock;
   if (o.clockGiven) ParseClockText(o.clock, clock);
@@ -148,7 +222,7 @@ int RunExport(const Options& o) {
     add(name, hostPath, std::move(lines));
   }
 
-  const TrackSet tracks = GatherTracks(sources);
+  const TrackSet tracks = GatherTracks(sources, o.exportSatellites);
   std::ofstream out(o.exportFile, std::ios::binary | std::ios::trunc);
   out << (o.exportFormat == "kml" ? KmlDocument(tracks) : GpxDocument(tracks));
   if (!out.flush()) return Fail("cannot write " + o.exportFile, err::kDeviceIo);
@@ -173,7 +247,9 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     std::fputs(HelpText().c_str(), stdout);
     return 0;
   }
+  if (!options.historyCall.empty()) return RunHistory(options);
   if (!options.exportFormat.empty()) return RunExport(options);
+  if (!options.importOsm.empty()) return RunImportOsm(options);
   return -1;
 }
 
@@ -184,11 +260,17 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   if (const int rc = PrepareHome(home, InstallDataDir(), why)) {
     return Fail("cannot prepare the station home: " + why, rc);
   }
+  if (const StaleFiles stale = RemoveStaleTemporaries(home, std::time(nullptr)); stale.files > 0) {
+    std::fprintf(stderr,
+                 "kivo: removed %d unfinished temporary files (%lld bytes) of saves cut short\n",
+                 stale.files, stale.bytes);
+  }
   if (!gfx::Screen::FontsLoaded(&why)) return Fail(why, err::kFileNotFound);
 
   PosixFiles files(home);
   PortMap map;
   map.Load(files);
+  if (!map.problem().empty()) std::fprintf(stderr, "kivo: %s\n", map.problem().c_str());
   std::unique_ptr<Printer> printer = MakePrinter(files, map, why);
   if (!why.empty()) std::fprintf(stderr, "kivo: %s\n", why.c_str());
   SerialDriver serial(MakePortOpener(files, fe.clock), &fe.clock);
@@ -222,12 +304,26 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   }
   Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial,      fe.speaker,
                     fe.clock,  files,      *printer,    shell,    *stationHost};
+  // The local APRS-IS port: the command line's, else the start settings'.
+  std::unique_ptr<ClientPort> clients;
+  {
+    GateSettings g;
+    std::string bad;
+    ReadGateSettings(files, g, bad);
+    const std::string where = o.aprsServer.empty() ? g.aprsServer : o.aprsServer;
+    if (!where.empty()) {
+      if (OpenClientListener(where, clients, why) != 0) return Fail(why, err::kDeviceUnavailable);
+      platform.clients = clients.get();
+    }
+  }
   host.WatchPorts(&serial);
   int status = RunStation(*state, platform, o.stationArgs);
   host.WatchPorts(nullptr);
   if (consoleHost) consoleHost->ShowFrame();  // the last picture, e.g. the backup's notice
   if (!state->map.fatalMessage.empty())
     std::fprintf(stderr, "kivo: %s\n", state->map.fatalMessage.c_str());
+  if (!state->loop.endMessage.empty())
+    std::fprintf(stderr, "kivo: %s\n", state->loop.endMessage.c_str());
   serial.Close(1);
   serial.Close(2);
 
@@ -283,7 +379,8 @@ int RunHeadless(const Options& o, ConsoleQueue* console) {
   ScriptedKeyboard keys(clock, &mouse);
   std::string why;
   if (!keys.Type(o.keys, &why)) return Fail(why, err::kSyntax);
-  RecordingSpeaker speaker(clock);
+  // Nobody reads the tones of a program run: only the latest few are kept.
+  RecordingSpeaker speaker(clock, 1024);
   HeadlessDisplay display;
   gfx::Screen screen;
   if (o.realtime) {
@@ -293,10 +390,10 @@ int RunHeadless(const Options& o, ConsoleQueue* console) {
   }
   const int status = RunHeadlessOn(o, console, screen, display, keys, mouse, speaker, clock, host);
   if (o.realtime) {
-    if (StopWantsBackup()) {
+    if (StopWantsBackup() && status == 0) {
       std::fprintf(stderr, "kivo: stopped by a signal; the run is kept in the backup\n");
-    } else if (StopSignalled()) {
-      std::fprintf(stderr, "kivo: stopped by an interrupt\n");
+    } else if (StopWantsBackup()) {
+      std::fprintf(stderr, "kivo: stopped by a signal, status %d\n", status);
     } else {
       std::fprintf(stderr, "kivo: ended, status %d\n", status);
     }

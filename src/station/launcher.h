@@ -44,6 +44,8 @@ int RunHeadless(const Options& options, ConsoleQueue* console = nullptr);
 // --export: the track histories and the backup's stations of the home (or
 // the one track file named) written as GPX or KML. Returns the exit status.
 int RunExport(const Options& options);
+// --history: prints one station's archived lines, oldest first; 0 or the failure's code.
+int RunHistory(const Options& options);
 
 // Parses the command line; prints help or the reason for a bad line, or runs
 // an export. Returns -1 to go on, else the exit status.

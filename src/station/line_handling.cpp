@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "decode/do_rcv_pkt.h"
+#include "decode/telemetry_filing.h"
 #include "pages/pages.h"
+#include "pages/telemetry_pages.h"
+#include "station/archive_hook.h"
 #include "station/connect_notice.h"
+#include "station/gates.h"
 #include "ui/stored_position.h"
 
 namespace kivo {
@@ -27,7 +31,9 @@ void StoreLine(State& st, Platform& p, const DecodeResult& r) {
   if (r.row >= 0 && r.positReady) {
     t.currentStation = r.row;
     StorePosition(st, p, r.positText);
+    FileWeatherRecord(st.telemetry, p.clock, r.positText);
   }
+  FileTelemetryFound(st.telemetry, p.clock, r.telemetry);
 }
 
 void ActOnLine(State& st, Platform& p, const DecodeResult& r) {
@@ -36,6 +42,7 @@ void ActOnLine(State& st, Platform& p, const DecodeResult& r) {
   if (r.drop) l.drops.Count(*r.drop);
   ServeConnectNotice(st, p);
   ShowNewStatusLine(st, p);
+  RefreshTelemetryPage(st, p, r.stationKey);
 }
 
 void HandLineOn(State& st, Platform& p, std::string& line) {
@@ -50,6 +57,8 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
   const DecodeResult r = DoRcvPkt(st, p, line);
   StoreLine(st, p, r);
   ActOnLine(st, p, r);
+  ArchiveHeard(st, p, line, r);
+  GateHeardLine(st, p, line, l.pollPort);  // the igate both ways, the digipeater
 }
 
 }  // namespace kivo

@@ -14,16 +14,21 @@
 #include "decode/do_rcv_pkt.h"
 #include "files/backup.h"
 #include "files/quit_save.h"
+#include "files/start_settings.h"
 #include "gfx/screen.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
+#include "net/aprs_server.h"
+#include "net/gate_settings.h"
 #include "net/net_link.h"
 #include "pages/pages.h"
 #include "platform/errors.h"
 #include "platform/stop_signal.h"
+#include "satellite/orbit.h"
 #include "setup/config_file.h"
 #include "setup/first_run.h"
 #include "setup/status_rows.h"
+#include "station/archive_hook.h"
 #include "station/connect_notice.h"
 #include "station/line_handling.h"
 #include "station/periodic.h"
@@ -67,18 +72,20 @@ void ServerFeed(State& st, Platform& p) {
   for (int i = 0; i < 6 && stations > 0; ++i) {
     if (++l.serverStationPos > stations || l.serverStationPos < 1) l.serverStationPos = 1;
     const Record80& r = t.stationRecord[l.serverStationPos];
+    // What the station computed (satellites) was never heard: not served.
+    if (IsComputedSatellite(st, r.Get(rec::kCall))) continue;
     char type = r.At(11);
     if (type == '=' || type == '!') type = '@';
     if (type == '+') type = '*';
-    WriteChannel(
-        st, p, 1,
-        "}" + Trimmed(r.Get(rec::kCall)) + ">APRS:" + type + std::string(r.From(12)) + "\r");
+    // Air time: the row's blanks up to 80 columns stay at home.
+    WriteChannel(st, p, 1,
+                 "}" + Trimmed(r.Get(rec::kCall)) + ">APRS:" + type + Trimmed(r.From(12)) + "\r");
   }
   const int statuses = std::clamp(t.statusCount, 0, kStatusCapacity - 1);
   for (int i = 0; i < 3 && statuses > 0; ++i) {
     if (++l.serverStatusPos > statuses || l.serverStatusPos < 1) l.serverStatusPos = 1;
     const Record80& r = t.statusTable[l.serverStatusPos];
-    WriteChannel(st, p, 1, "}" + Trimmed(r.Get(1, 9)) + ">APRS:" + std::string(r.From(18)) + "\r");
+    WriteChannel(st, p, 1, "}" + Trimmed(r.Get(1, 9)) + ">APRS:" + Trimmed(r.From(18)) + "\r");
   }
   l.serverSendTime = now;
 }
@@ -231,6 +238,12 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
   MakeStamps(st, p.clock);
 
   ReadConfiguration(st, p, stationArgs);
+  std::string gateWhy;
+  ReadGateSettings(p.files, st.gate.settings, gateWhy);
+  if (!gateWhy.empty()) p.screen.PrintAt(1, 1, gateWhy.substr(0, gfx::kColumns - 1), 12);
+  std::string startWhy;
+  ReadAlarmCircle(p.files, st.settings.alarmRadius, startWhy);
+  if (!startWhy.empty()) ShowTopLine(st, p, " " + startWhy, 12);
   // A station with no view of its own starts on the map list's default view.
   st.map.useListCenter = st.settings.centerLat == 0 && st.settings.centerLon == 0;
   ReadMapIndex(st, p);
@@ -273,8 +286,10 @@ void PortsPass(State& st, Platform& p) {
   }
   ServerFeed(st, p);
   NetLinkPass(st, p);
+  ServeClients(st, p);
   StoreWaitingGps(st, p);
   PollPorts(st, p);
+  ShowArchiveNews(st, p);
 }
 
 void MainLoopPass(State& st, Platform& p) {
@@ -307,9 +322,15 @@ void MainLoop(State& st, Platform& p) {
   if (StopWantsBackup() && !st.loop.quitRequested) {
     // Killed or hung up: keep the run in the backup /B restores, without asking.
     st.error.errorCode = 0;
+    int rc = err::kDeviceIo;  // a save cut short by the trap was not written either
     try {
-      QuitSave(st, p, 'X');
+      rc = QuitSave(st, p, 'X');
     } catch (const RestartLoop&) {
+    }
+    if (rc != 0) {
+      st.loop.exitStatus = rc;
+      st.loop.endMessage =
+          "the run could NOT be kept: " + WriteFailureText(p.files, st.error.fileName, rc);
     }
     p.display.Present(p.screen);
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/drop_counts.h"
+#include "core/gate_state.h"
 
 namespace kivo {
 namespace {
@@ -55,6 +56,16 @@ std::string MetricsText(const State& st, const Serial& serial) {
     Sample(out, "lines_dropped_total", "reason=\"" + std::string(kDropReasonKeys[i]) + "\"",
            l.drops.counts[i]);
   }
+  Metric(out, "gate_decisions_total", "counter",
+         "Packets gated, digipeated or refused, by the reason given.");
+  for (std::size_t i = 0; i < kGateReasonKeys.size(); ++i) {
+    Sample(out, "gate_decisions_total", "reason=\"" + std::string(kGateReasonKeys[i]) + "\"",
+           st.gate.counts.counts[i]);
+  }
+  Metric(out, "aprs_server_logins_total", "counter", "Logins on the local APRS-IS port.");
+  Sample(out, "aprs_server_logins_total", "", st.gate.server.logins);
+  Metric(out, "aprs_server_cut_off_total", "counter", "Clients cut off for not keeping up.");
+  Sample(out, "aprs_server_cut_off_total", "", st.gate.server.cutOff);
   Metric(out, "stations", "gauge", "Rows of the station table in use.");
   Sample(out, "stations", "", std::clamp(t.stationCount, 0, t.StationCapacity()));
   Metric(out, "station_capacity", "gauge", "Rows the station table holds.");
@@ -62,6 +73,10 @@ std::string MetricsText(const State& st, const Serial& serial) {
   Metric(out, "messages", "gauge", "Message lines held.");
   Sample(out, "messages", "direction=\"in\"", std::clamp(t.incomingCount, 0, kMessageRows));
   Sample(out, "messages", "direction=\"out\"", std::clamp(t.outgoingCount, 0, kMessageRows));
+  Metric(out, "archive_lines_total", "counter",
+         "Lines heard that ARCHIVE.DB wrote, or missed (queue full, archive stopped).");
+  Sample(out, "archive_lines_total", "outcome=\"written\"", st.archive.written);
+  Sample(out, "archive_lines_total", "outcome=\"missed\"", st.archive.missed);
   Metric(out, "port_up", "gauge", "1 while a port the station uses is open.");
   auto port = [&](const char* role, int channel, int present, const std::string& name) {
     const bool up = present != 0 && serial.IsOpen(channel);

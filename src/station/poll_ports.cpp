@@ -55,6 +55,7 @@ void ShowPortNews(State& st, Platform& p) {
     if (news.reopened && news.channel == kTncChannel && On(st.settings.tncPresent)) {
       InitTnc(st, p, true);
     }
+    if (news.reopened && news.channel == kNetChannel) NetPortReopened(st, p);
   }
 }
 
@@ -122,7 +123,6 @@ bool TakeLine(State& st, Platform& p, int port, std::string& line, LineLosses& p
   l.gpsCycle = false;
   if (port == kTncChannel) {
     st.handover.dispositionTag = "Hrd:";
-    if (On(s.telnetPresent) && On(s.netFeed)) NetGate(st, p, line);
   } else {
     const NetLink before = st.net.link;
     const bool comment = NetLineRead(st, p, line, l.netLine.partial);

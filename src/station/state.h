@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/archive_state.h"
 #include "core/drop_counts.h"
+#include "core/gate_state.h"
 #include "core/line_assembly.h"
 #include "core/prompt_wait.h"
 #include "core/settings.h"
@@ -19,6 +21,7 @@
 #include "satellite/satellite_state.h"
 #include "setup/setup_state.h"
 #include "symbols/symbol_state.h"
+#include "telemetry/history.h"
 #include "transmit/transmit_state.h"
 #include "ui/ui_state.h"
 
@@ -40,6 +43,7 @@ struct ScreenState {
   bool mousePresent = false;
   gfx::Sprite cursorSprite;  // the map cursor, made at start-up
   bool cwCorner = false;     // the corner says "Sending CW" until the speaker has played it
+  bool lineEscaped = false;  // the last line prompt was left with Escape on an empty line
 };
 
 // The main loop's own values.
@@ -67,7 +71,8 @@ struct LoopState {
   // Set by Quit and the error report's quit answer: the loop ends after this pass.
   bool quitRequested = false;
   int exitStatus = 0;
-  int code57Retries = 0;  // consecutive retries of a failing device operation
+  std::string endMessage;  // said on the way out, e.g. why the run was not kept
+  int code57Retries = 0;   // consecutive retries of a failing device operation
   // Every line read from a port counts, so a feed's losses show beside what it sent.
   std::int64_t rxLines = 0;    // lines handed to the decoder
   std::int64_t rxDecoded = 0;  // of them, lines whose header the decoder read
@@ -118,7 +123,10 @@ struct State {
   SatelliteState satellite;
   DfState df;
   NetState net;
+  GateState gate;  // the igate both ways and the digipeater
   UiState ui;
+  ArchiveState archive;
+  TelemetryState telemetry;  // telemetry definitions, telemetry and weather history
 };
 
 }  // namespace kivo

@@ -2,6 +2,7 @@
 
 #include "core/error_trap.h"
 #include "gfx/screen.h"
+#include "station/archive_hook.h"
 #include "station/main_loop.h"
 #include "station/prompt_service.h"
 
@@ -10,6 +11,7 @@ namespace kivo {
 int RunStation(State& st, Platform& p, const std::vector<std::string>& stationArgs) {
   PortsWhilePrompting wait(st, p);
   const PromptWaitScope scope(st, wait);
+  OpenStationArchive(st, p);  // start-up may hear lines already
   try {
     StartUp(st, p, stationArgs);
   } catch (const RestartLoop&) {
@@ -17,6 +19,7 @@ int RunStation(State& st, Platform& p, const std::vector<std::string>& stationAr
   }
   wait.Ready();
   MainLoop(st, p);
+  CloseStationArchive(st);
   p.display.Present(p.screen);
   return st.loop.exitStatus;
 }

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "core/record_report.h"
 #include "core/station_table.h"
 #include "gfx/font.h"
 
@@ -35,15 +37,6 @@ std::string Degrees(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.7f", v);
   return buf;
-}
-
-// A number of 1..3 digits, or null for a field that holds none.
-std::string Whole(std::string_view field) {
-  const std::string t = Trim(field);
-  if (t.empty() || t.size() > 3 ||
-      !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return "null";
-  return std::to_string(std::stoi(t));
 }
 
 // The station rows in use: row 0 (the own station) to the count.
@@ -82,11 +75,15 @@ bool ReadStation(const Record80& r, Station& s) {
 // The fields every record carries, without braces.
 std::string Properties(const Station& s) {
   const Record80& r = *s.record;
+  // A report without course and speed has its comment (or PHG) where they would stand.
+  const std::optional<CourseSpeed> moving = RecordCourseSpeed(r);
   return "\"call\":" + JsonString(s.call) +
          ",\"symbol\":" + JsonString(std::string{r.At(27), r.At(37)}) +
-         ",\"course\":" + Whole(r.Get(rec::kCourse)) + ",\"speed\":" + Whole(r.Get(rec::kSpeed)) +
-         ",\"comment\":" + JsonString(Trim(r.Get(rec::kComment))) +
-         ",\"heard\":" + JsonString(Trim(r.Get(rec::kStamp)));
+         ",\"course\":" + (moving ? std::to_string(moving->course) : "null") +
+         ",\"speed\":" + (moving ? std::to_string(moving->knots) : "null") +
+         ",\"comment\":" + JsonString(Trim(RecordComment(r))) +
+         ",\"heard\":" + JsonString(Trim(r.Get(rec::kStamp))) +
+         ",\"satellite\":" + (SatelliteRecord(r) ? "true" : "false");
 }
 
 const char* LinkName(NetLink link) {
@@ -172,15 +169,21 @@ std::string StationsGeoJson(const State& st) {
 
 namespace {
 
+// e.g. {"toNet":12,"notToNetPath":1}: counters by the keys that name them.
+template <typename Keys, typename Counts>
+std::string CountsJson(const Keys& keys, const Counts& counts) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) out += ",";
+    out += "\"" + std::string(keys[i]) + "\":" + std::to_string(counts[i]);
+  }
+  return out + "}";
+}
+
 // Lines read, decoded, and not stored by reason.
 std::string LineCounts(const LoopState& l) {
-  std::string out = "{\"read\":" + std::to_string(l.rxLines) +
-                    ",\"decoded\":" + std::to_string(l.rxDecoded) + ",\"dropped\":{";
-  for (std::size_t i = 0; i < kDropReasonKeys.size(); ++i) {
-    if (i > 0) out += ",";
-    out += "\"" + std::string(kDropReasonKeys[i]) + "\":" + std::to_string(l.drops.counts[i]);
-  }
-  return out + "}}";
+  return "{\"read\":" + std::to_string(l.rxLines) + ",\"decoded\":" + std::to_string(l.rxDecoded) +
+         ",\"dropped\":" + CountsJson(kDropReasonKeys, l.drops.counts) + "}";
 }
 
 }  // namespace
@@ -205,7 +208,12 @@ std::string StatusJson(const State& st, const Serial& serial) {
          ",\"bulletins\":" + count(t.bulletinCount, kBulletinRows) +
          ",\"messagesIn\":" + count(t.incomingCount, kMessageRows) +
          ",\"messagesOut\":" + count(t.outgoingCount, kMessageRows) +
-         "},\"lines\":" + LineCounts(st.loop) + ",\"page\":" + JsonString(st.screen.currentPage) +
+         "},\"lines\":" + LineCounts(st.loop) +
+         ",\"gates\":" + CountsJson(kGateReasonKeys, st.gate.counts.counts) +
+         ",\"aprsServer\":{\"logins\":" + std::to_string(st.gate.server.logins) +
+         ",\"cutOff\":" + std::to_string(st.gate.server.cutOff) +
+         ",\"unverified\":" + std::to_string(st.gate.server.unverified) + "}" +
+         ",\"page\":" + JsonString(st.screen.currentPage) +
          ",\"cursor\":{\"lat\":" + Degrees(st.map.cursorLat) +
          ",\"lon\":" + Degrees(-st.map.cursorLon) + "},\"view\":{\"lat\":" + Degrees(s.centerLat) +
          ",\"lon\":" + Degrees(-s.centerLon) + ",\"range\":" + Degrees(s.mapRange) + "}}\n";

@@ -106,7 +106,7 @@ bool PositionEntry(State& st, Platform& p, std::string& text18) {
     std::string lat;
     float value = 0;
     PromptText(st, p, prompt, lat, value);
-    if (p.host.ShouldStop()) return false;
+    if (p.host.ShouldStop() || st.screen.lineEscaped) return false;
     std::string latText = text18.substr(0, 8);
     if (!lat.empty()) {
       const auto typed = LatitudeText(lat, text18[7]);
@@ -119,7 +119,7 @@ bool PositionEntry(State& st, Platform& p, std::string& text18) {
     prompt = "Longitude (" + text18.substr(9) + ")";
     std::string lon;
     PromptText(st, p, prompt, lon, value);
-    if (p.host.ShouldStop()) return false;
+    if (p.host.ShouldStop() || st.screen.lineEscaped) return false;
     std::string lonText = text18.substr(9);
     if (!lon.empty()) {
       const auto typed = LongitudeText(lon, text18[17]);

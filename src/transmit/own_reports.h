@@ -40,7 +40,8 @@ std::string ObjectText(const Record80& row);
 // table, longitude). Takes degrees and minutes ("3857.00N") or decimal
 // degrees ("38.95", "-76.48", "38.95N"); anything else or out of range is
 // refused on the prompt row and asked again. False when nothing was entered
-// and the text holds no position of its own (then it is left as it was).
+// and the text holds no position of its own, or when Escape left either half
+// (then it is left as it was).
 bool PositionEntry(State& st, Platform& p, std::string& text18);
 // One typed latitude or longitude as its field ("3857.00N", "07629.00W");
 // nothing when refused. The current hemisphere letter is kept for a

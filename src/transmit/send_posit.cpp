@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/prompt.h"
 #include "core/text_value.h"
 #include "transmit/next_tx_time.h"
 #include "transmit/num_text.h"
@@ -99,6 +100,8 @@ void SendPosit(State& st, Platform& p) {
   if (own.Get(19, 4) != "0000") {
     std::string payload = r.text;
     SendPkt(st, p, 1, payload);
+  } else {
+    ShowTopLine(st, p, " No own position: none sent, I M P sets it", 12);
   }
   if (smart) {
     tx.positDue = now + smartInterval;  // for the corner's timer

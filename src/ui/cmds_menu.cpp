@@ -4,6 +4,7 @@
 #include "maps/menus.h"
 #include "maps/navigation.h"
 #include "pages/pages.h"
+#include "pages/telemetry_pages.h"
 #include "platform/key_codes.h"
 #include "symbols/cursor.h"
 #include "transmit/own_reports.h"
@@ -29,12 +30,18 @@ void CmdsMenu(State& st, Platform& p) {
   t.currentStation = row;
   ShowHookedDisplay(st, p);
   const std::string key =
-      PromptKey(st, p, "CMDS: Alarm, Delete, Edit, HOME, Move, Spcl, Track, UPlink");
+      PromptKey(st, p, "CMDS: Alarm, Delete, Edit, HOME, Move, Spcl, Track, UPlink, telemetrY");
   st.error.cmdsAnswer = key;
   Record80& record = t.stationRecord[static_cast<std::size_t>(row)];
   const RecordPosition pos = ReadRecordPosition(record.view());
   char mark = record.At(rec::kMark.col);
   bool removed = false;
+  if (key == "Y") {
+    st.loop.lineBuffer.clear();
+    ShowBottomLine(st, p, "", 0);
+    ShowTelemetryPage(st, p, record.Get(rec::kCall), "TLM");
+    return;
+  }
   if (key == "M") {
     SelectMap(st, p);
     t.selectedStation = row;

@@ -11,12 +11,14 @@
 #include "maps/navigation.h"
 #include "maps/plot.h"
 #include "pages/pages.h"
+#include "pages/telemetry_pages.h"
 #include "setup/menus.h"
 #include "setup/status_rows.h"
 #include "symbols/cursor.h"
 #include "symbols/station_drawing.h"
 #include "transmit/paths.h"
 #include "transmit/periodic.h"
+#include "ui/archived_day.h"
 #include "ui/dispatch_key.h"
 #include "ui/help.h"
 #include "ui/menus.h"
@@ -227,8 +229,14 @@ void OneCharKey(State& st, Platform& p, char key) {
     case 'W':
       WxKey(st, p);
       break;
+    case 'Y':
+      TelemetryKey(st, p);
+      break;
     case 'X':
       XmtCommand(st, p);
+      break;
+    case 'Z':
+      ShowArchivedDay(st, p);
       break;
     case '?':
       HelpMenu(st, p);

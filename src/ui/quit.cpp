@@ -59,7 +59,7 @@ void Quit(State& st, Platform& p) {
                    "Wait while using RESTORE.TNC to restore TNC parameters...", colour);
   // The serial base-address table the classic program patched has no
   // counterpart here: ports are reached by name.
-  if (QuitSave(st, p, answer[0]) != 0) {
+  if (const int rc = QuitSave(st, p, answer[0]); rc != 0) {
     // The run is not kept anywhere yet: the operator decides whether to go.
     p.display.Present(p.screen);
     const std::string sure =
@@ -68,6 +68,10 @@ void Quit(State& st, Platform& p) {
       RedrawMap(st, p);
       return;
     }
+    // The shell and a service's supervisor must know too.
+    st.loop.exitStatus = rc;
+    st.loop.endMessage =
+        "the run was NOT kept: " + WriteFailureText(p.files, st.error.fileName, rc);
   }
   p.display.Present(p.screen);
   st.loop.quitRequested = true;

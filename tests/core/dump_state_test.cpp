@@ -107,6 +107,9 @@ void GiveEverySettingItsOwnValue(Settings& s) {
       value = n % 2 == 0 ? 1000 + n : -n;
     } else {
       value = static_cast<T>(n) + static_cast<T>(0.25);
+      // A number bounded by its use gets a small value of its own.
+      if (!ConfigValueFits(f.name, static_cast<double>(value)))
+        value = static_cast<T>(0.25) + static_cast<T>(n) / static_cast<T>(100);
     }
   });
 }

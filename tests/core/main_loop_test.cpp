@@ -333,16 +333,22 @@ TEST(MainLoop, DecodedPositionIsStored) {
   EXPECT_EQ(t.state.handover.dispositionTag, "Add:");
 }
 
-TEST(MainLoop, ServerFeedSendsSixStationsAndThreeStatuses) {
+// Six station rows and three statuses a period, without the rows' blanks
+// (air time); a satellite the station computes was never heard and is left out.
+TEST(MainLoop, ServerFeedSendsHeardRowsAndStatusesTrimmed) {
   test::TestStation t;
   t.state.settings.tncPresent = -1;
   t.state.settings.serverMode = -1;
   t.state.settings.xmtEnabled = -1;
+  t.state.satellite.satCount = 1;
+  t.state.satellite.satTable[1].name = "Iss";
+  t.state.satellite.satLoadState = -1;  // as read from the element file
   OpenChannels(t.state, t.platform);
   const std::string zulu = t.state.tables.zuluStamp;
   const char types[] = {'=', '!', '+', '-', '_', '*', '/'};
+  const char* calls[] = {"S0", "S1", "ISS", "S3", "S4", "S5", "S6"};
   for (int i = 0; i < 7; ++i) {
-    AddStation(t.state, t.platform, "S" + std::to_string(i));
+    AddStation(t.state, t.platform, calls[i]);
     t.state.tables.stationRecord[i + 1].SetAt(11, types[i]);
   }
   AddStatus(t.state, t.platform, "S0");
@@ -353,10 +359,11 @@ TEST(MainLoop, ServerFeedSendsSixStationsAndThreeStatuses) {
   std::string expected;
   const char mapped[] = {'@', '@', '*', '-', '_', '*'};
   for (int i = 0; i < 6; ++i) {
-    expected += "}S" + std::to_string(i) + ">APRS:" + mapped[i] + zulu +
-                "0000.00N/00000.00W/000/000" + std::string(36, ' ') + "\r";
+    if (i == 2) continue;
+    expected +=
+        "}" + std::string(calls[i]) + ">APRS:" + mapped[i] + zulu + "0000.00N/00000.00W/000/000\r";
   }
-  for (int i = 0; i < 3; ++i) expected += "}S0>APRS:Status text" + std::string(52, ' ') + "\r";
+  for (int i = 0; i < 3; ++i) expected += "}S0>APRS:Status text\r";
   EXPECT_EQ(sent, expected);
   t.serial.ClearSent(1);
   MainLoopPass(t.state, t.platform);

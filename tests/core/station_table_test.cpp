@@ -162,7 +162,9 @@ TEST(StationTable, FastAddWindowSkipsTheSearch) {
   tb.fastAddStart = t.clock.Seconds();
   t.clock.Advance(50);
   FindStation(t.state, t.platform, Key(3));
-  EXPECT_EQ(tb.currentStation, -1) << "a small table reports not found";
+  EXPECT_EQ(tb.currentStation, 3) << "a call heard before is found in its row";
+  FindStation(t.state, t.platform, "NEWCALL");
+  EXPECT_EQ(tb.currentStation, -1) << "a small table reports a new call not found";
   EXPECT_EQ(tb.fastAddNext, 1);
 
   t.clock.Advance(51);  // 101 s past the start

@@ -144,7 +144,7 @@ TEST(DemoTnc, TheShippedScenarioReads) {
 Options FirstRun(const std::string& dir, double seconds, const std::string& more = "") {
   const std::string e = "{Enter}";
   std::string keys = "{Wait 1}";
-  for (int i = 0; i < 13; ++i) keys += e;
+  for (int i = 0; i < 15; ++i) keys += e;  // the text, the questions, no position yet
   keys += "{Wait 3}{Alt-S}S{Enter}{Wait 3}CX{Wait 30}OFK3DIGI{Enter}{Wait 3}";
   keys += "{Ctrl-PgDn}{Wait 3}{Ctrl-PgDn}{Wait 200}";
   keys += "SN3CHAT{Enter}Hello from the demo{Enter}" + more;

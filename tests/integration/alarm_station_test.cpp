@@ -18,6 +18,17 @@ namespace {
 constexpr const char* kEmergency = "N1SOS-9>413P0P,WIDE2-1:`b:&l0I>/Help needed";
 constexpr float kAlarmRadius = 0.5f;  // degrees
 
+// Colour 12 on the circle's outline near a point (the outline is one pixel
+// wide, rounded).
+bool RedNearOn(const gfx::Screen& screen, float x, float y) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (screen.Point(gfx::ToPixel(x) + dx, gfx::ToPixel(y) + dy) == 12) return true;
+    }
+  }
+  return false;
+}
+
 struct AlarmStation : testing::Test {
   test::TestStation t;
   State& st = t.state;
@@ -50,16 +61,7 @@ struct AlarmStation : testing::Test {
     }
     return -1;
   }
-  // Colour 12 on the circle's outline near a point (the outline is one
-  // pixel wide, rounded).
-  bool RedNear(float x, float y) const {
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (t.screen.Point(gfx::ToPixel(x) + dx, gfx::ToPixel(y) + dy) == 12) return true;
-      }
-    }
-    return false;
-  }
+  bool RedNear(float x, float y) const { return RedNearOn(t.screen, x, y); }
 };
 
 TEST_F(AlarmStation, EmergencyMovesTheViewOnceAndTheCircleIsDrawn) {
@@ -86,6 +88,38 @@ TEST_F(AlarmStation, EmergencyMovesTheViewOnceAndTheCircleIsDrawn) {
   EXPECT_TRUE(RedNear(x, y + ry));
   const float d = static_cast<float>(std::sqrt(0.5));
   EXPECT_TRUE(RedNear(x + r * d, y + ry * d));
+}
+
+// The alarm circle has a setting of its own: alarm-miles= in SYSTEM/KIVO.INI
+// for every start, the SETUP menu's Other Circle for the run.
+TEST_F(AlarmStation, TheCircleIsSetInMiles) {
+  const struct {
+    const char* what;
+    const char* ini;
+    const char* keys;
+    float miles;
+  } kWays[] = {
+      {"KIVO.INI", "alarm-miles=34.525\r\n", "{Wait 1}", 34.525f},
+      {"SETUP Other Circle", "", "{Wait 1}{Alt-S}OC20{Enter}{Wait 6}", 20},
+      {"a bad value is left out", "alarm-miles=far\r\n", "{Wait 1}", 0},
+  };
+  for (const auto& w : kWays) {
+    SCOPED_TRACE(w.what);
+    test::TestStation s;
+    ASSERT_EQ(s.files.WriteLines("\\CFIGkeps.KIV",
+                                 FormatConfig(test::BostonStation(false, "Harbour watch")),
+                                 Files::Write::kReplace),
+              0);
+    ASSERT_EQ(s.files.WriteLines("SYSTEM\\KIVO.INI", {w.ini}, Files::Write::kReplace), 0);
+    s.keys.Type(w.keys);
+    ASSERT_EQ(s.RunFor(15), 0);
+    EXPECT_NEAR(s.state.settings.alarmRadius * kAlarmMilesPerDegree, w.miles, 1e-3);
+    if (w.miles == 0) continue;
+    const float x = Xval(s.state, 71.06f);
+    const float y = Yval(s.state, 42.35f);
+    const float r = s.state.settings.alarmRadius * s.state.map.mapScaleK * 1.37f;
+    EXPECT_TRUE(RedNearOn(s.screen, x + r, y)) << "the circle is drawn";
+  }
 }
 
 }  // namespace

@@ -139,4 +139,13 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   return out;
 }
 
+// One Enter for each page of the first-run text, before the questions.
+inline std::string PastTheFirstRunText(const HeadlessHome& home) {
+  std::string keys;
+  for (const std::string& line : SplitLines(home.Read("SYSTEM/ANETEXT.SYS"))) {
+    if (line.rfind("+2", 0) == 0) keys += "{Enter}";
+  }
+  return keys;
+}
+
 }  // namespace kivo::test

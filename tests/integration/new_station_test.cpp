@@ -34,7 +34,7 @@ bool ShowsAtTop(const gfx::IndexedImage& image, const std::string& text, int col
 TEST(NewStation, EnterThroughSetupOnAUtcClockGivesTrueStampsAndAWorkingPath) {
   test::HeadlessHome home;
   std::string keys = "{Wait 1}";
-  for (int i = 0; i < 13; ++i) keys += "{Enter}";
+  for (int i = 0; i < 15; ++i) keys += "{Enter}";
   keys += "{Wait 3}{Alt-S}S{Enter}{Wait 3}";
   ASSERT_EQ(home.Run({"--clock", "2026-03-04T15:06:07", "--keys", keys, "--run-seconds", "20",
                       "--dump-state", home.File("dump.txt")}),
@@ -88,6 +88,48 @@ TEST(NewStation, ADamagedConfigurationIsReportedAndWhatCouldBeReadIsKept) {
   EXPECT_EQ(dump.Row("StationRecord", 0).substr(0, 10), "K1KIV     ");
   EXPECT_EQ(dump.values.at("MapRange"), "64");
   EXPECT_EQ(test::SplitLines(home.Read("CFIGkeps.KIV")), lines) << "nothing overwrote it";
+}
+
+// A value that cannot be meant (a time zone of 3.3e14 hours, a map list named
+// "0,0,0") is damage too: the setting keeps its default, the start names the
+// line, and the station runs rather than refusing to start.
+TEST(NewStation, AnImpossibleValueFallsBackToItsDefault) {
+  const struct {
+    const char* what;
+    int line;  // 1-based
+    const char* text;
+    const char* setting;
+    const char* value;
+  } kValues[] = {
+      {"huge time zone", 20, "333333333333333,0,0", "TimeZone", "-5"},
+      {"map list without its name", 3, "0,0,0", "MapListExt", "USA"},
+      {"map list of blanks", 3, "MAPLIST.   ", "MapListExt", "USA"},
+      {"latitude past the pole", 7, "142.35,71.06,64", "CenterLat", "0"},
+  };
+  for (const auto& v : kValues) {
+    SCOPED_TRACE(v.what);
+    test::HeadlessHome home;
+    home.WriteConfig(test::BostonStation(false, "Odd values"));
+    std::vector<std::string> lines = test::SplitLines(home.Read("CFIGkeps.KIV"));
+    ASSERT_EQ(lines.size(), 53u);
+    lines[static_cast<std::size_t>(v.line - 1)] = v.text;
+    home.WriteLines("CFIGkeps.KIV", lines);
+    const std::string report = home.File("report.png");
+    ASSERT_EQ(home.Run({"--keys", "{Wait 2}{Enter}{Wait 3}", "--run-seconds", "8",
+                        "--screenshot-at", "1:" + report, "--dump-state", home.File("dump.txt")}),
+              0)
+        << "the station runs";
+    const test::StateDump dump(home.Read("dump.txt"));
+    EXPECT_EQ(dump.values.at(v.setting), v.value);
+    EXPECT_EQ(dump.values.at("MyCall"), "K1KIV");
+    if (gfx::Screen::FontsLoaded()) {
+      gfx::IndexedImage image;
+      std::string why;
+      ASSERT_TRUE(gfx::ReadPng(report, &image, &why)) << why;
+      EXPECT_TRUE(ShowsAtTop(
+          image, "\\CFIGkeps.KIV is damaged at line " + std::to_string(v.line) + ".", 12));
+    }
+  }
 }
 
 }  // namespace

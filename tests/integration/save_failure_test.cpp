@@ -18,6 +18,7 @@
 
 #include "gfx/screen.h"
 #include "headless_home.h"
+#include "support/tiny_file_system.h"
 
 namespace kivo {
 namespace {
@@ -98,45 +99,7 @@ class Refused {
   std::string skip_;
 };
 
-// A tiny file system of its own under a temporary folder, when this process may mount one.
-class TinyFileSystem {
- public:
-  TinyFileSystem() {
-    if (mount("kivo-test", dir_.path().c_str(), "tmpfs", 0, "size=24m") != 0) {
-      skip_ = "cannot mount a small file system here (needs mount rights)";
-      return;
-    }
-    mounted_ = true;
-  }
-  ~TinyFileSystem() {
-    if (mounted_) umount2(dir_.path().c_str(), MNT_DETACH);
-  }
-  const std::string& skip() const { return skip_; }
-  std::string home() const { return dir_.path() + "/home"; }
-  // Takes every free block, as a disk filled by something else would be.
-  void Fill() const {
-    std::FILE* f = std::fopen((dir_.path() + "/filler").c_str(), "wb");
-    if (!f) return;
-    const std::string block(65536, 'x');
-    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
-    }
-    std::fclose(f);
-    // The last partial blocks too.
-    f = std::fopen((dir_.path() + "/filler2").c_str(), "wb");
-    if (!f) return;
-    while (std::fputc('x', f) != EOF && std::fflush(f) == 0) {
-    }
-    std::fclose(f);
-  }
-  void ReadOnly() const {
-    mount("kivo-test", dir_.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr);
-  }
-
- private:
-  test::TempDir dir_;
-  std::string skip_;
-  bool mounted_ = false;
-};
+using test::TinyFileSystem;
 
 struct Case {
   const char* name;
@@ -270,10 +233,58 @@ TEST_P(EndedBySignal, LeavesABackupThatSlashBRestores) {
             std::vector<std::string>(kept.begin() + 1, kept.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP),
-                         [](const auto& p) {
-                           return std::string(p.param == SIGTERM ? "Term" : "Hangup");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT), [](const auto& p) {
+      return std::string(p.param == SIGTERM ? "Term" : p.param == SIGHUP ? "Hangup" : "Interrupt");
+    });
+
+// Killed on a full disk: the backup could not be written, and the station
+// says so in its log and its exit status instead of claiming the run is kept.
+TEST(EndedBySignalOnAFullDisk, SaysTheRunWasNotKept) {
+  TinyFileSystem fs;
+  if (!fs.skip().empty()) GTEST_SKIP() << fs.skip();
+  mkdir(fs.home().c_str(), 0755);
+  test::TempDir logs;
+  const std::string log = logs.path() + "/stderr.txt";
+  {
+    PosixFiles files(fs.home());
+    std::string why;
+    ASSERT_EQ(PrepareHome(fs.home(), InstallDataDir(), why), 0) << why;
+    ASSERT_EQ(
+        files.WriteLines("\\CFIGkeps.KIV", FormatConfig(test::BostonStation(false, "Full disk")),
+                         Files::Write::kReplace),
+        0);
+  }
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (!std::freopen(log.c_str(), "w", stderr)) _exit(99);
+    Options o;
+    std::string why;
+    if (ParseOptions({"--headless", "--home", fs.home(), "--realtime", "--run-seconds", "60"}, o,
+                     why) != 0)
+      _exit(98);
+    const int status = RunHeadless(o);
+    std::fflush(stderr);
+    _exit(status);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  fs.Fill();
+  kill(pid, SIGTERM);
+  const int rc = WaitFor(pid, 5);
+  if (rc < 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  ASSERT_GE(rc, 0) << "ended within a few seconds";
+  EXPECT_NE(rc, 0) << "a run that was not kept is not a clean end";
+  EXPECT_NE(rc, 128) << "ended by itself";
+  const std::string said = Slurp(log);
+  EXPECT_EQ(said.find("kept in the backup"), std::string::npos) << said;
+  EXPECT_NE(said.find("Cannot write BAKS\\BACKUP.BK: No space left on device"), std::string::npos)
+      << said;
+}
 
 }  // namespace
 }  // namespace kivo

@@ -2,6 +2,7 @@
 // station: what reaches the TNC, and what the screen shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,36 @@ TEST(WxMenuOnTheMap, AUnitsChangeRedrawsTheMap) {
             0);
   EXPECT_TRUE(Shows(Picture(home, "miles.png"), 1, 2, "Nmile  64"));
   EXPECT_TRUE(Shows(Picture(home, "km.png"), 1, 2, "KiloM 120"));
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// SETUP - Gates keeps its choices in SYSTEM/KIVO.INI beside what was there,
+// and the next start reads them back (the dump shows the counters' keys).
+TEST(SetupGates, ChoicesAreKeptInTheStartSettings) {
+  test::HeadlessHome home;
+  RecordTnc(home);
+  home.WriteLines("SYSTEM/KIVO.INI", {"; this station's start settings", "stations=400"});
+  ASSERT_EQ(home.Run({"--run-seconds", "30", "--keys",
+                      "{Wait 8}{Alt-S}GD{Wait 1}{Alt-S}GD{Wait 1}{Alt-S}GR{Wait 1}{Alt-S}GH1{Enter}"
+                      "{Wait 1}{Alt-S}GAhill{Enter}"}),
+            0);
+  const std::vector<std::string> ini = test::SplitLines(home.Read("SYSTEM/KIVO.INI"));
+  ASSERT_GE(ini.size(), 2u);
+  EXPECT_EQ(ini[0], "; this station's start settings");
+  EXPECT_EQ(ini[1], "stations=400");
+  auto has = [&](const std::string& line) {
+    return std::find(ini.begin(), ini.end(), line) != ini.end();
+  };
+  EXPECT_TRUE(has("digipeat=fillin"));  // off -> on -> fillin
+  EXPECT_TRUE(has("igate_rf=on"));
+  EXPECT_TRUE(has("igate_hops=1"));
+  EXPECT_TRUE(has("digipeat_alias=HILL"));
+  EXPECT_TRUE(has("digipeat_max=2"));
 }
 
 }  // namespace

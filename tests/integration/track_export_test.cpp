@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/record_report.h"
 #include "headless_home.h"
 
 namespace kivo {
@@ -111,11 +112,16 @@ TEST(TrackExport, HistoryRoundTripsThroughGpxAndKml) {
   // An older history of another station beside it.
   home.WriteLines("HSTS/TK010800.HST", {"W9OLD     =010800z4000.00S/01000.50E-old days"});
 
-  std::set<Point> expected, station;
+  // The tracker's satellites are left out unless asked for.
+  std::set<Point> expected, station, satellites;
   int moving = 0;
   for (const std::string& line : test::SplitLines(home.Read(written))) {
     Point p;
     if (!RecordPoint(line, "2026-03", p)) continue;
+    if (SatelliteRecord(Record80(line))) {
+      satellites.insert(p);
+      continue;
+    }
     station.insert(p);
     moving += std::get<0>(p) == "N1XYZ-9";
   }
@@ -126,7 +132,7 @@ TEST(TrackExport, HistoryRoundTripsThroughGpxAndKml) {
     Point p;
     if (line.rfind("p,", 0) == 0 && RecordPoint(line.substr(2), "2026-03", p) &&
         std::get<1>(p) != 0)
-      expected.insert(p);
+      (SatelliteRecord(Record80(line.substr(2))) ? satellites : expected).insert(p);
   }
   bool fixedStation = false;
   for (const Point& p : expected) fixedStation |= std::get<0>(p) == "W1AW";
@@ -146,6 +152,12 @@ TEST(TrackExport, HistoryRoundTripsThroughGpxAndKml) {
     if (lint == -1) GTEST_SKIP() << "xmllint not installed";
     EXPECT_EQ(lint, 0) << file;
   }
+
+  EXPECT_FALSE(satellites.empty()) << "the station tracked its satellites";
+  ASSERT_EQ(Export(home, {"--export", "gpx", home.File("all.gpx"), "--satellites"}), 0);
+  std::set<Point> all = expected;
+  all.insert(satellites.begin(), satellites.end());
+  EXPECT_EQ(GpxPoints(home.Read("all.gpx")), all);
 
   // One history named: that file alone.
   ASSERT_EQ(Export(home, {"--export", "gpx", home.File("one.gpx"), written}), 0);

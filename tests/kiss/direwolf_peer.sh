@@ -6,7 +6,8 @@
 #     station's tables.
 #   - what the station sends goes out of direwolf as audio into an ALSA
 #     "file" device; atest decodes it and every line must match what the
-#     station wrote (source, path, payload).
+#     station wrote (source, path, payload), and the two heard packets
+#     come out digipeated by the station (New-N, its call inserted).
 # Usage: direwolf_peer.sh PATH/TO/kiss_tests   (exit 77: skipped)
 set -uo pipefail
 tests=$(realpath "${1:?usage: direwolf_peer.sh kiss_tests}")
@@ -108,4 +109,8 @@ grep -qxF "$first" decoded.txt || { echo "FAIL: the first packet did not come ou
 while IFS= read -r line; do
   grep -qxF "$line" sent.txt || { echo "FAIL: direwolf sent a packet the station did not: $line"; exit 1; }
 done <decoded.txt
+for digi in 'W1AW>APRS,K1KIS,WIDE1*:!4903.50N/07201.75W-Test from the air' \
+  'K2XYZ-9>APRS,K1KIS*,WIDE2-1:=4100.00N/07400.00W>Mobile'; do
+  grep -qF "$digi" atest.log || { grep '>' atest.log; echo "FAIL: not digipeated: $digi"; exit 1; }
+done
 echo "PASS"

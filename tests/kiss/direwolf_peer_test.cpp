@@ -28,6 +28,8 @@ TEST(DirewolfPeer, StationHearsAndSendsThroughDirewolf) {
                                  {std::string("COM1: KISS TCP 127.0.0.1 ") + port, "COM2: NET"},
                                  Files::Write::kReplace),
             0);
+  // A KISS TNC does not digipeat: the station does, through direwolf's transmitter.
+  ASSERT_EQ(s.t.files.WriteLines("SYSTEM\\KIVO.INI", {"digipeat=on"}, Files::Write::kReplace), 0);
   // Real time has to pass for direwolf: a little of it on every clock tick.
   s.t.host.SetTickHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
   s.Start();
@@ -44,6 +46,7 @@ TEST(DirewolfPeer, StationHearsAndSendsThroughDirewolf) {
   for (const std::string& line : s.ConverseLines())
     sent << "K1KIS>KIVK01,RELAY,WIDE:" << line << "\n";
   ASSERT_TRUE(heard);
+  EXPECT_EQ(s.t.state.gate.counts.Of(GateReason::kDigipeated), 2);
   const Tables& tb = s.t.state.tables;
   const std::string w1aw = tb.stationRecord[static_cast<size_t>(s.Row("W1AW"))].str();
   EXPECT_NE(w1aw.find("4903.50N/07201.75W-Test from the air"), std::string::npos) << w1aw;

@@ -12,6 +12,7 @@
 #include "platform/serial_driver.h"
 #include "setup/config_file.h"
 #include "station/main_loop.h"
+#include "support/kiss_lines.h"
 #include "support/main_loop_run.h"
 #include "support/test_station.h"
 
@@ -35,6 +36,8 @@ class RecordingLine : public SerialBackend {
   int InputFd() const override { return inner_->InputFd(); }
   bool InputWaits() const override { return inner_->InputWaits(); }
   void Begin() override { inner_->Begin(); }
+  bool TakesFrames() const override { return inner_->TakesFrames(); }
+  int SendFrame(std::string_view line) override { return inner_->SendFrame(line); }
 
  private:
   std::unique_ptr<SerialBackend> inner_;
@@ -120,46 +123,5 @@ class KissStation {
   Platform p;
   PortsWhilePrompting wait{t.state, p};
 };
-
-// The monitor lines of the AX.25 frames in a KISS byte stream.
-inline std::vector<std::string> KissLines(std::string_view wire) {
-  kiss::KissDecoder d;
-  std::vector<kiss::KissFrame> frames;
-  d.Feed(wire, frames);
-  std::vector<std::string> out;
-  for (const kiss::KissFrame& k : frames) {
-    kiss::Ax25Frame f;
-    out.push_back(k.command == 0 && kiss::DecodeFrame(k.data, f) ? kiss::MonitorLine(f) : "?");
-  }
-  return out;
-}
-
-// A KISS data frame of a monitor-form packet: "SRC>DST,DIGI*:payload".
-inline std::string KissOf(const std::string& line) {
-  kiss::Ax25Frame f;
-  const size_t colon = line.find(':');
-  std::string header = line.substr(0, colon);
-  f.info = line.substr(colon + 1);
-  const size_t gt = header.find('>');
-  kiss::ParseAddress(header.substr(0, gt), f.source);
-  std::vector<std::string> parts;
-  std::string rest = header.substr(gt + 1) + ",";
-  for (size_t at = 0, comma; (comma = rest.find(',', at)) != std::string::npos; at = comma + 1) {
-    parts.push_back(rest.substr(at, comma - at));
-  }
-  kiss::ParseAddress(parts[0], f.dest);
-  for (size_t i = 1; i < parts.size(); ++i) {
-    std::string d = parts[i];
-    const bool star = !d.empty() && d.back() == '*';
-    if (star) d.pop_back();
-    kiss::Ax25Address a;
-    kiss::ParseAddress(d, a);
-    f.digis.push_back(a);
-    if (star) {
-      for (auto& x : f.digis) x.repeated = true;
-    }
-  }
-  return kiss::KissWrap(kiss::EncodeFrame(f));
-}
 
 }  // namespace kivo::test

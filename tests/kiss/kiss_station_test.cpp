@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "kiss_station.h"
+#include "pages/pages.h"
 #include "platform/kiss/kiss_tnc_port.h"
+#include "support/golden.h"
 #include "transmit/paths.h"
 #include "transmit/tnc.h"
 
@@ -108,6 +110,80 @@ TEST(KissStation, PathQueryReadsTheUnprotoAnswer) {
   WriteTnc(s.t.state, s.p, "\x03");
   QueryPath(s.t.state, s.p);
   EXPECT_EQ(s.t.state.settings.digiPath, " VIA RELAY,WIDE");
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// A KISS TNC does not digipeat by itself: with "digipeat=on" the station
+// repeats New-N paths once, never a dupe within 30 s, never past WIDE2.
+TEST(KissDigipeater, RepeatsNewNPathsOnceAndWithinTheLimit) {
+  MemoryKissStation s;
+  s.t.files.WriteLines("SYSTEM\\KIVO.INI", {"digipeat=on", "digipeat_max=2"},
+                       Files::Write::kReplace);
+  s.Start();
+  s.t.state.settings.xmtEnabled = -1;
+  s.t.state.settings.logEnabled = -1;
+  s.wire->pending = KissOf("N0CALL>APRS,WIDE1-1,WIDE2-1:!4903.50N/07201.75W-Mobile") +
+                    KissOf("N0CALL>APRS,W1DIG*,WIDE2-1:!4903.50N/07201.75W-Mobile") +
+                    KissOf("N1FAR>APRS,WIDE3-3:>Too far") + KissOf("K1KIS>APRS,WIDE1-1:>Own") +
+                    KissOf("N9END>APRS,WIDE2-2:!4904.00N/07202.00W-Last");
+  const std::string last = "N9END>APRS,K1KIS*,WIDE2-1:!4904.00N/07202.00W-Last";
+  auto repeated = [&] {
+    std::vector<std::string> out;
+    for (const std::string& l : KissLines(s.wire->sent)) {
+      if (l.rfind("K1KIS>", 0) != 0) out.push_back(l);  // not the station's own beacons
+    }
+    return out;
+  };
+  ASSERT_TRUE(s.RunUntil(
+      [&] {
+        const auto r = repeated();
+        return std::find(r.begin(), r.end(), last) != r.end();
+      },
+      60));
+  EXPECT_EQ(repeated(), (std::vector<std::string>{
+                            "N0CALL>APRS,K1KIS,WIDE1*,WIDE2-1:!4903.50N/07201.75W-Mobile", last}));
+  const GateCounts& c = s.t.state.gate.counts;
+  EXPECT_EQ(c.Of(GateReason::kDigipeated), 2);
+  EXPECT_EQ(c.Of(GateReason::kNotDigiDupe), 1);
+  EXPECT_EQ(c.Of(GateReason::kNotDigiLimit), 1);
+  EXPECT_EQ(c.Of(GateReason::kNotDigiOwn), 1);
+  // The traffic page says why.
+  bool saysDupe = false;
+  for (int r = 1; r <= s.t.state.tables.trafficCount; ++r) {
+    saysDupe |= s.t.state.tables.trafficLog[static_cast<std::size_t>(r)].Trimmed().find(
+                    "not digipeated: dupe 0 s ago") != std::string::npos;
+  }
+  EXPECT_TRUE(saysDupe);
+  // With the log on, every decision is in LOGS\GATE.LOG with the packet's header.
+  std::vector<std::string> log;
+  ASSERT_EQ(s.t.files.ReadLines("LOGS\\GATE.LOG", log), 0);
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_NE(log[0].find(" N0CALL>APRS,WIDE1-1,WIDE2-1 digipeated"), std::string::npos) << log[0];
+  EXPECT_NE(log[3].find(" K1KIS>APRS,WIDE1-1 not digipeated: own packet"), std::string::npos)
+      << log[3];
+  // As the operator sees it on the traffic page.
+  ShowAllTrafficPage(s.t.state, s.p);
+  EXPECT_TRUE(test::MatchesGolden(s.t.screen, "kiss/traffic_reasons"));
+  // The station still decoded every one of them.
+  EXPECT_GT(s.Row("N0CALL"), 0);
+  EXPECT_GT(s.Row("N9END"), 0);
+}
+
+TEST(KissDigipeater, OffUnlessTheStartSettingsSayOn) {
+  MemoryKissStation s;
+  s.Start();
+  s.t.state.settings.xmtEnabled = -1;
+  s.wire->pending =
+      KissOf("N0CALL>APRS,WIDE1-1,WIDE2-1:>Hi") + KissOf("N9END>APRS:!4904.00N/07202.00W-Last");
+  ASSERT_TRUE(s.RunUntil([&] { return s.Row("N9END") > 0; }, 60));
+  for (const std::string& l : KissLines(s.wire->sent))
+    EXPECT_EQ(l.rfind("N0CALL>", 0), std::string::npos);
+  EXPECT_EQ(s.t.state.gate.counts.Of(GateReason::kDigipeated), 0);
 }
 
 }  // namespace

@@ -87,6 +87,11 @@ constexpr const char* kStateFree[] = {
     "decode/mic_e_fields.",
     "decode/weather_fields.",
     "decode/nmea_fields.",
+    "core/gate_state.h",
+    "core/heard_line.",
+    "digi/digipeat.",
+    "net/rf_gate.",
+    "net/gate_settings.",
 };
 
 TEST(Layers, PureFilesNeverSeeTheStationState) {

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "aprs_is_server.h"
 #include "core/error_trap.h"
 #include "core/fixed_row.h"
 #include "decode/outgoing_line.h"
+#include "net/aprs_server.h"
 #include "net/net_link.h"
+#include "platform/kiss/kiss_tnc_port.h"
 #include "platform/port_map.h"
+#include "platform/posix/client_listener.h"
 #include "setup/config_file.h"
 #include "setup/status_rows.h"
 #include "station/main_loop.h"
+#include "support/aprs_client.h"
 #include "support/golden.h"
+#include "support/kiss_lines.h"
 #include "support/main_loop_run.h"
 #include "support/test_station.h"
 
@@ -55,10 +62,16 @@ class TncBackend : public SerialBackend {
 class LinkStation {
  public:
   LinkStation(test::AprsIsServer& server, int connectPort,
-              const std::string& passCode = std::to_string(test::AprsIsServer::PassCode("K1NET")))
+              const std::string& passCode = std::to_string(test::AprsIsServer::PassCode("K1NET")),
+              const std::vector<std::string>& startSettings = {}, bool kissTnc = false)
       : server_(server),
-        driver_([this](int channel, std::string_view name, int baud,
-                       std::unique_ptr<SerialBackend>& out, std::string& why) {
+        driver_([this, kissTnc](int channel, std::string_view name, int baud,
+                                std::unique_ptr<SerialBackend>& out, std::string& why) {
+          if (channel == 1 && kissTnc) {
+            // The memory line carries KISS frames both ways.
+            out = std::make_unique<kiss::KissTncPort>(std::make_unique<TncBackend>(tnc));
+            return 0;
+          }
           if (channel == 1) {
             out = std::make_unique<TncBackend>(tnc);
             return 0;
@@ -87,6 +100,9 @@ class LinkStation {
     st.net.passCode = passCode;
     st.net.serverFilter = "r/39.0/-77.0/100";
     SaveNetCredentials(st, p_);
+    if (!startSettings.empty()) {
+      t.files.WriteLines("SYSTEM\\KIVO.INI", startSettings, Files::Write::kReplace);
+    }
     t.state = State{};
     // Prompts serve this station's own ports while they wait, once it started.
     t.state.loop.promptWait = &wait_;
@@ -110,6 +126,7 @@ class LinkStation {
   double Now() const { return t.clock.Seconds(); }
   int Row(const std::string& call) const { return test::StationRow(t.state, call); }
   NetLink Link() const { return t.state.net.link; }
+  void SetClients(ClientPort* clients) { p_.clients = clients; }
   void Hear(const std::string& line) { tnc->pending += line + "\r"; }
   void ExpectTablesIntact() const {
     const Tables& tb = t.state.tables;
@@ -225,6 +242,41 @@ TEST(AprsIs, RejoinsARestartedServerSoonLoginFirstNothingLost) {
         30));
   }
   ExpectLoginFirst(server, kLogin);
+  st.ExpectTablesIntact();
+}
+
+// The internet link on a raw TCP port (no access device to say CONNECTED):
+// every time the port opens again after the server hung up, the login is the
+// first line the new connection carries.
+TEST(AprsIs, ARawTcpPortLogsInOnEveryReopen) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  LinkStation st(server, server.port());
+  ASSERT_EQ(
+      st.t.files.WriteLines("SYSTEM\\PORTS.SYS",
+                            {"COM1: SIM", "COM2: TCP 127.0.0.1 " + std::to_string(server.port())},
+                            Files::Write::kReplace),
+      0);
+  st.Start();
+  ASSERT_TRUE(st.RunUntil([&] { return server.connections == 1; }, 30));
+  // The operator's own login on the first connection (the connect string went there first).
+  ASSERT_TRUE(st.t.keys.Type("{Alt-V}"));
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  for (int drop = 1; drop <= 2; ++drop) {
+    SCOPED_TRACE(drop);
+    server.CloseClient();
+    // The port's own reopen runs on the real clock: a little of it passes at each look.
+    ASSERT_TRUE(st.RunUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          return server.connections == drop + 1 &&
+                 server.logins.size() == static_cast<std::size_t>(drop + 1);
+        },
+        600));
+    ASSERT_EQ(server.firstLines.size(), static_cast<std::size_t>(drop + 1));
+    EXPECT_EQ(server.firstLines.back(), kLogin);
+    ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 30));
+  }
   st.ExpectTablesIntact();
 }
 
@@ -385,6 +437,263 @@ TEST(AprsIs, FloodAndGarbageLeaveTheTablesIntact) {
 
 namespace kivo {
 namespace {
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+bool TrafficHas(const State& st, const std::string& part) {
+  for (int r = 1; r <= std::min(st.tables.trafficCount, kTrafficRows - 1); ++r) {
+    if (st.tables.trafficLog[static_cast<std::size_t>(r)].Trimmed().find(part) !=
+        std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A message from the internet to a station heard on the radio a minute ago
+// goes to the TNC as a third-party packet, the sender's position after it;
+// once the addressee is heard on the internet, its messages stay there.
+TEST(IgateToRadio, MessageReachesTheTncUntilTheAddresseeIsHeardOnTheInternet) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  LinkStation st(server, server.port(), kCode, {"stations=340", "igate_rf=on"});
+  st.Start();
+  st.t.state.settings.xmtEnabled = -1;
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  st.Hear("N1RFA>APRS,WIDE1-1:!4100.00N/07300.00W-On the radio");
+  st.Hear("N1RFB>APRS,W1DIG*,WIDE2-1:!4110.00N/07310.00W-Also on the radio");
+  ASSERT_TRUE(st.RunUntil([&] { return st.Row("N1RFB") > 0; }, 30));
+  const double heard = st.Now();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Now() - heard > 60; }, 70));
+
+  server.Send("K2BBB>APRS,TCPIP*,qAC,T2TEST:!4000.00N/07400.00W-Sender home\r\n");
+  server.Send("K2BBB>APRS,TCPIP*,qAC,T2TEST::N1RFA    :Hello RF station{7\r\n");
+  // The same message again at once (the link's time runs apart from the
+  // simulated clock, so "at once" is one burst).
+  server.Send("K2BBB>APRS,TCPIP*,qAC,T2TEST::N1RFA    :Hello RF station{7\r\n");
+  const std::string gated = "}K2BBB>APRS,TCPIP,K1NET*::N1RFA    :Hello RF station{7\r";
+  const std::string position = "}K2BBB>APRS,TCPIP,K1NET*:!4000.00N/07400.00W-Sender home\r";
+  ASSERT_TRUE(st.RunUntil([&] { return Count(st.tnc->sent, position) == 1; }, 30));
+  EXPECT_EQ(Count(st.tnc->sent, gated), 1u);
+  EXPECT_LT(st.tnc->sent.find(gated), st.tnc->sent.find(position));
+  EXPECT_TRUE(TrafficHas(st.t.state, "to radio: message to N1RFA"));
+
+  ASSERT_TRUE(
+      st.RunUntil([&] { return st.t.state.gate.counts.Of(GateReason::kNotToRfDupe) == 1; }, 300));
+  // N1RFA shows up on the internet.
+  server.Send("N1RFA>APRS,TCPIP*,qAC,T2TEST:>Now on the internet\r\n");
+  server.Send("K2BBB>APRS,TCPIP*,qAC,T2TEST::N1RFA    :Second try{8\r\n");
+  server.Send("K2BBB>APRS,TCPIP*,qAC,T2TEST::N1RFB    :For the other one{9\r\n");
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        return Count(st.tnc->sent, "}K2BBB>APRS,TCPIP,K1NET*::N1RFB    :For the other one{9\r") ==
+               1;
+      },
+      300));
+  EXPECT_EQ(Count(st.tnc->sent, gated), 1u);
+  EXPECT_EQ(Count(st.tnc->sent, "Second try"), 0u);
+  // Half an hour has not passed: no second position.
+  EXPECT_EQ(Count(st.tnc->sent, "Sender home"), 1u);
+  const GateCounts& c = st.t.state.gate.counts;
+  EXPECT_EQ(c.Of(GateReason::kToRf), 2);
+  EXPECT_EQ(c.Of(GateReason::kToRfPosition), 1);
+  EXPECT_EQ(c.Of(GateReason::kNotToRfDupe), 1);
+  EXPECT_EQ(c.Of(GateReason::kNotToRfOnNet), 1);
+  EXPECT_TRUE(TrafficHas(st.t.state, "not to radio: N1RFA last heard on the internet"));
+  // Messages to and from the own call never go to the radio.
+  EXPECT_EQ(Count(st.tnc->sent, "K1NET    :"), 0u);
+  st.ExpectTablesIntact();
+}
+
+TEST(IgateToRadio, AtMostSixAMinute) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  LinkStation st(server, server.port(), kCode, {"igate_rf=on"});
+  st.Start();
+  st.t.state.settings.xmtEnabled = -1;
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  st.Hear("N1RFA>APRS:!4100.00N/07300.00W-On the radio");
+  ASSERT_TRUE(st.RunUntil([&] { return st.Row("N1RFA") > 0; }, 30));
+  for (int i = 1; i <= 12; ++i) {
+    server.Send("K2BBB>APRS,TCPIP*,qAC,T2TEST::N1RFA    :Burst " + std::to_string(i) + "{" +
+                std::to_string(i) + "\r\n");
+  }
+  const GateCounts& c = st.t.state.gate.counts;
+  ASSERT_TRUE(st.RunUntil(
+      [&] { return c.Of(GateReason::kToRf) + c.Of(GateReason::kNotToRfRate) == 12; }, 30));
+  EXPECT_EQ(c.Of(GateReason::kToRf), 6);
+  EXPECT_EQ(Count(st.tnc->sent, "}K2BBB>APRS,TCPIP,K1NET*::N1RFA    :Burst "), 6u);
+  // A minute on there is room for more, but ten in five minutes is the most.
+  const double burst = st.Now();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Now() - burst > 61; }, 70));
+  for (int i = 13; i <= 20; ++i) {
+    server.Send("K2BBB>APRS,TCPIP*,qAC,T2TEST::N1RFA    :Burst " + std::to_string(i) + "{" +
+                std::to_string(i) + "\r\n");
+  }
+  ASSERT_TRUE(st.RunUntil(
+      [&] { return c.Of(GateReason::kToRf) + c.Of(GateReason::kNotToRfRate) == 20; }, 30));
+  EXPECT_EQ(c.Of(GateReason::kToRf), 10);
+}
+
+// A KISS TNC's fill-in digipeater that only steps in while its igate has
+// lost the server.
+TEST(IgateDigipeater, DigipeatsOnlyWhileTheInternetLinkIsDown) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  LinkStation st(server, server.port(), kCode, {"digipeat=isdown"}, true);
+  st.Start();
+  st.t.state.settings.xmtEnabled = -1;
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  st.tnc->sent.clear();
+  st.tnc->pending += test::KissOf("N0CALL>APRS,WIDE1-1:>While the link is up");
+  const GateCounts& c = st.t.state.gate.counts;
+  ASSERT_TRUE(st.RunUntil([&] { return c.Of(GateReason::kNotDigiNetUp) == 1; }, 30));
+
+  server.CloseClient();
+  server.StopListening();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kDown; }, 10));
+  st.tnc->pending += test::KissOf("N0CALL>APRS,WIDE1-1:>While the link is down");
+  const std::string repeated = "N0CALL>APRS,K1NET,WIDE1*:>While the link is down";
+  auto sent = [&] {
+    std::size_t n = 0;
+    for (const std::string& l : test::KissLines(st.tnc->sent)) n += l == repeated;
+    return n;
+  };
+  ASSERT_TRUE(st.RunUntil([&] { return sent() == 1; }, 30));
+  for (const std::string& l : test::KissLines(st.tnc->sent)) {
+    EXPECT_EQ(l.find("While the link is up"), std::string::npos) << l;
+  }
+  EXPECT_EQ(c.Of(GateReason::kDigipeated), 1);
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+int PortOf(const ClientPort& c) {
+  const std::string a = c.Address();
+  return std::stoi(a.substr(a.rfind(':') + 1));
+}
+
+// Two programs on the station's APRS-IS port see the same radio packets; one
+// that never reads is cut off and holds up neither the other nor the station.
+TEST(AprsServer, ClientsGetWhatTheRadioHearsAndASlowOneIsCutOff) {
+  test::AprsIsServer server;
+  ASSERT_TRUE(server.ok());
+  LinkStation st(server, server.port());
+  std::unique_ptr<ClientPort> port;
+  std::string why;
+  ASSERT_EQ(OpenClientListener("127.0.0.1:0", port, why), 0) << why;
+  st.SetClients(port.get());
+  st.Start();
+  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+
+  // As Xastir logs in; then a slow one with a tiny socket buffer, receive only.
+  const std::string code = std::to_string(test::AprsIsServer::PassCode("N0XAS"));
+  test::AprsClient xastir(PortOf(*port), "user N0XAS-1 pass " + code + " vers Xastir 2.1.8");
+  test::AprsClient slow(PortOf(*port), "user N0SLO pass -1 vers YAAC 1.0", 2048);
+  ASSERT_TRUE(xastir.ok());
+  ASSERT_TRUE(slow.ok());
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        slow.Poll();
+        return xastir.Got("# logresp N0XAS-1 verified, server K1NET") &&
+               slow.Got("# logresp N0SLO unverified, server K1NET");
+      },
+      30));
+
+  // Chunks of radio packets: the quick client gets every one whole, in order.
+  const std::string pad(90, 'x');
+  std::vector<std::string> expected;
+  for (int chunk = 0; chunk < 12; ++chunk) {
+    for (int i = 0; i < 100; ++i) {
+      const std::string n = std::to_string(chunk * 100 + i);
+      st.Hear("N" + n + "A>APRS,WIDE1-1:>status " + n + " " + pad);
+      expected.push_back("N" + n + "A>APRS,WIDE1-1,qAR,K1NET:>status " + n + " " + pad);
+    }
+    ASSERT_TRUE(st.RunUntil([&] { return xastir.Got(expected.back()); }, 60)) << chunk;
+  }
+  EXPECT_EQ(xastir.Packets(), expected);
+  EXPECT_EQ(st.t.state.gate.server.cutOff, 1);
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        slow.Poll();
+        return slow.closed();
+      },
+      10));
+  // The station kept up: every line was decoded, none skipped.
+  EXPECT_EQ(st.t.state.loop.drops.Of(DropReason::kCatchUp), 0);
+
+  // A verified client's packet goes to the internet; an unverified one's does not.
+  test::AprsClient receiveOnly(PortOf(*port), "user N0UNV pass 12345 vers APRSdroid 1.6");
+  ASSERT_TRUE(
+      st.RunUntil([&] { return receiveOnly.Got("# logresp N0UNV unverified, server K1NET"); }, 30));
+  receiveOnly.Send("N0UNV>APRS,TCPIP*:>Not passed on\r\n");
+  ASSERT_TRUE(st.RunUntil([&] { return st.t.state.gate.server.unverified == 1; }, 30));
+  xastir.Send("N0XAS-1>APX218,TCPIP*:>From Xastir\r\n");
+  ASSERT_TRUE(
+      st.RunUntil([&] { return server.Received("N0XAS-1>APX218,TCPIP*:>From Xastir"); }, 30));
+  EXPECT_FALSE(server.ReceivedStarting("N0UNV>"));
+  EXPECT_TRUE(receiveOnly.Got("N0XAS-1>APX218,TCPIP*,qAC,K1NET:>From Xastir"));
+  // Keep-alives come at least every 30 s.
+  const std::size_t before = receiveOnly.lines.size();
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        receiveOnly.Poll();
+        for (std::size_t i = before; i < receiveOnly.lines.size(); ++i) {
+          if (receiveOnly.lines[i].rfind("# KIVOnet K01 ", 0) == 0) return true;
+        }
+        return false;
+      },
+      30))
+      << [&] {
+           std::string all;
+           for (const auto& l : receiveOnly.lines) all += l + "\n";
+           return all;
+         }();
+  st.ExpectTablesIntact();
+}
+
+TEST(AprsServer, PassCodesAndLogins) {
+  EXPECT_EQ(AprsPassCode("N0CALL"), test::AprsIsServer::PassCode("N0CALL"));
+  EXPECT_EQ(AprsPassCode("n0call-9"), AprsPassCode("N0CALL"));
+  EXPECT_EQ(AprsPassCode("K1NET"), test::AprsIsServer::PassCode("K1NET"));
+  const std::string code = std::to_string(AprsPassCode("N0XAS"));
+  const struct {
+    const char* name;
+    std::string line;
+    bool ok, verified;
+    const char* software;
+  } kCases[] = {
+      {"verified", "user N0XAS pass " + code + " vers Xastir 2.1.8", true, true, "Xastir 2.1.8"},
+      {"with a filter", "user n0xas-2 pass " + code + " vers YAAC 1.0 filter r/39/-77/50", true,
+       true, "YAAC 1.0"},
+      {"receive only", "user N0XAS pass -1 vers Xastir 2.1.8", true, false, "Xastir 2.1.8"},
+      {"wrong code", "user N0XAS pass 1 vers Xastir 2.1.8", true, false, "Xastir 2.1.8"},
+      {"no pass", "user N0XAS vers Xastir 2.1.8", true, false, "Xastir 2.1.8"},
+      {"not a login", "N0XAS>APRS:>hello", false, false, ""},
+      {"bad call", "user N0X/AS pass 1 vers x y", false, false, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ClientLogin l = ParseClientLogin(c.line);
+    EXPECT_EQ(l.ok, c.ok);
+    EXPECT_EQ(LoginVerified(l), c.verified);
+    if (c.ok) EXPECT_EQ(l.software, c.software);
+  }
+  EXPECT_EQ(ServedLine("N0CALL>APRS,WIDE1-1*:>x\r", true, "K1NET"),
+            "N0CALL>APRS,WIDE1-1*,qAR,K1NET:>x");
+  EXPECT_EQ(ServedLine("N0CALL>APRS,TCPIP*,qAC,T2:>x", false, "K1NET"),
+            "N0CALL>APRS,TCPIP*,qAC,T2:>x");
+  EXPECT_EQ(ServedLine("N0CALL>APRS,RFONLY:>x", true, "K1NET"), "");
+  EXPECT_EQ(ServedLine("garbage", true, "K1NET"), "");
+}
 
 // Two stations on the network side of the server, one numbering its lines
 // the old way (everything after the "{" is its number), one a reply-ack

@@ -79,6 +79,23 @@ TEST(RecordingSpeaker, RecordsTonesAndDrainsWithTheClock) {
   EXPECT_EQ(speaker.QueuedSeconds(), 0);
 }
 
+// A run of days beeps without end: the bounded record keeps the latest
+// tones, and the queue still drains with the clock.
+TEST(RecordingSpeaker, ABoundedRecordKeepsTheLatestTones) {
+  FakeClock clock;
+  RecordingSpeaker speaker(clock, 100);
+  for (int i = 0; i < 100000; ++i) {
+    speaker.Tone(100 + i, 1);
+    clock.Advance(1);
+  }
+  EXPECT_LE(speaker.tones().size(), 100u);
+  EXPECT_GE(speaker.tones().size(), 50u);
+  EXPECT_EQ(speaker.tones().back().frequencyHz, 100 + 99999);
+  EXPECT_EQ(speaker.QueuedSeconds(), 0);
+  speaker.Tone(700, 18.2);
+  EXPECT_NEAR(speaker.QueuedSeconds(), 1, 1e-9);
+}
+
 TEST(RealClock, TimeOfDayOffsetSetsTheProgramsClock) {
   RealClock clock;
   const double before = clock.Seconds();

@@ -122,6 +122,29 @@ TEST(Options, AValueMayStartWithADashWhenGivenWithEquals) {
   EXPECT_TRUE(o.headless);
 }
 
+TEST(Options, ImportOsmTakesAnExtractAndAnOptionalName) {
+  const struct {
+    std::vector<std::string> args;
+    std::string extract, name;
+  } kCases[] = {
+      {{"--import-osm", "ga.osm.pbf", "GEORGIA"}, "ga.osm.pbf", "GEORGIA"},
+      {{"--import-osm", "ga.osm.pbf", "--home", "h"}, "ga.osm.pbf", ""},
+      {{"--import-osm=ga.osm", "/B"}, "ga.osm", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args[1]);
+    Options o;
+    std::string why;
+    ASSERT_EQ(ParseOptions(c.args, o, why), 0) << why;
+    EXPECT_EQ(o.importOsm, c.extract);
+    EXPECT_EQ(o.importName, c.name);
+  }
+  Options o;
+  std::string why;
+  EXPECT_EQ(ParseOptions({"--import-osm"}, o, why), err::kSyntax);
+  EXPECT_NE(HelpText().find("--import-osm"), std::string::npos);
+}
+
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = HelpText();
   for (const char* opt : {"--home", "--headless", "--keys", "--clock", "--run-seconds",

@@ -27,6 +27,9 @@ struct Answers {
   int refused = 0;  // answers refused with a beep and asked again
 };
 
+// The own position question, answered with Enter on both halves.
+constexpr const char* kLaterPosition = "{Enter}{Enter}";
+
 // Keys, in order: call{Enter}, TNC port key, [baud{Enter}, band key, model key,
 // dual key], clock key, zone{Enter}, telnet port key, [telnet baud{Enter}].
 const Answers kCases[] = {
@@ -59,8 +62,11 @@ const Answers kCases[] = {
      "NONE", 0, "NONE", 0, -6, " VIA WIDE1-1,WIDE2-1", 0, false, 1},
     {"zone text is refused", "K1ABC{Enter}N{Enter}EST{Enter}12abc{Enter}{Enter}{Enter}",
      "K1ABC    ", "NONE", 0, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false, 2},
-    {"long call is cut", "VERYLONGCALL{Enter}N{Enter}{Enter}{Enter}", "VERYLONGC", "NONE", 0,
-     "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false},
+    {"long call is refused, then taken", "VERYLONGCALL{Enter}K1ABC-15{Enter}N{Enter}{Enter}{Enter}",
+     "K1ABC-15 ", "NONE", 0, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false, 1},
+    {"a blank, a big SSID and no letters are refused",
+     "k1abc 9{Enter}K1ABC-99{Enter}!!@@##{Enter}ABCDEF{Enter}w1aw-7{Enter}N{Enter}{Enter}{Enter}",
+     "W1AW-7   ", "NONE", 0, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false, 4},
     {"TNC port 7 is refused, then 2", "K1ABC{Enter}72{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}N",
      "K1ABC    ", "COM2:", -1, "NONE", 0, 0, " VIA WIDE1-1,WIDE2-1", 0, false, 1},
     {"TNC port X is refused, then none", "K1ABC{Enter}XN{Enter}{Enter}N", "K1ABC    ", "NONE", 0,
@@ -75,7 +81,7 @@ TEST(StationSetup, AnswersFillTheSettings) {
     test::TestStation t;
     ConfigDefaults(t.state, t.platform, {});
     t.state.settings.xmtEnabled = -1;
-    ASSERT_TRUE(t.keys.Type(c.keys));
+    ASSERT_TRUE(t.keys.Type(std::string(c.keys) + kLaterPosition));
     StationSetup(t.state, t.platform);
     const Settings& s = t.state.settings;
     EXPECT_EQ(s.myCall, c.myCall);
@@ -113,6 +119,35 @@ TEST(StationSetup, AnswersFillTheSettings) {
   }
 }
 
+// The first start asks for the own position with the checks of I M P: a
+// refused answer is said and asked again, Enter on both halves leaves it.
+TEST(StationSetup, AsksForTheOwnPosition) {
+  const struct {
+    const char* what;
+    const char* keys;
+    const char* position;
+    double lat, lon;  // west positive
+  } kPositions[] = {
+      {"degrees and minutes", "3857.00N{Enter}07629.00W{Enter}", "3857.00N/07629.00W", 38.95,
+       76.48333},
+      {"decimal degrees", "42.35{Enter}-71.06{Enter}", "4221.00N/07103.60W", 42.35, 71.06},
+      {"a refused latitude asked again", "95{Enter}42.35{Enter}-71.06{Enter}", "4221.00N/07103.60W",
+       42.35, 71.06},
+      {"left for later", "{Enter}{Enter}", "0000.00N/00000.00W", 0, 0},
+  };
+  for (const auto& c : kPositions) {
+    SCOPED_TRACE(c.what);
+    test::TestStation t;
+    ConfigDefaults(t.state, t.platform, {});
+    ASSERT_TRUE(t.keys.Type(std::string("K1ABC{Enter}N{Enter}{Enter}{Enter}") + c.keys));
+    StationSetup(t.state, t.platform);
+    EXPECT_EQ(t.state.tables.stationRecord[0].Get(rec::kLat.col, 18), c.position);
+    EXPECT_NEAR(t.state.tables.ownLat, c.lat, 1e-4);
+    EXPECT_NEAR(t.state.tables.ownLon, c.lon, 1e-4);
+    EXPECT_FALSE(t.keys.Poll().has_value()) << "every answer was read";
+  }
+}
+
 // The clock question defaults to what the machine knows: Zulu on a UTC
 // machine, local time and its zone anywhere else; a typed answer still wins.
 TEST(StationSetup, ClockDefaultsFollowTheSystemZone) {
@@ -134,7 +169,7 @@ TEST(StationSetup, ClockDefaultsFollowTheSystemZone) {
     test::TestStation t;
     t.clock.SetUtcOffset(z.utcOffset);
     ConfigDefaults(t.state, t.platform, {});
-    ASSERT_TRUE(t.keys.Type(z.keys));
+    ASSERT_TRUE(t.keys.Type(std::string(z.keys) + kLaterPosition));
     StationSetup(t.state, t.platform);
     EXPECT_EQ(t.state.settings.clockIsZulu, z.clockIsZulu);
     EXPECT_FLOAT_EQ(t.state.settings.timeZone, z.timeZone);
@@ -148,7 +183,7 @@ TEST(StationSetup, BaudRatesAPortCannotRunAtAreRefused) {
       t.keys.Type("K1ABC{Enter}1"
                   "11234{Enter}9600x{Enter}abc{Enter} 9600 {Enter}"  // three refused
                   "{Enter}{Enter}{Enter}{Enter}-5{Enter}2"
-                  "2300000{Enter}19200{Enter}"));  // one refused
+                  "2300000{Enter}19200{Enter}{Enter}{Enter}"));  // one refused
   StationSetup(t.state, t.platform);
   EXPECT_EQ(t.state.settings.tncBaud, "9600");
   EXPECT_EQ(t.state.settings.telnetPortName, "COM2:");
@@ -162,7 +197,7 @@ TEST(StationSetup, ConflictIsShownAndTheTelnetSpeedIsAskedOnlyWithout) {
   ConfigDefaults(t.state, t.platform, {});
   ASSERT_TRUE(
       t.keys.Type("N0CALL{Enter}1{Enter}{Enter}{Enter}{Enter}Z{Enter}2"
-                  "19200{Enter}"));
+                  "19200{Enter}{Enter}{Enter}"));
   StationSetup(t.state, t.platform);
   EXPECT_EQ(t.state.settings.telnetBaud, "19200");
   EXPECT_EQ(t.state.settings.clockIsZulu, -1);
@@ -173,7 +208,7 @@ TEST(StationSetup, ConflictIsShownAndTheTelnetSpeedIsAskedOnlyWithout) {
 TEST(StationSetup, EndsShowingTheCursorPosition) {
   test::TestStation t;
   ConfigDefaults(t.state, t.platform, {});
-  ASSERT_TRUE(t.keys.Type("K1ABC{Enter}N{Enter}{Enter}{Enter}"));
+  ASSERT_TRUE(t.keys.Type("K1ABC{Enter}N{Enter}{Enter}{Enter}{Enter}{Enter}"));
   StationSetup(t.state, t.platform);
   gfx::Screen expected;
   expected.SetTextRows(t.state.screen.textRows);
@@ -198,7 +233,7 @@ TEST(StationSetup, ModelAndDualPortAnswers) {
     test::TestStation t;
     ConfigDefaults(t.state, t.platform, {});
     ASSERT_TRUE(t.keys.Type(std::string("N0CALL{Enter}3") + "1200{Enter}V" + m.model + m.dual +
-                            "{Enter}{Enter}{Enter}"));
+                            "{Enter}{Enter}{Enter}{Enter}{Enter}"));
     StationSetup(t.state, t.platform);
     EXPECT_EQ(t.state.settings.tncType, m.tncType);
     EXPECT_EQ(t.state.settings.dualPortType, m.dualPortType);
@@ -210,7 +245,9 @@ TEST(StationSetup, ModelAndDualPortAnswers) {
 TEST(StationSetup, SavedSetupStartsTheNextRunWithoutQuestions) {
   test::TestStation first;
   EXPECT_FALSE(LoadConfigAtStartup(first.state, first.platform, {}));
-  ASSERT_TRUE(first.keys.Type("W1XYZ-7{Enter}1{Enter}{Enter}K{Enter}{Enter}-6{Enter}2{Enter}"));
+  ASSERT_TRUE(
+      first.keys.Type("W1XYZ-7{Enter}1{Enter}{Enter}K{Enter}{Enter}-6{Enter}2{Enter}"
+                      "4221.00N{Enter}07103.60W{Enter}"));
   StationSetup(first.state, first.platform);
   ASSERT_TRUE(first.keys.Type("{Enter}"));  // the extension prompt: KIV
   SaveConfig(first.state, first.platform);
@@ -227,6 +264,7 @@ TEST(StationSetup, SavedSetupStartsTheNextRunWithoutQuestions) {
   EXPECT_EQ(s.telnetPortName, "COM2:");
   EXPECT_EQ(s.mapRange, 8192);
   EXPECT_EQ(second.state.tables.statusTable[0].Get(27, 8), "Startup.");
+  EXPECT_EQ(second.state.tables.stationRecord[0].Get(rec::kLat.col, 18), "4221.00N/07103.60W");
 }
 
 TEST(FirstRunText, DirectivesDrawAndWait) {
@@ -251,7 +289,7 @@ TEST(FirstRunText, ClearDirective) {
 
 TEST(FirstRunText, MissingFileSaysSoAndWaitsForEnter) {
   test::TestStation t(std::string(), false);
-  ASSERT_TRUE(t.keys.Type("{Enter}N0CALL{Enter}N{Enter}{Enter}{Enter}"));
+  ASSERT_TRUE(t.keys.Type("{Enter}N0CALL{Enter}N{Enter}{Enter}{Enter}{Enter}{Enter}"));
   FirstTimeSetup(t.state, t.platform);
   EXPECT_EQ(t.state.settings.myCall, "N0CALL   ");
 }
@@ -271,7 +309,7 @@ TEST(FirstRunText, ShippedTextPagesThroughToTheQuestions) {
   ASSERT_GT(waits, 0);
   std::string keys;
   for (int i = 0; i < waits; ++i) keys += "{Enter}";
-  ASSERT_TRUE(t.keys.Type(keys + "N0CALL{Enter}N{Enter}{Enter}{Enter}"));
+  ASSERT_TRUE(t.keys.Type(keys + "N0CALL{Enter}N{Enter}{Enter}{Enter}{Enter}{Enter}"));
   FirstTimeSetup(t.state, t.platform);
   EXPECT_EQ(t.state.settings.myCall, "N0CALL   ");
 }

@@ -96,7 +96,7 @@ const KeyCase kKeys[] = {
     {"V", "", "", "cccccccccc", ""},
     {"W", "", "{Enter}", "cccccccccc", ""},
     {"X", "", "{Enter}", "cccccccccc", ""},
-    {"Z", "", "", "==========", "Z has no action"},
+    {"Z", "", "", "c=========", "the hooked station's archived day goes on the map only"},
     {"?", "", "{Enter}", "cccccccccc", ""},
     {" ", "", "", "=ccccccccc", "the same map drawn again"},
     {"+", "", "", "cccccccccc", ""},

@@ -443,5 +443,64 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
   EXPECT_EQ(station.StopWith(SIGTERM), 0);
 }
 
+// The station list holds a full table of 19 000 stations and finds one
+// call among them as it is typed.
+TEST(Browser, TheStationListFiltersAFullTable) {
+  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
+    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
+  constexpr int kStations = 19000;
+  test::HeadlessHome home;
+  std::vector<std::string> capture;
+  // What the TNC hears while it is set up is rightly thrown away.
+  for (int i = 0; i < 14000; ++i) capture.push_back("FILL>APRS:>filler");
+  char line[80];
+  for (int i = 0; i < kStations; ++i) {
+    std::snprintf(line, sizeof line, "K%05d>APRS:!%02d%02d.00N/07%d%02d.00W-x", i, 30 + i % 20,
+                  i % 60, i / 100 % 10, i % 60);
+    capture.push_back(line);
+  }
+  home.WriteLines("LOGS/CAPTURE.TXT", capture);
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 2000\nCOM2: NET\n");
+  home.WriteConfig(test::BostonStation(true, "List"));
+  test::StationProcess station({"--home", home.path(), "--serve", "127.0.0.1:0", "--stations",
+                                "20000", "--keys", "{Wait 1}"},
+                               home.File("stderr.txt"));
+  const std::string address = station.ConsoleAddress();
+  ASSERT_FALSE(address.empty()) << station.Errors();
+  Console port;
+  port.port = std::atoi(address.c_str() + address.find(':') + 1);
+  auto waitFor = [&](const std::function<bool()>& done, int tenths = 1200) {
+    for (int i = 0; i < tenths && !done(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return done();
+  };
+  char last[16];
+  std::snprintf(last, sizeof last, "K%05d", kStations - 1);
+  ASSERT_TRUE(waitFor([&] {
+    return BodyOf(port.Get("/stations.json")).find(last) != std::string::npos;
+  })) << station.Errors();
+  Browser browser(home.File("profile"));
+  if (!browser.ready()) GTEST_SKIP() << browser.whyNot();
+  browser.Open("http://" + address + "stations");
+  auto shown = [&] {
+    const json v = browser.Script("return document.body.dataset.shown || '0';");
+    return v.is_string() ? std::stoi(v.get<std::string>()) : 0;
+  };
+  ASSERT_TRUE(waitFor([&] { return shown() > kStations; })) << "every station and the own";
+  EXPECT_EQ(browser.Script("return document.querySelectorAll('#rows tr').length;").get<int>(), 100)
+      << "a page at a time";
+  browser.Script(
+      "const f = document.getElementById('find'); f.value = 'k1234';"
+      "f.dispatchEvent(new Event('input'));");
+  EXPECT_TRUE(waitFor([&] { return shown() == 10; }, 50));
+  const json calls = browser.Script(
+      "return [...document.querySelectorAll('#rows tr')].map(r => r.dataset.call).sort();");
+  ASSERT_TRUE(calls.is_array());
+  ASSERT_EQ(calls.size(), 10u);
+  EXPECT_EQ(calls[0], "K12340");
+  EXPECT_EQ(calls[9], "K12349");
+  EXPECT_EQ(station.StopWith(SIGTERM), 0);
+}
+
 }  // namespace
 }  // namespace kivo

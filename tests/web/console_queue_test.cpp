@@ -14,6 +14,33 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// An archive question waits for the loop's answer; one the loop never took
+// is withdrawn at the timeout, and a late answer is dropped.
+TEST(ConsoleQueue, HistoryAsksAreAnsweredByTheLoopOrWithdrawn) {
+  ConsoleQueue q;
+  EXPECT_FALSE(q.HistoryAsked());
+  EXPECT_FALSE(q.AskHistory({0, "N0CALL", "", ""}, milliseconds(10)));
+  EXPECT_FALSE(q.HistoryAsked()) << "the unanswered ask is gone";
+  EXPECT_FALSE(q.TakeHistoryAsk());
+
+  std::thread loop([&] {
+    while (!q.HistoryAsked()) std::this_thread::yield();
+    const auto ask = q.TakeHistoryAsk();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->call, "N1XYZ-9");
+    EXPECT_EQ(ask->since, "2026-01-01");
+    q.AnswerHistory(ask->id, {200, "{\"lines\":[]}"});
+  });
+  const auto answer = q.AskHistory({0, "N1XYZ-9", "2026-01-01", ""}, milliseconds(10000));
+  loop.join();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(answer->body, "{\"lines\":[]}");
+  q.AnswerHistory(12345, {200, "nobody asked"});  // dropped, not kept
+  q.Close();
+  EXPECT_FALSE(q.AskHistory({0, "N0CALL", "", ""}, milliseconds(10000))) << "closed: no wait";
+}
+
 TEST(ConsoleQueue, KeysComeOutInOrderAndAFullQueueDropsTheRest) {
   ConsoleQueue q;
   for (std::size_t i = 0; i < ConsoleQueue::kInputCapacity; ++i)

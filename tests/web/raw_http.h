@@ -57,6 +57,11 @@ inline std::string RawExchange(int port, const std::string& request) {
 }
 
 // The status code of an answer: "HTTP/1.1 401 Unauthorized" gives 401; 0 for none.
+// A GET request from this computer that closes the connection after the answer.
+inline std::string GetRequest(const std::string& target, const std::string& extra = "") {
+  return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra + "Connection: close\r\n\r\n";
+}
+
 inline int StatusOf(const std::string& answer) {
   if (answer.rfind("HTTP/1.", 0) != 0 || answer.size() < 12) return 0;
   return std::atoi(answer.substr(9, 3).c_str());

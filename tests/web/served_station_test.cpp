@@ -202,3 +202,71 @@ TEST(ServedStation, BrowsersComingAndGoingCostTheReplayNoLine) {
 
 }  // namespace
 }  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// The console asks the station's archive for one station's lines.
+TEST(ServedStation, HistoryJsonGivesAStationsArchivedLines) {
+  test::HeadlessHome home;
+  home.WriteConfig(test::BostonStation(true, "Served"));
+  // Twelve seconds of statuses first: the TNC's start-up throws away what it hears.
+  std::vector<std::string> capture;
+  for (int i = 0; i < 60; ++i) capture.push_back("FILL>APRS:>filler " + std::to_string(i));
+  capture.insert(capture.end(), {"N1XYZ-9>APRS,WIDE2:=4230.10N/07110.20W>090/045 mobile",
+                                 "W1AW>APRS::N1XYZ-9  :hello \"there\"{3",
+                                 "N1XYZ-9>APRS,WIDE2:=4231.35N/07105.05W>090/045 mobile"});
+  home.WriteLines("LOGS/CAPTURE.TXT", capture);
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 5\nCOM2: NET\n");
+  test::StationProcess station({"--headless", "--realtime", "--home", home.path(), "--serve",
+                                "127.0.0.1:0", "--keys", "{Wait 1}"},
+                               home.File("stderr.txt"));
+  ASSERT_TRUE(station.started());
+  const int port = PortOf(station.ConsoleAddress());
+  ASSERT_NE(port, 0) << station.Errors();
+  json history;
+  for (int i = 0; i < 400; ++i) {
+    history = json::parse(BodyOf(RawExchange(port, Get("/stations/N1XYZ-9/history.json"))), nullptr,
+                          false);
+    if (!history.is_discarded() && history["lines"].size() >= 2) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_FALSE(history.is_discarded());
+  ASSERT_EQ(history["lines"].size(), 2u) << history.dump() << station.Errors();
+  EXPECT_EQ(history["call"], "N1XYZ-9");
+  EXPECT_EQ(history["truncated"], false);
+  const json& first = history["lines"][0];
+  EXPECT_EQ(first["raw"], "N1XYZ-9>APRS,WIDE2:=4230.10N/07110.20W>090/045 mobile");
+  EXPECT_EQ(first["kind"], "=");
+  EXPECT_EQ(first["port"], 1);
+  EXPECT_NEAR(first["lat"].get<double>(), 42.501667, 1e-6);
+  EXPECT_NEAR(first["lon"].get<double>(), -71.17, 1e-6);
+  EXPECT_EQ(first["course"], 90);
+  EXPECT_EQ(first["speed"], 45);
+  EXPECT_EQ(first["symbol"], "/>");
+  EXPECT_LE(first["time"].get<std::string>(), history["lines"][1]["time"].get<std::string>());
+
+  const json w1aw =
+      json::parse(BodyOf(RawExchange(port, Get("/stations/W1AW/history.json?since=0"))));
+  ASSERT_EQ(w1aw["lines"].size(), 1u);
+  EXPECT_EQ(w1aw["lines"][0]["raw"], "W1AW>APRS::N1XYZ-9  :hello \"there\"{3");
+  EXPECT_EQ(w1aw["lines"][0]["addressee"], "N1XYZ-9");
+  // A time in the future leaves nothing; one that does not read is refused.
+  EXPECT_TRUE(json::parse(BodyOf(
+      RawExchange(port, Get("/stations/N1XYZ-9/history.json?since=2099-01-01"))))["lines"]
+                  .empty());
+  EXPECT_EQ(StatusOf(RawExchange(port, Get("/stations/N1XYZ-9/history.json?since=noon"))), 400);
+  EXPECT_EQ(StatusOf(RawExchange(port, Get("/stations/N1%20XYZ/history.json"))), 404);
+  // The archive's counts are among the station's metrics.
+  const std::string metrics = BodyOf(RawExchange(port, Get("/metrics")));
+  EXPECT_NE(metrics.find("kivo_archive_lines_total{outcome=\"missed\"} 0\n"), std::string::npos)
+      << metrics;
+  const std::string writtenSample = "kivo_archive_lines_total{outcome=\"written\"} ";
+  const std::size_t written = metrics.find(writtenSample);
+  ASSERT_NE(written, std::string::npos) << metrics;
+  EXPECT_GE(std::atoll(metrics.c_str() + written + writtenSample.size()), 3) << metrics;
+  EXPECT_EQ(station.StopWith(SIGTERM), 0) << station.Errors();
+}
+
+}  // namespace
+}  // namespace kivo

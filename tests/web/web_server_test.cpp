@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +75,7 @@ TEST_F(Served, WithoutTheTokenEveryRequestIs401AndNothingElse) {
       Get("/stations.json"),
       Get("/stations.geojson"),
       Get("/status.json"),
+      Get("/stations/N0CALL/history.json?since=0"),
       Get("/no-such-page"),
       Get("/../../etc/passwd"),
       Get("/?token=" + kToken.substr(0, 31)),
@@ -101,6 +103,29 @@ TEST_F(Served, WithoutTheTokenEveryRequestIs401AndNothingElse) {
                 port, Post("/key", "P", "X-Kivo-Console: 1\r\nX-Kivo-Token: " + kToken + "\r\n"))),
             204);
   EXPECT_EQ(queue.PopKey()->ascii, 'P');
+}
+
+// A service's log says what was refused, once in a while rather than once a
+// request, so that a scan cannot flood it.
+TEST_F(Served, RefusalsAreLoggedWithoutFlooding) {
+  std::mutex mutex;
+  std::vector<std::string> logged;
+  WebServerConfig c;
+  c.host = "0.0.0.0";
+  c.port = 0;
+  c.token = kToken;
+  c.log = [&](const std::string& line) {
+    std::lock_guard lock(mutex);
+    logged.push_back(line);
+  };
+  WebServer s(queue, c);
+  std::string why;
+  ASSERT_TRUE(s.Start(why)) << why;
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(StatusOf(RawExchange(s.port(), Get("/"))), 401);
+  s.Stop();
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0], "web console: refused a request without the token from 127.0.0.1");
 }
 
 TEST_F(Served, ClimbingPathsAndOversizedRequestsAreRefused) {

@@ -141,6 +141,13 @@ TEST_F(WebSnapshot, StatusTellsPortsLinkAndCounts) {
   EXPECT_EQ(j["counts"]["stations"], 5);
   EXPECT_EQ(j["counts"]["statuses"], 7);
   EXPECT_EQ(j["page"], "MAP");
+  st->gate.counts.Count(GateReason::kNotDigiDupe);
+  st->gate.server.logins = 2;
+  const json g = json::parse(StatusJson(*st, ports));
+  EXPECT_EQ(g["gates"]["notDigiDupe"], 1);
+  EXPECT_EQ(g["gates"]["toRf"], 0);
+  EXPECT_EQ(g["gates"].size(), kGateReasonKeys.size());
+  EXPECT_EQ(g["aprsServer"]["logins"], 2);
   st->settings.telnetPresent = 0;
   EXPECT_EQ(json::parse(StatusJson(*st, ports))["internet"], "off");
 }

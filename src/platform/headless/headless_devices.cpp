@@ -7,6 +7,9 @@
 namespace kivo {
 
 void RecordingSpeaker::Tone(double frequencyHz, double durationTicks) {
+  if (tones_.size() >= keep_) {
+    tones_.erase(tones_.begin(), tones_.begin() + static_cast<std::ptrdiff_t>(keep_ / 2));
+  }
   tones_.push_back(ToneRecord{frequencyHz, durationTicks});
   const double start = std::max(playingUntil_, clock_.Elapsed());
   playingUntil_ = start + std::max(0.0, durationTicks) / kTicksPerSecond;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -75,7 +76,11 @@ struct ToneRecord {
 // Records every tone; the queue drains with the clock as real sound would.
 class RecordingSpeaker : public Speaker {
  public:
-  explicit RecordingSpeaker(const Clock& clock) : clock_(clock) {}
+  // keepTones bounds the record for a run that goes on for days: past it the
+  // oldest half goes, so the latest tones are always there to read.
+  explicit RecordingSpeaker(const Clock& clock, std::size_t keepTones = kKeepEveryTone)
+      : clock_(clock), keep_(std::max<std::size_t>(keepTones, 2)) {}
+  static constexpr std::size_t kKeepEveryTone = static_cast<std::size_t>(-1);
   void Tone(double frequencyHz, double durationTicks) override;
   double QueuedSeconds() const override;
   const std::vector<ToneRecord>& tones() const { return tones_; }
@@ -83,6 +88,7 @@ class RecordingSpeaker : public Speaker {
 
  private:
   const Clock& clock_;
+  std::size_t keep_;
   std::vector<ToneRecord> tones_;
   double playingUntil_ = 0;
 };

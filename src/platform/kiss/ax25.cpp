@@ -150,4 +150,37 @@ std::string MonitorLine(const Ax25Frame& f) {
   return line;
 }
 
+bool FrameOfMonitorLine(std::string_view line, Ax25Frame& out) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view header = line.substr(0, colon);
+  const size_t gt = header.find('>');
+  if (gt == std::string_view::npos) return false;
+  Ax25Frame f;
+  f.info = std::string(line.substr(colon + 1));
+  if (!ParseAddress(header.substr(0, gt), f.source)) return false;
+  std::string_view rest = header.substr(gt + 1);
+  for (bool first = true;; first = false) {
+    const size_t comma = rest.find(',');
+    std::string_view word = rest.substr(0, comma);
+    const bool star = !word.empty() && word.back() == '*';
+    if (star) word.remove_suffix(1);
+    Ax25Address a;
+    if (!ParseAddress(word, a)) return false;
+    if (first) {
+      f.dest = a;
+    } else {
+      if (f.digis.size() >= kMaxDigis) return false;
+      f.digis.push_back(a);
+      if (star) {
+        for (Ax25Address& d : f.digis) d.repeated = true;
+      }
+    }
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  out = std::move(f);
+  return true;
+}
+
 }  // namespace kivo::kiss

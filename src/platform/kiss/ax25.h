@@ -52,5 +52,8 @@ bool IsAprsFrame(const Ax25Frame& f);
 // The monitor line a text-mode TNC shows for a frame, without its CR:
 // e.g. N0CALL-9>APRS,WIDE1-1,WIDE2-1*:!4903.50N/07201.75W-Test
 std::string MonitorLine(const Ax25Frame& f);
+// The frame of a monitor line, every path element up to the last "*"
+// marked repeated; false when a call cannot be carried or the path is too long.
+bool FrameOfMonitorLine(std::string_view line, Ax25Frame& out);
 
 }  // namespace kivo::kiss

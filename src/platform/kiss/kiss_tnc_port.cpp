@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/errors.h"
+
 namespace kivo::kiss {
 
 int KissTncPort::Pump(std::string& in) {
@@ -34,6 +36,13 @@ int KissTncPort::Write(std::string_view bytes) {
     if (const int w = line_->Write(KissWrap(EncodeFrame(f))); w != 0 && rc == 0) rc = w;
   }
   return rc;
+}
+
+int KissTncPort::SendFrame(std::string_view monitorLine) {
+  Ax25Frame f;
+  if (!FrameOfMonitorLine(monitorLine, f)) return err::kIllegalFunction;
+  if (!line_) return err::kDeviceUnavailable;
+  return line_->Write(KissWrap(EncodeFrame(f)));
 }
 
 void KissTncPort::Notice(std::string text) {

@@ -26,6 +26,9 @@ class KissTncPort : public SerialBackend {
   int Pump(std::string& in) override;
   int Write(std::string_view bytes) override;
   int SetModemLines(bool dtr, bool rts) override;
+  bool TakesFrames() const override { return true; }
+  // A frame with a path of the station's own (a digipeated packet).
+  int SendFrame(std::string_view monitorLine) override;
   bool HungUp() const override { return line_ && line_->HungUp(); }
   std::string WhyHungUp() const override { return line_ ? line_->WhyHungUp() : "hung up"; }
   std::size_t UnsentBytes() const override { return line_ ? line_->UnsentBytes() : 0; }

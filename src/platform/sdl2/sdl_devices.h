@@ -1,6 +1,8 @@
 #pragma once
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -447,30 +449,59 @@ class SdlWindow : public Display, public Keyboard, public Mouse {
   std::chrono::steady_clock::time_point lastPump_{};
 };
 
+// The sound libraries below SDL (ALSA's "Unknown PCM default" and the like)
+// write their own complaints to standard error while a device is looked for;
+// the station says in one line of its own whether it found one.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 // Square-wave tones played from a queue by SDL's audio thread. Without a
 // sound device the tones are silent but take their time all the same.
 class SdlSpeaker : public Speaker {
  public:
   explicit SdlSpeaker(const Clock& clock) : clock_(clock) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!OpenDevice()) {
       std::fprintf(stderr, "kivo: no sound device (%s); tones are silent\n", SDL_GetError());
       return;
     }
-    SDL_AudioSpec want{}, have{};
+    rate_ = have_.freq;
+    SDL_PauseAudioDevice(device_, 0);
+  }
+
+ private:
+  bool OpenDevice() {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
     want.freq = 22050;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
     want.callback = &SdlSpeaker::Callback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
-      std::fprintf(stderr, "kivo: no sound device (%s); tones are silent\n", SDL_GetError());
-      return;
-    }
-    rate_ = have.freq;
-    SDL_PauseAudioDevice(device_, 0);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, 0);
+    return device_ != 0;
   }
+
+ public:
   ~SdlSpeaker() override {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
   }
@@ -528,6 +559,7 @@ class SdlSpeaker : public Speaker {
 
   const Clock& clock_;
   SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec have_{};
   int rate_ = 22050;
   std::deque<Note> queue_;
   double phase_ = 0;

@@ -111,7 +111,7 @@ bool ParseScenario(const std::vector<std::string>& lines, Scenario& out, std::st
       if (t.size() != 2 || !Number(t[1].text, a) || std::fabs(a) > 14) {
         return fail("UTC wants the hours from local time to zulu time");
       }
-      out.utcOffsetHours = a;
+      // Older scenarios named the zone; the computer's own clock knows it.
     } else if (word == "DIGI") {
       if (t.size() != 2 || !GoodCall(text::UpperText(t[1].text))) return fail("DIGI wants a call");
       out.digi = text::UpperText(t[1].text);

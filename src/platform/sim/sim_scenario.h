@@ -54,7 +54,6 @@ struct Route {
 
 struct Scenario {
   double centreLat = 38.9, centreLon = -77.03;  // degrees, north and east positive
-  double utcOffsetHours = 5;                    // added to local time for zulu stamps
   std::string digi = "DIGI";                    // repeats what the station sends
   double echoDelaySec = 2;
   std::vector<Route> routes;

@@ -529,9 +529,10 @@ class SimTnc : public SerialBackend {
     return {std::clamp(lat, -89.9, 89.9), std::clamp(lon, -179.9, 179.9), course, knots};
   }
 
-  // Zulu day-hour-minute from the local clock and the scenario's offset.
+  // Zulu day-hour-minute from the local clock and the computer's own zone, as
+  // the station makes its own stamps.
   std::string ZuluText(bool hms) const {
-    double sec = clock_.Seconds() + sc_.utcOffsetHours * 3600;
+    double sec = clock_.Seconds() - clock_.UtcOffsetSeconds();
     int month = 1, day = 1, year = 2026;
     std::sscanf(clock_.DateText().c_str(), "%d-%d-%d", &month, &day, &year);
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

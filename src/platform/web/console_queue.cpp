@@ -1,5 +1,6 @@
 #include "platform/web/console_queue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kivo {
@@ -30,6 +31,85 @@ std::string ConsoleQueue::TakeSnapshot(Snapshot which, std::chrono::milliseconds
   wanted_.store(true, std::memory_order_release);
   changed_.wait_for(lock, wait, [&] { return closed_ || snapshotNumber_ > asked; });
   return snapshots_[static_cast<std::size_t>(which)];
+}
+
+std::optional<ConsoleAnswer> ConsoleQueue::AskHistory(HistoryAsk ask,
+                                                      std::chrono::milliseconds wait) {
+  std::unique_lock lock(mutex_);
+  if (closed_ || asks_.size() >= kInputCapacity) return std::nullopt;
+  const uint64_t id = ask.id = ++lastAsk_;
+  asks_.push_back(std::move(ask));
+  waiting_.insert(id);
+  asked_.store(true, std::memory_order_release);
+  changed_.wait_for(lock, wait, [&] { return closed_ || answers_.count(id) > 0; });
+  waiting_.erase(id);
+  std::erase_if(asks_, [id](const HistoryAsk& a) { return a.id == id; });
+  asked_.store(!asks_.empty(), std::memory_order_release);
+  const auto it = answers_.find(id);
+  if (it == answers_.end()) return std::nullopt;
+  ConsoleAnswer answer = std::move(it->second);
+  answers_.erase(it);
+  return answer;
+}
+
+std::optional<HistoryAsk> ConsoleQueue::TakeHistoryAsk() {
+  std::lock_guard lock(mutex_);
+  if (asks_.empty()) {
+    asked_.store(false, std::memory_order_release);
+    return std::nullopt;
+  }
+  HistoryAsk ask = std::move(asks_.front());
+  asks_.pop_front();
+  asked_.store(!asks_.empty(), std::memory_order_release);
+  return ask;
+}
+
+void ConsoleQueue::AnswerHistory(uint64_t id, ConsoleAnswer answer) {
+  {
+    std::lock_guard lock(mutex_);
+    if (waiting_.count(id) == 0) return;
+    answers_[id] = std::move(answer);
+  }
+  changed_.notify_all();
+}
+
+ConsoleQueue::Reply ConsoleQueue::Ask(std::string question, std::chrono::milliseconds wait) {
+  std::unique_lock lock(mutex_);
+  if (closed_ || awaited_.size() >= kQuestionCapacity) return Reply{429, "text/plain", ""};
+  const uint64_t number = ++questionNumber_;
+  questions_.emplace_back(number, std::move(question));
+  awaited_.emplace_back(number, std::nullopt);
+  questioned_.store(true, std::memory_order_release);
+  auto mine = [&] {
+    return std::find_if(awaited_.begin(), awaited_.end(),
+                        [number](const auto& a) { return a.first == number; });
+  };
+  changed_.wait_for(lock, wait, [&] { return closed_ || mine()->second.has_value(); });
+  Reply reply = mine()->second.value_or(Reply{});
+  awaited_.erase(mine());
+  // Unanswered, it is no question any more either.
+  std::erase_if(questions_, [number](const auto& q) { return q.first == number; });
+  questioned_.store(!questions_.empty(), std::memory_order_release);
+  return reply;
+}
+
+std::optional<std::pair<uint64_t, std::string>> ConsoleQueue::TakeQuestion() {
+  std::lock_guard lock(mutex_);
+  if (questions_.empty()) return std::nullopt;
+  auto q = std::move(questions_.front());
+  questions_.pop_front();
+  questioned_.store(!questions_.empty(), std::memory_order_release);
+  return q;
+}
+
+void ConsoleQueue::AnswerQuestion(uint64_t number, Reply reply) {
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& a : awaited_) {
+      if (a.first == number) a.second = std::move(reply);
+    }
+  }
+  changed_.notify_all();
 }
 
 void ConsoleQueue::Close() {

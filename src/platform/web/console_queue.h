@@ -6,10 +6,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -24,6 +27,20 @@ struct ConsoleClick {
   int buttons = 1;  // bit 0 left, bit 1 right
 };
 
+// A question about one station's archived lines, as the browser asked it.
+struct HistoryAsk {
+  uint64_t id = 0;
+  std::string call;
+  std::string since;  // as given; empty: the last 24 hours
+  std::string until;  // as given; empty: now
+};
+
+// What the station answers: an HTTP status and the body.
+struct ConsoleAnswer {
+  int status = 200;
+  std::string body;
+};
+
 // The one meeting point of the web server's threads and the station's loop.
 // The server pushes keys and clicks and takes frames and snapshots; the loop
 // takes the input and publishes. Neither side ever waits for the other: a
@@ -33,6 +50,14 @@ class ConsoleQueue {
   static constexpr std::size_t kInputCapacity = 64;
 
   enum class Snapshot { kStations, kGeoJson, kStatus, kMetrics };
+
+  // The loop's answer to a question about one station.
+  struct Reply {
+    int status = 503;  // 503: the loop did not answer in time
+    std::string type;  // the content type
+    std::string body;
+  };
+  static constexpr std::size_t kQuestionCapacity = 8;
 
   struct Frame {
     uint64_t number = 0;                     // 0: nothing published yet
@@ -48,6 +73,12 @@ class ConsoleQueue {
   // Asks the loop for fresh snapshots and waits up to `wait` for them; the
   // newest one published either way.
   std::string TakeSnapshot(Snapshot which, std::chrono::milliseconds wait);
+  // Asks the loop about a station's archive and waits up to `wait` for the
+  // answer; none when the loop did not answer in time (or 64 asks wait).
+  std::optional<ConsoleAnswer> AskHistory(HistoryAsk ask, std::chrono::milliseconds wait);
+  // Asks the loop about one station, e.g. "W1DIG/telemetry.png?hours=6",
+  // and waits up to `wait` for the reply; 429 when too many wait already.
+  Reply Ask(std::string question, std::chrono::milliseconds wait);
   // The live map's changes after sequence number `after`, waiting up to
   // `wait` for one; reset when the ring no longer holds them all (the
   // watcher starts again from the whole table).
@@ -73,10 +104,20 @@ class ConsoleQueue {
   void PublishChanges(std::vector<std::string> items);
   // True while a request waits for snapshots; cheap enough for every pass.
   bool SnapshotsWanted() const { return wanted_.load(std::memory_order_acquire); }
+  // A question waiting for the loop (its number and text), oldest first.
+  bool QuestionsWaiting() const { return questioned_.load(std::memory_order_acquire); }
+  std::optional<std::pair<uint64_t, std::string>> TakeQuestion();
+  // A reply for a question nobody waits for any more is dropped.
+  void AnswerQuestion(uint64_t number, Reply reply);
   void PublishSnapshots(std::string stations, std::string geoJson, std::string status,
                         std::string metrics);
   // The number of frames published so far.
   uint64_t frames() const;
+  // True while an archive question waits; cheap enough for every pass.
+  bool HistoryAsked() const { return asked_.load(std::memory_order_acquire); }
+  std::optional<HistoryAsk> TakeHistoryAsk();
+  // An answer nobody waits for any more is dropped.
+  void AnswerHistory(uint64_t id, ConsoleAnswer answer);
 
  private:
   mutable std::mutex mutex_;
@@ -88,6 +129,15 @@ class ConsoleQueue {
                                         "{}", ""};
   uint64_t snapshotNumber_ = 0;
   std::atomic<bool> wanted_{false};
+  std::deque<HistoryAsk> asks_;
+  std::set<uint64_t> waiting_;
+  std::map<uint64_t, ConsoleAnswer> answers_;
+  uint64_t lastAsk_ = 0;
+  std::deque<std::pair<uint64_t, std::string>> questions_;
+  std::deque<std::pair<uint64_t, std::optional<Reply>>> awaited_;  // at most kQuestionCapacity
+  uint64_t questionNumber_ = 0;
+  std::atomic<bool> questioned_{false};  // apart from the archive's, so neither clears the other
+  std::atomic<bool> asked_{false};
   static constexpr std::size_t kChangeRing = 8192;
   std::deque<std::string> changes_;  // the newest kChangeRing, the last numbered changeNumber_
   uint64_t changeNumber_ = 0;

@@ -27,6 +27,7 @@ using std::chrono::milliseconds;
 constexpr std::size_t kMaxBody = 64;          // a key name or "X Y BUTTONS"
 constexpr int kWorkerThreads = 8;             // event streams take at most half
 constexpr milliseconds kSnapshotWait{500};    // the loop answers within a pass
+constexpr milliseconds kHistoryWait{3000};    // a month of a busy station from disk
 constexpr milliseconds kEventPoll{1000};      // how often a stream looks for its end
 constexpr int kKeepAliveEvery = 15;           // polls between comments on a quiet stream
 constexpr int kIoTimeoutMs = 5000;            // a worker waits no longer for a slow reader
@@ -140,6 +141,7 @@ struct WebServer::Impl {
   };
   std::mutex rateMutex;
   std::unordered_map<std::string, Bucket> budgets;
+  Clock::time_point lastRefusalLog{};
 
   Impl(ConsoleQueue& q, WebServerConfig c) : queue(q), config(std::move(c)) {}
 
@@ -178,7 +180,10 @@ struct WebServer::Impl {
     };
     // The token first: a client without it is answered 401 and spends no
     // one else's budget.
-    if (!Authorised(req)) return refuse(401);
+    if (!Authorised(req)) {
+      Log("refused a request without the token from " + req.remote_addr, true);
+      return refuse(401);
+    }
     if (!TakeBudget(req.remote_addr)) return refuse(429);
     // Nothing here reads files; a climbing path is refused before routing all the same.
     if (req.path.find("..") != std::string::npos) return refuse(400);
@@ -188,12 +193,28 @@ struct WebServer::Impl {
     return httplib::Server::HandlerResponse::Unhandled;
   }
 
-  void Events(httplib::Response& res) {
+  // A refusal is said at most every ten seconds, so a scan cannot flood the log.
+  void Log(const std::string& text, bool refusal = false) {
+    if (!config.log) return;
+    if (refusal) {
+      std::lock_guard lock(rateMutex);
+      const Clock::time_point now = Clock::now();
+      if (lastRefusalLog != Clock::time_point{} && now - lastRefusalLog < std::chrono::seconds(10))
+        return;
+      lastRefusalLog = now;
+    }
+    config.log("web console: " + text);
+  }
+
+  void Events(const httplib::Request& req, httplib::Response& res) {
     if (streams.fetch_add(1) >= config.eventStreams) {
       streams.fetch_sub(1);
       res.status = 503;
+      Log("too many browsers: refused one from " + req.remote_addr);
       return;
     }
+    Log("a browser watches from " + req.remote_addr + " (" + std::to_string(streams.load()) +
+        " watching)");
     res.set_header("Cache-Control", "no-store");
     auto last = std::make_shared<uint64_t>(0);
     auto quiet = std::make_shared<int>(0);
@@ -214,7 +235,10 @@ struct WebServer::Impl {
           }
           return event.empty() || sink.write(event.data(), event.size());
         },
-        [this](bool) { streams.fetch_sub(1); });
+        [this](bool) {
+          const int left = streams.fetch_sub(1) - 1;
+          Log("a browser left (" + std::to_string(left) + " watching)");
+        });
   }
 
   // The live map's changes as they come: a "change" event a station, a
@@ -278,6 +302,13 @@ struct WebServer::Impl {
       res.set_header("X-Frame-Options", "DENY");
       res.set_content(config.mapPage, "text/html; charset=utf-8");
     });
+    server.Get("/stations", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Security-Policy",
+                     "default-src 'none'; connect-src 'self'; style-src 'unsafe-inline'; "
+                     "script-src 'unsafe-inline'");
+      res.set_header("X-Frame-Options", "DENY");
+      res.set_content(config.stationsPage, "text/html; charset=utf-8");
+    });
     server.Get("/map/events",
                [this](const httplib::Request&, httplib::Response& res) { MapEvents(res); });
     auto asset = [this](const std::string& text, const char* type) {
@@ -301,7 +332,8 @@ struct WebServer::Impl {
       res.set_header("X-Kivo-Frame", std::to_string(f.number));
       res.set_content(*f.png, "image/png");
     });
-    server.Get("/events", [this](const httplib::Request&, httplib::Response& res) { Events(res); });
+    server.Get("/events",
+               [this](const httplib::Request& req, httplib::Response& res) { Events(req, res); });
     auto snapshot = [this](ConsoleQueue::Snapshot which, const char* type) {
       return [this, which, type](const httplib::Request&, httplib::Response& res) {
         res.set_content(queue.TakeSnapshot(which, kSnapshotWait), type);
@@ -311,6 +343,39 @@ struct WebServer::Impl {
     server.Get("/stations.geojson",
                snapshot(ConsoleQueue::Snapshot::kGeoJson, "application/geo+json"));
     server.Get("/status.json", snapshot(ConsoleQueue::Snapshot::kStatus, "application/json"));
+    // e.g. /stations/N1XYZ-9/history.json?since=2026-01-01T12:00:00Z
+    server.Get(R"(/stations/([A-Za-z0-9-]{1,9})/history\.json)",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                 HistoryAsk ask;
+                 ask.call = req.matches[1];
+                 ask.since = req.get_param_value("since");
+                 ask.until = req.get_param_value("until");
+                 const std::optional<ConsoleAnswer> a = queue.AskHistory(ask, kHistoryWait);
+                 if (!a) {
+                   res.status = 503;
+                   return;
+                 }
+                 res.status = a->status;
+                 res.set_content(a->body, "application/json");
+               });
+    // One station's telemetry and weather: the call and the file are all the
+    // loop is asked, with a span of hours in digits.
+    server.Get(R"(/stations/([A-Za-z0-9-]{1,9})/(telemetry\.png|weather\.png|telemetry\.json))",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                 std::string question = req.matches[1].str() + "/" + req.matches[2].str();
+                 if (req.has_param("hours")) {
+                   const std::string hours = req.get_param_value("hours");
+                   if (hours.empty() || hours.size() > 3 ||
+                       hours.find_first_not_of("0123456789") != std::string::npos) {
+                     res.status = 400;
+                     return;
+                   }
+                   question += "?hours=" + hours;
+                 }
+                 ConsoleQueue::Reply reply = queue.Ask(std::move(question), kSnapshotWait);
+                 res.status = reply.status;
+                 if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
+               });
     server.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
       std::string text = queue.TakeSnapshot(ConsoleQueue::Snapshot::kMetrics, kSnapshotWait);
       text +=

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,13 +13,17 @@ struct WebServerConfig {
   int port = 8073;  // 0: any free port (tests)
   // Asked of every request when not empty; a non-loopback host needs one.
   std::string token;
-  std::string page;     // the console page, served as it is
-  std::string mapPage;  // the live map page
+  std::string page;          // the console page, served as it is
+  std::string mapPage;       // the live map page
+  std::string stationsPage;  // the station list
   // Leaflet, from the installed files, read once at start; empty when not installed.
   std::string leafletJs;
   std::string leafletCss;
   int requestsPerSecond = 200;
   int eventStreams = 4;  // browsers watching at once
+  // One line an event worth a service's log (a browser watching or leaving,
+  // a request refused for its token); called on the server's threads.
+  std::function<void(const std::string&)> log;
 };
 
 // The web console's HTTP server on threads of its own. It reaches the station
