@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/serial.h"
 #include "platform/posix/serial_ports.h"
 #include "platform/posix/tcp.h"
+#include "platform/serial.h"
 #include "text/text.h"
 
 namespace kivo {
