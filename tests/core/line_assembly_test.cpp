@@ -67,11 +67,23 @@ TEST(LineAssembly, LinesThatNeverEndAreDroppedAndCountedByWhy) {
     DropReason reason;
   } kCases[] = {
       {"a closed connection", "A>B:1\rC>D:half", true, 0, {"A>B:1"}, DropReason::kLineCut},
-      {"a modem's cancel", "A>B:1\rC>D:half\x18\r\nNO CARRIER\r", false, 0,
-       {"A>B:1", "", "NO CARRIER"}, DropReason::kLineCut},
-      {"silence past the limit", "A>B:1\rC>D:half", false, LineAssembly::kSilenceSec + 1,
-       {"A>B:1"}, DropReason::kLineTimeout},
-      {"no end within the longest line", "A>B:1\r" + std::string(3000, 'x'), false, 0, {"A>B:1"},
+      {"a modem's cancel",
+       "A>B:1\rC>D:half\x18\r\nNO CARRIER\r",
+       false,
+       0,
+       {"A>B:1", "", "NO CARRIER"},
+       DropReason::kLineCut},
+      {"silence past the limit",
+       "A>B:1\rC>D:half",
+       false,
+       LineAssembly::kSilenceSec + 1,
+       {"A>B:1"},
+       DropReason::kLineTimeout},
+      {"no end within the longest line",
+       "A>B:1\r" + std::string(3000, 'x'),
+       false,
+       0,
+       {"A>B:1"},
        DropReason::kLineTimeout},
   };
   for (const auto& c : kCases) {
