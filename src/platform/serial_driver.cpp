@@ -190,6 +190,17 @@ std::string SerialDriver::Read(int channel, int maxChars) {
   return out;
 }
 
+bool SerialDriver::TakesFrames(int channel) const {
+  const Channel* ch = At(channel);
+  return ch && ch->backend && ch->backend->TakesFrames();
+}
+
+int SerialDriver::SendFrame(int channel, std::string_view monitorLine) {
+  Channel* ch = At(channel);
+  if (!ch || !ch->backend) return err::kDeviceUnavailable;
+  return ch->backend->SendFrame(monitorLine);
+}
+
 bool SerialDriver::InputWaits(int channel) const {
   const Channel* ch = At(channel);
   return ch && ch->backend && ch->backend->InputWaits();
@@ -217,17 +228,6 @@ void SerialDriver::Begin(int channel) {
 
 void SerialDriver::Report(int channel, std::string text) {
   Tell(channel, std::move(text));
-}
-
-bool SerialDriver::TakesFrames(int channel) const {
-  const Channel* ch = At(channel);
-  return ch && ch->backend && ch->backend->TakesFrames();
-}
-
-int SerialDriver::SendFrame(int channel, std::string_view monitorLine) {
-  Channel* ch = At(channel);
-  if (!ch || !ch->backend) return err::kDeviceUnavailable;
-  return ch->backend->SendFrame(monitorLine);
 }
 
 int SerialDriver::Write(int channel, std::string_view bytes) {

@@ -9,9 +9,9 @@
 namespace kivo {
 
 int RunStation(State& st, Platform& p, const std::vector<std::string>& stationArgs) {
+  OpenStationArchive(st, p);  // start-up may hear lines already
   PortsWhilePrompting wait(st, p);
   const PromptWaitScope scope(st, wait);
-  OpenStationArchive(st, p);  // start-up may hear lines already
   try {
     StartUp(st, p, stationArgs);
   } catch (const RestartLoop&) {

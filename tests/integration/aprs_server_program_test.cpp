@@ -24,15 +24,15 @@ const std::vector<std::string> kRadio = {
 TEST(AprsServerProgram, XastirAndAReceiveOnlyClientSeeTheSameRadioPackets) {
   test::HeadlessHome home;
   home.WriteLines("LOGS/CAPTURE.TXT", kRadio);
-  // One line every two seconds from the end of the TNC's set-up.
-  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 0.5\nCOM2: NET\n");
+  // The replay begins once the TNC is set up, two lines a second.
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 2\nCOM2: NET\n");
   ConfigImage image = test::BostonStation(true, "Server station");
   image.settings.tncBaud = "38400";  // a short TNC set-up
   home.WriteConfig(image);
   const int port = test::FreeLoopbackPort();
   int status = -1;
   std::thread station([&] {
-    status = home.Run({"--realtime", "--run-seconds", "22", "--keys", "{Wait 1}", "--aprs-server",
+    status = home.Run({"--realtime", "--run-seconds", "16", "--keys", "{Wait 1}", "--aprs-server",
                        std::to_string(port), "--dump-state", home.File("dump.txt")});
   });
   // As Xastir logs in (its own call and pass code), and one that only listens.

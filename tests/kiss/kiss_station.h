@@ -34,10 +34,10 @@ class RecordingLine : public SerialBackend {
   std::size_t UnsentBytes() const override { return inner_->UnsentBytes(); }
   std::string TakeNotice() override { return inner_->TakeNotice(); }
   int InputFd() const override { return inner_->InputFd(); }
-  bool InputWaits() const override { return inner_->InputWaits(); }
-  void Begin() override { inner_->Begin(); }
   bool TakesFrames() const override { return inner_->TakesFrames(); }
   int SendFrame(std::string_view line) override { return inner_->SendFrame(line); }
+  bool InputWaits() const override { return inner_->InputWaits(); }
+  void Begin() override { inner_->Begin(); }
 
  private:
   std::unique_ptr<SerialBackend> inner_;
