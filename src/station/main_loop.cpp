@@ -103,7 +103,6 @@ void StoreWaitingGps(State& st, Platform& p) {
   ShowListRow(st, p, row, " Pos");
 }
 
-
 void ReadMouse(State& st, Platform& p) {
   if (!st.screen.mousePresent) return;
   const MouseState m = p.mouse.Read();
