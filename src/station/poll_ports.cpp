@@ -18,9 +18,12 @@ namespace {
 // This far behind (three quarters of what a port keeps), a live port's
 // lines are dropped undecoded so the station catches up.
 constexpr int kBacklogDrop = Serial::kInputKeep / 4 * 3;
-// Lines taken in one pass at most, so that keys and the periodic pass are
-// served however fast a port delivers.
+// Lines decoded in one pass at most, so that keys and the periodic pass are
+// served however fast a port delivers; lines skipped to catch up cost
+// little and have a cap of their own, so a port far behind catches up in
+// a pass or two.
 constexpr int kLinesPerPass = 1000;
+constexpr int kSkipsPerPass = 100000;
 // A run of losses longer than this is said at least this often.
 constexpr double kLongestBurstSec = 10;
 constexpr int kPortNoticeColour = 15;  // as a port that would not open is named
@@ -111,8 +114,8 @@ bool NextLine(State& st, Platform& p, int port, std::string& line, LineLosses& p
 }
 
 // One complete line of a port; a line read while a live port is far behind
-// is only counted.
-void TakeLine(State& st, Platform& p, int port, std::string& line, LineLosses& pass) {
+// is only counted. False when it was not handed on.
+bool TakeLine(State& st, Platform& p, int port, std::string& line, LineLosses& pass) {
   LoopState& l = st.loop;
   const Settings& s = st.settings;
   st.handover.positReady = false;
@@ -124,7 +127,7 @@ void TakeLine(State& st, Platform& p, int port, std::string& line, LineLosses& p
     const NetLink before = st.net.link;
     const bool comment = NetLineRead(st, p, line, l.netLine.partial);
     if (st.net.link != before) StatusRows(st, p);
-    if (comment) return;  // server comments and keep-alives are no stations
+    if (comment) return true;  // server comments and keep-alives are no stations
     st.handover.dispositionTag = "Net:";
     if (l.downloadCount != 0) {
       l.downloadCount += 1;
@@ -138,9 +141,10 @@ void TakeLine(State& st, Platform& p, int port, std::string& line, LineLosses& p
   if (!p.serial.InputWaits(port) && p.serial.Waiting(port) >= kBacklogDrop) {
     ++pass.skipped;
     l.drops.Count(DropReason::kCatchUp);
-    return;
+    return false;
   }
   HandLineOn(st, p, line);
+  return true;
 }
 
 }  // namespace
@@ -157,9 +161,11 @@ void PollPorts(State& st, Platform& p) {
   std::array<LineLosses, 2> pass{};
   std::array<bool, 2> drained{};
   int budget = kLinesPerPass;
-  for (bool more = true; more && budget > 0 && !l.quitRequested && !p.host.ShouldStop();) {
+  int skips = kSkipsPerPass;
+  auto spent = [&] { return budget <= 0 || skips <= 0; };
+  for (bool more = true; more && !spent() && !l.quitRequested && !p.host.ShouldStop();) {
     more = false;
-    for (std::size_t i = 0; i < count && budget > 0; ++i) {
+    for (std::size_t i = 0; i < count && !spent(); ++i) {
       if (drained[i] || l.quitRequested || p.host.ShouldStop()) continue;
       std::string line;
       if (!NextLine(st, p, ports[i], line, pass[i])) {
@@ -167,9 +173,12 @@ void PollPorts(State& st, Platform& p) {
         continue;
       }
       more = true;
-      --budget;
       l.pollPort = ports[i];
-      TakeLine(st, p, ports[i], line, pass[i]);
+      if (TakeLine(st, p, ports[i], line, pass[i])) {
+        --budget;
+      } else {
+        --skips;
+      }
     }
   }
   for (std::size_t i = 0; i < count; ++i) {
