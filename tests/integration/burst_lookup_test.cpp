@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/station_table.h"
 #include "headless_home.h"
@@ -60,6 +62,36 @@ TEST(BurstLookup, AStationHeardTwiceInTheBurstKeepsOneRow) {
     ASSERT_GT(row, 0);
     EXPECT_NE(t.state.tables.stationRecord[row].Trimmed().find("Round 1"), std::string_view::npos);
   }
+}
+
+// The radio heard at a fast rate while the internet port's window is open:
+// every call heard again and again keeps its one row.
+TEST(BurstLookup, ARadioReplayBesideTheInternetPortKeepsOneRowACall) {
+  test::HeadlessHome home;
+  constexpr int kCalls = 200, kRounds = 39;
+  std::vector<std::string> lines;
+  for (int round = 0; round < kRounds; ++round) {
+    for (int i = 1; i <= kCalls; ++i) {
+      lines.push_back(Call(i) + ">APRS,WIDE1-1:!4903.50N/07201.75W-Round " + std::to_string(round));
+    }
+  }
+  home.WriteLines("LOGS/CAPTURE.TXT", lines);
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 300\nCOM2: NET\n");
+  ConfigImage image = test::BostonStation(true, "Radio and internet");
+  image.settings.telnetPresent = -1;
+  image.settings.telnetPortName = "COM2:";
+  home.WriteConfig(image);
+  ASSERT_EQ(home.Run({"--run-seconds", "45", "--keys", "{Wait 2}{Esc}", "--dump-state",
+                      home.File("dump.txt")}),
+            0);
+  const test::StateDump dump(home.Read("dump.txt"));
+  EXPECT_EQ(dump.values.at("RxDecoded"), std::to_string(kCalls * kRounds));
+  std::map<std::string, int> rows;
+  for (const auto& [row, text] : dump.tables.at("StationRecord")) {
+    if (row > 0 && text.find("AB ") != std::string::npos) ++rows[text.substr(0, 9)];
+  }
+  EXPECT_EQ(rows.size(), static_cast<std::size_t>(kCalls));
+  for (const auto& [call, n] : rows) EXPECT_EQ(n, 1) << call;
 }
 
 }  // namespace
