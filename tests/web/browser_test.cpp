@@ -302,7 +302,7 @@ void BrowseTheConsole(const std::string& serve) {
   std::string address = station.ConsoleAddress();
   ASSERT_FALSE(address.empty()) << station.Errors();
   Console port;
-  port.port = std::atoi(address.c_str() + address.find(':') + 1);
+  port.port = test::PortOf(address);
   if (const std::size_t at = address.find("?token="); at != std::string::npos)
     port.header = "X-Kivo-Token: " + address.substr(at + 7) + "\r\n";
   // An open address is reached here through this computer's own.
@@ -396,7 +396,7 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
   };
   // The first reports are heard after the TNC's set-up; the page loads then.
   Console port;
-  port.port = std::atoi(address.c_str() + address.find(':') + 1);
+  port.port = test::PortOf(address);
   ASSERT_TRUE(waitFor(
       [&] { return BodyOf(port.Get("/stations.json")).find("W1BBB") != std::string::npos; }));
   browser.Open("http://" + address + "map");
@@ -466,7 +466,7 @@ TEST(Browser, TheStationListFiltersAFullTable) {
   const std::string address = station.ConsoleAddress();
   ASSERT_FALSE(address.empty()) << station.Errors();
   Console port;
-  port.port = std::atoi(address.c_str() + address.find(':') + 1);
+  port.port = test::PortOf(address);
   auto waitFor = [&](const std::function<bool()>& done, int tenths = 1200) {
     for (int i = 0; i < tenths && !done(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace kivo::test {
@@ -58,6 +59,12 @@ inline std::string RawExchange(int port, const std::string& request) {
 
 // The status code of an answer: "HTTP/1.1 401 Unauthorized" gives 401; 0 for none.
 // A GET request from this computer that closes the connection after the answer.
+// The port of a console address "HOST:PORT/..." (0 when it has none).
+inline int PortOf(const std::string& address) {
+  const std::size_t colon = address.find(':');
+  return colon == std::string::npos ? 0 : std::atoi(address.c_str() + colon + 1);
+}
+
 inline std::string GetRequest(const std::string& target, const std::string& extra = "") {
   return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra + "Connection: close\r\n\r\n";
 }

@@ -19,13 +19,10 @@ using test::BodyOf;
 using test::RawExchange;
 using test::StatusOf;
 
-int PortOf(const std::string& address) {
-  const std::size_t colon = address.find(':');
-  return colon == std::string::npos ? 0 : std::atoi(address.c_str() + colon + 1);
-}
+using test::PortOf;
 
 std::string Get(const std::string& target, const std::string& extra = "") {
-  return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra + "Connection: close\r\n\r\n";
+  return test::GetRequest(target, extra);
 }
 
 std::string PostKey(const std::string& name, const std::string& extra = "") {

@@ -173,7 +173,7 @@ TEST(StationTelemetryServed, ADigipeatersBatteryInTheBrowser) {
   ASSERT_TRUE(station.started());
   const std::string address = station.ConsoleAddress();
   ASSERT_FALSE(address.empty()) << station.Errors();
-  const int port = std::atoi(address.c_str() + address.find(':') + 1);
+  const int port = test::PortOf(address);
   json j;
   for (int i = 0; i < 600; ++i) {
     const std::string reply = RawExchange(port, Get("/stations/W1DIG/telemetry.json"));
