@@ -685,7 +685,9 @@ TEST(AprsServer, PassCodesAndLogins) {
     const ClientLogin l = ParseClientLogin(c.line);
     EXPECT_EQ(l.ok, c.ok);
     EXPECT_EQ(LoginVerified(l), c.verified);
-    if (c.ok) EXPECT_EQ(l.software, c.software);
+    if (c.ok) {
+      EXPECT_EQ(l.software, c.software);
+    }
   }
   EXPECT_EQ(ServedLine("N0CALL>APRS,WIDE1-1*:>x\r", true, "K1NET"),
             "N0CALL>APRS,WIDE1-1*,qAR,K1NET:>x");
