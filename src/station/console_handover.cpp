@@ -30,6 +30,15 @@ void ConsoleHost::ShowFrame() {
 
 void ConsoleHost::Yield() {
   inner_.Yield();
+  Serve();
+}
+
+void ConsoleHost::YieldBusy() {
+  inner_.YieldBusy();
+  Serve();
+}
+
+void ConsoleHost::Serve() {
   const double now = clock_.Elapsed();
   if (std::fabs(now - lastLook_) >= kFrameSpacingSec) {
     lastLook_ = now;

@@ -26,6 +26,7 @@ class ConsoleHost : public Host {
               const gfx::Screen& screen, const Clock& clock)
       : inner_(inner), queue_(queue), st_(st), serial_(serial), screen_(screen), clock_(clock) {}
   void Yield() override;
+  void YieldBusy() override;
   double Random() override { return inner_.Random(); }
   bool ShouldStop() const override { return inner_.ShouldStop(); }
   void WatchPorts(const Serial* ports) override { inner_.WatchPorts(ports); }
@@ -38,6 +39,9 @@ class ConsoleHost : public Host {
   const State& st_;
   const Serial& serial_;
   const gfx::Screen& screen_;
+  // The console's frame, its asks and its snapshots, after every pass.
+  void Serve();
+
   const Clock& clock_;
   double lastLook_ = -1;
   double lastChanges_ = -1;

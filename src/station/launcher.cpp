@@ -56,6 +56,10 @@ class ScreenshotHost : public Host {
     inner_.Yield();
     TakeDue();
   }
+  void YieldBusy() override {
+    inner_.YieldBusy();
+    TakeDue();
+  }
   double Random() override { return inner_.Random(); }
   bool ShouldStop() const override { return inner_.ShouldStop(); }
   void WatchPorts(const Serial* ports) override { inner_.WatchPorts(ports); }
