@@ -32,12 +32,12 @@ struct LineAssembly {
   // waits there tells how far behind the station is.
   static constexpr int kGatherBytes = 256 * 1024;
 
-  std::string partial;     // from `taken`: complete lines not yet taken, then the line in the making
-  std::size_t taken = 0;   // bytes of partial already handed out
-  double lastByteAt = 0;   // the clock's Elapsed when a byte last came
+  std::string partial;    // from `taken`: complete lines not yet taken, then the line in the making
+  std::size_t taken = 0;  // bytes of partial already handed out
+  double lastByteAt = 0;  // the clock's Elapsed when a byte last came
   long long waitingBehind = 0;  // bytes still waiting on the port after the last gathering
-  bool skipToEnd = false;  // an over-long line is dropped through its end
-  LineLosses unsaid;       // the burst of losses not yet in the log
+  bool skipToEnd = false;       // an over-long line is dropped through its end
+  LineLosses unsaid;            // the burst of losses not yet in the log
 };
 
 // What one gathering found.

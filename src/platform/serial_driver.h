@@ -81,7 +81,7 @@ class SerialDriver : public Serial {
     std::string name;  // as the station opened it ("COM1:")
     int baud = 0;
     bool wanted = false;  // opened by the station and not closed: kept open
-    std::string buffer;     // read up to head
+    std::string buffer;   // read up to head
     std::size_t head = 0;
     std::size_t Unread() const { return buffer.size() - head; }
     void Consume(std::size_t n);

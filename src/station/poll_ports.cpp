@@ -99,8 +99,7 @@ void NetBytesCame(State& st, Platform& p) {
 
 // The next complete line of a port, reading more when none is complete;
 // input says that bytes came.
-bool NextLine(State& st, Platform& p, int port, std::string& line, LineLosses& pass,
-              bool& input) {
+bool NextLine(State& st, Platform& p, int port, std::string& line, LineLosses& pass, bool& input) {
   LineAssembly& a = PortAssembly(st, port);
   if (TakeAssembledLine(a, line)) return true;
   if (port == kNetChannel) st.error.fileName = "more2";
