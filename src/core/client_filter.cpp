@@ -65,6 +65,9 @@ bool Kilometres(std::string_view s, double& out) {
   return true;
 }
 
+// Stands in a pattern for a "*" that is a character of a name, no wildcard.
+constexpr char kLiteralStar = '\x1f';
+
 // The names of a list term, upper case; an object name may write "/" as "|"
 // and "*" (as a character of the name) as "~".
 bool Names(char kind, const std::vector<std::string_view>& parts, FilterTerm& t) {
@@ -75,7 +78,7 @@ bool Names(char kind, const std::vector<std::string_view>& parts, FilterTerm& t)
     for (char c : p) {
       if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) > '~') return false;
       if (kind == 'o' && c == '|') c = '/';
-      if (kind == 'o' && c == '~') c = '*';
+      if (kind == 'o' && c == '~') c = kLiteralStar;
       w += text::Upper(c);
     }
     t.words.push_back(std::move(w));
@@ -373,7 +376,8 @@ bool WildMatch(std::string_view pattern, std::string_view text) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = t;
-    } else if (p < pattern.size() && text::Upper(pattern[p]) == text::Upper(text[t])) {
+    } else if (p < pattern.size() &&
+               text::Upper(pattern[p] == kLiteralStar ? '*' : pattern[p]) == text::Upper(text[t])) {
       ++p;
       ++t;
     } else if (star != std::string_view::npos) {

@@ -207,6 +207,11 @@ TEST(ClientFilter, EachKindOfTermPassesWhatItNames) {
       {"o/146.790*", kPos, kNewington, "/#", false},
       {"o/EOC|1", "W1AW>APRS,qAR,K1KIV:;EOC/1    *111111z4145.00N/07243.00Wr", kNewington, "/r",
        true},
+      // "~" is a star that is part of the name.
+      {"o/NET~", "W1AW>APRS,qAR,K1KIV:;NET*     *111111z4145.00N/07243.00Wr", kNewington, "/r",
+       true},
+      {"o/NET~", "W1AW>APRS,qAR,K1KIV:;NET1     *111111z4145.00N/07243.00Wr", kNewington, "/r",
+       false},
       {"t/p", kPos, kNewington, "/#", true},
       {"t/o", kPos, kNewington, "/#", false},
       {"t/m", "K5TX>APRS,qAR,K1KIV::N1BOS    :hi{3", std::nullopt, "", true},
