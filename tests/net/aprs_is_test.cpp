@@ -581,18 +581,32 @@ int PortOf(const ClientPort& c) {
   return std::stoi(a.substr(a.rfind(':') + 1));
 }
 
+// A station logged in verified to the fake server, with its APRS-IS port
+// open on a free loopback port.
+struct ServingStation {
+  test::AprsIsServer server;
+  LinkStation st{server, server.port()};
+  std::unique_ptr<ClientPort> port;
+
+  void Start() {
+    ASSERT_TRUE(server.ok());
+    std::string why;
+    ASSERT_EQ(OpenClientListener("127.0.0.1:0", port, why), 0) << why;
+    st.SetClients(port.get());
+    st.Start();
+    ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  }
+  int Port() const { return PortOf(*port); }
+};
+
 // Two programs on the station's APRS-IS port see the same radio packets; one
 // that never reads is cut off and holds up neither the other nor the station.
 TEST(AprsServer, ClientsGetWhatTheRadioHearsAndASlowOneIsCutOff) {
-  test::AprsIsServer server;
-  ASSERT_TRUE(server.ok());
-  LinkStation st(server, server.port());
-  std::unique_ptr<ClientPort> port;
-  std::string why;
-  ASSERT_EQ(OpenClientListener("127.0.0.1:0", port, why), 0) << why;
-  st.SetClients(port.get());
-  st.Start();
-  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  ServingStation serving;
+  ASSERT_NO_FATAL_FAILURE(serving.Start());
+  test::AprsIsServer& server = serving.server;
+  LinkStation& st = serving.st;
+  ClientPort* port = serving.port.get();
 
   // As Xastir logs in; then a slow one with a tiny socket buffer, receive only.
   const std::string code = std::to_string(test::AprsIsServer::PassCode("N0XAS"));
@@ -837,22 +851,17 @@ namespace {
 // A client's filter, from its login line, a "#filter" line and a message to
 // SERVER, decides what it is served; a client without one gets everything.
 TEST(AprsServer, EachClientGetsWhatItsFilterAsksFor) {
-  test::AprsIsServer server;
-  ASSERT_TRUE(server.ok());
-  LinkStation st(server, server.port());
-  std::unique_ptr<ClientPort> port;
-  std::string why;
-  ASSERT_EQ(OpenClientListener("127.0.0.1:0", port, why), 0) << why;
-  st.SetClients(port.get());
-  st.Start();
-  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  ServingStation serving;
+  ASSERT_NO_FATAL_FAILURE(serving.Start());
+  test::AprsIsServer& server = serving.server;
+  LinkStation& st = serving.st;
 
   const std::string code = std::to_string(AprsPassCode("N0FIL"));
   // 100 km around Boston, not N1ABC; one word it cannot read.
-  test::AprsClient filtered(PortOf(*port), "user N0FIL pass " + code +
-                                               " vers Xastir 2.1.8 filter r/42.36/-71.06/100 "
-                                               "-b/N1ABC x/what");
-  test::AprsClient everything(PortOf(*port), "user N0ALL pass -1 vers YAAC 1.0");
+  test::AprsClient filtered(serving.Port(), "user N0FIL pass " + code +
+                                                " vers Xastir 2.1.8 filter r/42.36/-71.06/100 "
+                                                "-b/N1ABC x/what");
+  test::AprsClient everything(serving.Port(), "user N0ALL pass -1 vers YAAC 1.0");
   ASSERT_TRUE(st.RunUntil(
       [&] {
         return filtered.Got("# filter x/what not understood, ignored") &&
