@@ -5,6 +5,24 @@
 
 namespace kivo {
 
+namespace {
+constexpr std::string_view kMessageOrder = "message\n";
+}  // namespace
+
+std::string MessageOrder(std::string_view to, std::string_view text) {
+  return std::string(kMessageOrder) + std::string(to) + "\n" + std::string(text);
+}
+
+bool ReadMessageOrder(std::string_view order, std::string_view& to, std::string_view& text) {
+  if (order.substr(0, kMessageOrder.size()) != kMessageOrder) return false;
+  order.remove_prefix(kMessageOrder.size());
+  const std::size_t cut = order.find('\n');
+  if (cut == std::string_view::npos) return false;
+  to = order.substr(0, cut);
+  text = order.substr(cut + 1);
+  return true;
+}
+
 bool ConsoleQueue::PushKey(Key key) {
   std::lock_guard lock(mutex_);
   if (keys_.size() >= kInputCapacity) return false;
@@ -91,6 +109,45 @@ ConsoleQueue::Reply ConsoleQueue::Ask(std::string question, std::chrono::millise
   std::erase_if(questions_, [number](const auto& q) { return q.first == number; });
   questioned_.store(!questions_.empty(), std::memory_order_release);
   return reply;
+}
+
+ConsoleQueue::Reply ConsoleQueue::Order(std::string order, std::chrono::milliseconds wait) {
+  std::unique_lock lock(mutex_);
+  if (closed_ || awaited_.size() >= kQuestionCapacity) return Reply{429, "text/plain", ""};
+  const uint64_t number = ++questionNumber_;
+  orders_.emplace_back(number, std::move(order));
+  awaited_.emplace_back(number, std::nullopt);
+  ordered_.store(true, std::memory_order_release);
+  auto mine = [&] {
+    return std::find_if(awaited_.begin(), awaited_.end(),
+                        [number](const auto& a) { return a.first == number; });
+  };
+  auto pending = [&] {
+    return std::any_of(orders_.begin(), orders_.end(),
+                       [number](const auto& o) { return o.first == number; });
+  };
+  // Taken means carried out: the answer follows within the loop's pass.
+  changed_.wait_for(lock, wait,
+                    [&] { return closed_ || mine()->second.has_value() || !pending(); });
+  changed_.wait(lock, [&] { return closed_ || mine()->second.has_value() || pending(); });
+  Reply reply = mine()->second.value_or(Reply{});
+  awaited_.erase(mine());
+  std::erase_if(orders_, [number](const auto& o) { return o.first == number; });
+  ordered_.store(!orders_.empty(), std::memory_order_release);
+  return reply;
+}
+
+std::optional<std::pair<uint64_t, std::string>> ConsoleQueue::TakeOrder() {
+  std::optional<std::pair<uint64_t, std::string>> o;
+  {
+    std::lock_guard lock(mutex_);
+    if (orders_.empty()) return std::nullopt;
+    o = std::move(orders_.front());
+    orders_.pop_front();
+    ordered_.store(!orders_.empty(), std::memory_order_release);
+  }
+  changed_.notify_all();  // its waiter now waits for the answer, however long the pass
+  return o;
 }
 
 std::optional<std::pair<uint64_t, std::string>> ConsoleQueue::TakeQuestion() {
