@@ -334,7 +334,7 @@ struct WebServer::Impl {
       ConsoleQueue::Reply reply = queue.Order(MessageOrder(to, text), kOrderWait);
       res.status = reply.status;
       if (reply.body.empty() && reply.status == 503)
-        reply = {503, "application/json", "{\"refused\":\"the station is busy at a prompt\"}\n"};
+        reply = {503, "application/json", "{\"refused\":\"the station is busy (starting, or at a prompt): try again\"}\n"};
       if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
     });
     server.Get("/map/events",
