@@ -510,11 +510,8 @@ TEST(Browser, AMessageTypedInTheFormGoesOutAndShowsItsAck) {
   test::KissTncFake tnc;
   ASSERT_GT(tnc.port(), 0);
   test::HeadlessHome home;
-  home.WriteConfig(test::BostonStation(true, "Messages"));
-  home.WriteLines("SYSTEM/PORTS.SYS", {tnc.PortLine(), "COM2: NET"});
-  test::StationProcess station(
-      {"--home", home.path(), "--serve", "127.0.0.1:0", "--keys", "{Wait 1}CX"},  // transmit on
-      home.File("stderr.txt"));
+  tnc.Serve(home);
+  test::StationProcess station(tnc.ServeArgs(home, "127.0.0.1:0"), home.File("stderr.txt"));
   const std::string address = station.ConsoleAddress();
   ASSERT_FALSE(address.empty()) << station.Errors();
   Browser browser(home.File("profile"));

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "integration/headless_home.h"
 #include "platform/kiss/ax25.h"
 #include "platform/kiss/kiss_frame.h"
 #include "support/loopback.h"
@@ -37,6 +38,16 @@ class KissTncFake {
   int port() const { return port_; }
   // "COM1: KISS TCP 127.0.0.1 PORT" for the port map.
   std::string PortLine() const { return "COM1: KISS TCP 127.0.0.1 " + std::to_string(port_); }
+
+  // K1KIV's home with this TNC on COM1.
+  void Serve(const HeadlessHome& home) const {
+    home.WriteConfig(BostonStation(true, "Messages"));
+    home.WriteLines("SYSTEM/PORTS.SYS", {PortLine(), "COM2: NET"});
+  }
+  // The station's arguments to serve there with transmission on ("C X").
+  static std::vector<std::string> ServeArgs(const HeadlessHome& home, const std::string& serve) {
+    return {"--home", home.path(), "--serve", serve, "--keys", "{Wait 1}CX"};
+  }
 
   // The monitor lines of the frames the station sent so far.
   std::vector<std::string> Sent() {

@@ -46,12 +46,9 @@ TEST(MessagesStation, APostedMessageReachesTheTncAndShowsItsAck) {
   test::KissTncFake tnc;
   ASSERT_GT(tnc.port(), 0);
   test::HeadlessHome home;
-  home.WriteConfig(test::BostonStation(true, "Messages"));
-  home.WriteLines("SYSTEM/PORTS.SYS", {tnc.PortLine(), "COM2: NET"});
+  tnc.Serve(home);
   // An open address: the console needs its token.
-  test::StationProcess station(
-      {"--home", home.path(), "--serve", "0.0.0.0:0", "--keys", "{Wait 1}CX"},  // transmit on
-      home.File("stderr.txt"));
+  test::StationProcess station(tnc.ServeArgs(home, "0.0.0.0:0"), home.File("stderr.txt"));
   const std::string address = station.ConsoleAddress();
   ASSERT_FALSE(address.empty()) << station.Errors();
   const int port = test::PortOf(address);

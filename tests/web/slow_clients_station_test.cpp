@@ -10,6 +10,7 @@
 
 #include "integration/headless_home.h"
 #include "raw_http.h"
+#include "replay_rounds.h"
 #include "station_process.h"
 
 namespace kivo {
@@ -60,28 +61,13 @@ std::string Exchange(const char* source, int port, const std::string& request, i
   return answer;
 }
 
-// e.g. "T0007>APRS:!4230.00N/07100.07W-round 2" for station 7's third report
-std::string Report(int station, int round) {
-  char line[96];
-  std::snprintf(line, sizeof line, "T%04d>APRS:!42%02d.00N/0710%d.%02dW-round %d", station,
-                10 + station % 40, round, station % 100, round);
-  return line;
-}
-
 TEST(SlowClientsStation, TricklersAndAFloodTakeNothingFromTheTokenHolderOrTheRadio) {
-  constexpr int kStations = 250;
-  constexpr int kRounds = 8;
   constexpr int kTricklers = 50;
   test::HeadlessHome home;
-  std::vector<std::string> capture;
-  for (int i = 0; i < 300; ++i) capture.push_back("FILL>APRS:>filler " + std::to_string(i));
-  for (int round = 0; round < kRounds; ++round)
-    for (int s = 0; s < kStations; ++s) capture.push_back(Report(s, round));
-  home.WriteLines("LOGS/CAPTURE.TXT", capture);
-  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 300\nCOM2: NET\n");
+  const test::ReplayRounds replay(home, 250, 8);
   home.WriteConfig(test::BostonStation(true, "Besieged"));
-  constexpr double kSetUpSec = 10;  // the TNC's set-up, before the recording plays
-  const double runSeconds = kSetUpSec + double(capture.size()) / 300 + 3;
+  const double runSeconds = replay.RunSeconds();
+  const std::size_t lines = replay.lines.size();
   const auto started = steady_clock::now();
   test::StationProcess station(
       {"--home", home.path(), "--serve", "0.0.0.0:0", "--keys", "{Wait 1}", "--run-seconds",
@@ -190,22 +176,11 @@ TEST(SlowClientsStation, TricklersAndAFloodTakeNothingFromTheTokenHolderOrTheRad
 
   // Every line of the recording was read and decoded, none dropped to keep up.
   const test::StateDump dump(home.Read("dump.txt"));
-  EXPECT_EQ(dump.values.at("RxLines"), std::to_string(capture.size()));
-  EXPECT_EQ(dump.values.at("RxDecoded"), std::to_string(capture.size()));
+  EXPECT_EQ(dump.values.at("RxLines"), std::to_string(lines));
+  EXPECT_EQ(dump.values.at("RxDecoded"), std::to_string(lines));
   for (const char* reason : {"catchUp", "lineCut", "lineTimeout", "tooLong", "badHeader"})
     EXPECT_EQ(dump.values.at(std::string("RxDropped.") + reason), "0") << reason;
-  std::map<int, std::string> rows;
-  for (const auto& [row, text] : dump.tables.at("StationRecord")) rows[row] = text;
-  std::map<std::string, int> heard;
-  for (const auto& [row, text] : dump.tables.at("StationHeard")) {
-    const auto r = rows.find(row);
-    if (r == rows.end() || r->second.rfind("T", 0) != 0) continue;
-    heard[r->second.substr(0, 5)] = static_cast<unsigned char>(text[0]) - 32;
-    EXPECT_NE(r->second.find("round " + std::to_string(kRounds - 1)), std::string::npos)
-        << r->second;
-  }
-  EXPECT_EQ(heard.size(), size_t(kStations));
-  for (const auto& [call, count] : heard) EXPECT_EQ(count, kRounds) << call;
+  replay.ExpectEveryReportHeard(dump);
 }
 
 }  // namespace

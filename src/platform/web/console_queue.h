@@ -147,11 +147,17 @@ class ConsoleQueue {
   std::set<uint64_t> waiting_;
   std::map<uint64_t, ConsoleAnswer> answers_;
   uint64_t lastAsk_ = 0;
-  std::deque<std::pair<uint64_t, std::string>> questions_;
+  using Pending = std::deque<std::pair<uint64_t, std::string>>;
+  Pending questions_;
   std::deque<std::pair<uint64_t, std::optional<Reply>>> awaited_;  // at most kQuestionCapacity
+  // Under the lock: a question's or order's place among the awaited, its
+  // entry in the line, and its answer (or 503) taken out of both.
+  decltype(awaited_)::iterator Awaited(uint64_t number);
+  uint64_t Put(Pending& into, std::atomic<bool>& flag, std::string text);
+  Reply Withdraw(uint64_t number, Pending& from, std::atomic<bool>& flag);
   uint64_t questionNumber_ = 0;
   std::atomic<bool> questioned_{false};  // apart from the archive's, so neither clears the other
-  std::deque<std::pair<uint64_t, std::string>> orders_;  // not yet taken; awaited as questions are
+  Pending orders_;                       // not yet taken; awaited as questions are
   std::atomic<bool> ordered_{false};
   std::atomic<bool> asked_{false};
   static constexpr std::size_t kChangeRing = 8192;
