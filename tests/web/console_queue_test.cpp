@@ -69,6 +69,10 @@ TEST(ConsoleQueue, OrdersAreTakenApartFromQuestionsAndNeverLate) {
   EXPECT_EQ(reply.status, 200);
   EXPECT_EQ(reply.body, "{}");
   std::string_view to, text;
+  const std::string broken = MessageOrder("W1\nAW", "hi");
+  ASSERT_TRUE(ReadMessageOrder(broken, to, text));
+  EXPECT_EQ(to, "W1\rAW") << "a line break stays in the call, to be refused there";
+  EXPECT_EQ(text, "hi");
   EXPECT_FALSE(ReadMessageOrder("key\nP", to, text));
   EXPECT_FALSE(ReadMessageOrder("message\nW1AW", to, text));
 }

@@ -108,6 +108,10 @@ TEST(MessagesStation, APostedMessageReachesTheTncAndShowsItsAck) {
       {"a number of its own", PostForm("to=N3CHAT&text=sneaky%7B9", console), 400,
        "the text may not hold \"|\", \"~\" or \"{\""},
       {"no text", PostForm("to=N3CHAT", console), 400, "no text"},
+      {"a line break in the call", PostForm("to=N3%0ACHAT&text=sneaky", console), 400,
+       "the addressee may hold only letters, digits and \"-\""},
+      {"a line break in the text", PostForm("to=N3CHAT&text=sneaky%0Aline", console), 400,
+       "the text may hold only printable ASCII characters"},
   };
   for (const auto& r : kRefusals) {
     SCOPED_TRACE(r.what);

@@ -10,7 +10,11 @@ constexpr std::string_view kMessageOrder = "message\n";
 }  // namespace
 
 std::string MessageOrder(std::string_view to, std::string_view text) {
-  return std::string(kMessageOrder) + std::string(to) + "\n" + std::string(text);
+  // The addressee ends at the first line break: one of its own becomes
+  // another character no call holds, so it is refused as the call it is.
+  std::string call(to);
+  std::replace(call.begin(), call.end(), '\n', '\r');
+  return std::string(kMessageOrder) + call + "\n" + std::string(text);
 }
 
 bool ReadMessageOrder(std::string_view order, std::string_view& to, std::string_view& text) {

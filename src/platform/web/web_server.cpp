@@ -323,18 +323,11 @@ struct WebServer::Impl {
         const auto it = form.find(name);
         return it == form.end() ? std::string() : it->second;
       };
-      const std::string to = field("to"), text = field("text");
-      // The line breaks part the order's fields; a text holding one is refused there.
-      if (to.find('\n') != std::string::npos || text.find('\n') != std::string::npos) {
-        res.status = 400;
-        res.set_content("{\"refused\":\"the text may hold only printable ASCII characters\"}\n",
-                        "application/json");
-        return;
-      }
-      ConsoleQueue::Reply reply = queue.Order(MessageOrder(to, text), kOrderWait);
+      ConsoleQueue::Reply reply = queue.Order(MessageOrder(field("to"), field("text")), kOrderWait);
       res.status = reply.status;
       if (reply.body.empty() && reply.status == 503)
-        reply = {503, "application/json", "{\"refused\":\"the station is busy (starting, or at a prompt): try again\"}\n"};
+        reply = {503, "application/json",
+                 "{\"refused\":\"the station is busy (starting, or at a prompt): try again\"}\n"};
       if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
     });
     server.Get("/map/events",
