@@ -88,7 +88,12 @@ Gathered GatherLine(LineAssembly& a, Serial& serial, int channel, double now, Dr
       DropUnfinished(a, g.cut, DropReason::kLineCut, drops);
       a.skipToEnd = false;
     }
-    a.partial += in;
+    if (a.taken == a.partial.size()) {
+      a.partial.swap(in);  // the usual case: nothing was left over
+      a.taken = 0;
+    } else {
+      a.partial += in;
+    }
   }
   const std::size_t unfinished = a.partial.size() - TailStart(a);
   if (cut) {

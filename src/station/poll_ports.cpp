@@ -21,6 +21,9 @@ namespace {
 // a pass or two.
 constexpr int kLinesPerPass = 1000;
 constexpr int kSkipsPerPass = 100000;
+// Asking whether the run should end reads the clock: once in this many lines
+// is soon enough.
+constexpr int kStopCheckLines = 64;
 // A run of losses longer than this is said at least this often.
 constexpr double kLongestBurstSec = 10;
 constexpr int kPortNoticeColour = 15;  // as a port that would not open is named
@@ -162,11 +165,20 @@ bool PollPorts(State& st, Platform& p) {
   int budget = kLinesPerPass;
   int skips = kSkipsPerPass;
   auto spent = [&] { return budget <= 0 || skips <= 0; };
+  int sinceStopCheck = 0;
+  bool stop = p.host.ShouldStop();
+  auto ending = [&] {
+    if (++sinceStopCheck >= kStopCheckLines) {
+      sinceStopCheck = 0;
+      stop = p.host.ShouldStop();
+    }
+    return stop || l.quitRequested;
+  };
   bool input = false;
-  for (bool more = true; more && !spent() && !l.quitRequested && !p.host.ShouldStop();) {
+  for (bool more = true; more && !spent() && !ending();) {
     more = false;
     for (std::size_t i = 0; i < count && !spent(); ++i) {
-      if (drained[i] || l.quitRequested || p.host.ShouldStop()) continue;
+      if (drained[i] || ending()) continue;
       std::string line;
       if (!NextLine(st, p, ports[i], line, pass[i], input)) {
         drained[i] = true;
