@@ -159,22 +159,23 @@ void SerialDriver::Pump(Channel& ch, int channel) {
   }
   // Far enough behind: what comes next waits in the kernel, not lost here.
   if (ch.Unread() >= static_cast<std::size_t>(kInputKeep)) return;
-  std::string in;
-  const int rc = ch.backend->Pump(in);
+  // Straight into the buffer: a fast feed is not copied twice.
+  const std::size_t before = ch.buffer.size();
+  const std::size_t room = kInputLimit - std::min(kInputLimit, ch.Unread());
+  const int rc = ch.backend->Pump(ch.buffer);
   for (std::string t = ch.backend->TakeNotice(); !t.empty(); t = ch.backend->TakeNotice()) {
     Tell(channel, PortLabel(ch) + " " + t);
   }
-  const std::size_t room = kInputLimit - std::min(kInputLimit, ch.Unread());
-  if (in.size() > room) {
-    const auto lost = static_cast<long long>(in.size() - room);
-    in.resize(room);
+  const std::size_t got = ch.buffer.size() - before;
+  if (got > room) {
+    const auto lost = static_cast<long long>(got - room);
+    ch.buffer.resize(before + room);
     ch.dropped += lost;
     ch.error = err::kCommOverflow;
     Tell(channel, PortLabel(ch) + ": " + Bytes(lost) + " of input lost, " + Bytes(ch.dropped) +
                       " in all (the station fell behind)");
   }
   // What came with the hang-up came before it: the cut falls after it.
-  ch.buffer += in;
   if (ch.backend->HungUp()) {
     Lost(ch, channel, ch.backend->UnsentBytes());
   } else if (rc != 0) {
@@ -198,8 +199,13 @@ std::string SerialDriver::Read(int channel, int maxChars) {
   Pump(*ch, channel);
   std::size_t n = std::min(ch->Unread(), static_cast<size_t>(maxChars));
   if (!ch->cuts.empty()) n = std::min(n, ch->cuts.front());
-  std::string out = ch->buffer.substr(ch->head, n);
-  ch->Consume(n);
+  std::string out;
+  if (ch->head == 0 && n == ch->buffer.size()) {
+    out.swap(ch->buffer);  // all of it: handed over, not copied
+  } else {
+    out = ch->buffer.substr(ch->head, n);
+    ch->Consume(n);
+  }
   for (std::size_t& at : ch->cuts) at -= n;
   while (!ch->cuts.empty() && ch->cuts.front() == 0) {
     ch->cuts.pop_front();
