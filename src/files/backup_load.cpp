@@ -295,7 +295,7 @@ void LoadBackup(State& st, Platform& p) {
     p.screen.Clear();
     p.screen.SetPages(active, 0);
     st.screen.visiblePage = 0;
-    st.ui.mapStale = true;  // the map page is empty now: showing it means drawing it
+    st.screen.mapStale = true;  // the map page is empty now: showing it means drawing it
   }
   if (shared) {
     SelectMap(st, p);

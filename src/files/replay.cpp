@@ -142,12 +142,12 @@ void Replay(State& st, Platform& p, LineSource source) {
 
   // A load or a shell leaves the map page empty or stale: draw it before
   // the tracks go on it.
-  if (st.screen.twoPages && !st.ui.mapStale) {
+  if (st.screen.twoPages && !st.screen.mapStale) {
     st.screen.visiblePage = 1;
     p.screen.SetPages(1, 1);
   } else {
     SelectMap(st, p);
-    st.ui.mapStale = false;
+    st.screen.mapStale = false;
   }
   st.screen.currentPage = "MAP";
 

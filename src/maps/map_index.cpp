@@ -158,11 +158,11 @@ void SelectMap(State& st, Platform& p) {
     st.symbols.stationFilter = "DoW";
     st.symbols.showAllStations = 0;
   }
-  m.cosCenterLat = static_cast<float>(std::cos(st.settings.centerLat / 57.296f));
+  st.view.cosCenterLat = static_cast<float>(std::cos(st.settings.centerLat / 57.296f));
   if (m.autoMapSelect == -1) {
     m.chosenMap =
         ChooseMap(m.mapIndex, m.mapIndexCount, st.settings.centerLat, st.settings.centerLon,
-                  st.settings.mapRange, m.cosCenterLat, m.previousMap);
+                  st.settings.mapRange, st.view.cosCenterLat, m.previousMap);
   }
   RedrawMap(st, p);
 }

@@ -66,7 +66,6 @@ struct MapState {
   int chosenMap = 1;
   int previousMap = 1;
   bool useListCenter = false;
-  float cosCenterLat = 1;
   double selectTime = 0;
   bool showingMap = false;
 
@@ -76,10 +75,6 @@ struct MapState {
   int nextSlot = 0;
   int lastScaleSlot = 0;  // slot drawn or loaded last, for the range limit
   bool mapFileOpened = false;
-
-  // Projection, refreshed at every plot.
-  float mapScaleK = 625;
-  float aspectX = 1.3714286f;
 
   // Drawing switches not kept in Settings: -1 on, 0 off.
   int showRoads = -1;
@@ -112,8 +107,6 @@ struct MapState {
   bool cursorSaved = false;
   float savedCursorLat = 0;
   float savedCursorLon = 0;
-  float cursorLat = 0;
-  float cursorLon = 0;
   double lastClickTime = -100;
   // A left press on the map waits for its release: a drag pans, a click hooks.
   bool leftArmed = false;

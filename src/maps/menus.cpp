@@ -270,7 +270,7 @@ void TrafficPlot(State& st, Platform& p) {
 }
 
 void FormatPlot(State& st, Platform& p) {
-  const std::string text = CompressedText(st.map.cursorLat, st.map.cursorLon);
+  const std::string text = CompressedText(st.view.cursorLat, st.view.cursorLon);
   p.screen.PrintAt(4, 1, text, st.settings.foreColour);
   const float rh = st.screen.rowHeight;
   p.screen.Box(0, gfx::ToPixel(3 * rh), static_cast<int>(text.size()) * 8 + 3, gfx::ToPixel(4 * rh),
@@ -278,18 +278,17 @@ void FormatPlot(State& st, Platform& p) {
 }
 
 std::string GridSquarePlot(State& st, Platform& p, int lines) {
-  const MapState& m = st.map;
   GridView v;
   v.centerLat = st.settings.centerLat;
   v.centerLon = st.settings.centerLon;
   v.mapRange = st.settings.mapRange;
-  v.mapScaleK = m.mapScaleK;
-  v.aspectX = m.aspectX;
+  v.mapScaleK = st.view.mapScaleK;
+  v.aspectX = st.view.aspectX;
   v.screenYCenter = st.screen.screenYCenter;
   v.screenYScale = st.screen.screenYScale;
   v.rowHeight = st.screen.rowHeight;
-  v.cursorLat = m.cursorLat;
-  v.cursorLon = m.cursorLon;
+  v.cursorLat = st.view.cursorLat;
+  v.cursorLon = st.view.cursorLon;
   return GridPlot(p.screen, v, lines);
 }
 
@@ -527,9 +526,10 @@ void MouseInput(State& st, Platform& p, int buttons, int x, int y, int wheel) {
   } else if (x != m.mouseX || y != m.mouseY) {
     m.mouseX = x;
     m.mouseY = y;
-    float k = m.mapScaleK > 0 ? m.mapScaleK : 625;
-    m.cursorLon = st.settings.centerLon - (static_cast<float>(x) - 320) / (k * m.aspectX);
-    m.cursorLat =
+    float k = st.view.mapScaleK > 0 ? st.view.mapScaleK : 625;
+    st.view.cursorLon =
+        st.settings.centerLon - (static_cast<float>(x) - 320) / (k * st.view.aspectX);
+    st.view.cursorLat =
         st.settings.centerLat - (static_cast<float>(y) - st.screen.screenYCenter) / (k * ys);
     MoveCursor(st, p);
   }
@@ -575,8 +575,8 @@ void MouseInput(State& st, Platform& p, int buttons, int x, int y, int wheel) {
                    static_cast<int>(std::lround(182 * ys)), 14);
       if (!m.cursorSaved) {
         m.cursorSaved = true;
-        m.savedCursorLat = m.cursorLat;
-        m.savedCursorLon = m.cursorLon;
+        m.savedCursorLat = st.view.cursorLat;
+        m.savedCursorLon = st.view.cursorLon;
       }
       Post(st, p, "c");
     }
@@ -586,8 +586,8 @@ void MouseInput(State& st, Platform& p, int buttons, int x, int y, int wheel) {
       m.zoomBarShown = false;
       double n = std::floor((static_cast<double>(x) - 312) / 24);
       st.settings.mapRange = static_cast<float>(st.settings.mapRange * std::pow(2.0, n));
-      m.cursorLat = m.savedCursorLat;
-      m.cursorLon = m.savedCursorLon;
+      st.view.cursorLat = m.savedCursorLat;
+      st.view.cursorLon = m.savedCursorLon;
       m.cursorSaved = false;
       MoveCursor(st, p);
       Post(st, p, kHomeKey);

@@ -16,7 +16,7 @@ struct Place {
 };
 
 float PixelsPerDegree(const State& st) {
-  return st.map.mapScaleK > 0 ? st.map.mapScaleK : 625;
+  return st.view.mapScaleK > 0 ? st.view.mapScaleK : 625;
 }
 
 // The place drawn at pixel x, y by the last plot.
@@ -24,7 +24,7 @@ Place PlaceAt(const State& st, int x, int y) {
   const float k = PixelsPerDegree(st);
   return {st.settings.centerLat -
               (static_cast<float>(y) - st.screen.screenYCenter) / (k * st.screen.screenYScale),
-          st.settings.centerLon - (static_cast<float>(x) - 320) / (k * st.map.aspectX)};
+          st.settings.centerLon - (static_cast<float>(x) - 320) / (k * st.view.aspectX)};
 }
 
 // Sets the view's centre at this range so that the place is drawn at x, y;
@@ -41,8 +41,8 @@ void PutPlaceAt(State& st, Place at, int x, int y, float range) {
 }
 
 void CursorTo(State& st, Platform& p, Place at) {
-  st.map.cursorLat = at.lat;
-  st.map.cursorLon = at.lon;
+  st.view.cursorLat = at.lat;
+  st.view.cursorLon = at.lon;
   MoveCursor(st, p);
 }
 

@@ -13,8 +13,8 @@ constexpr float kMapBottom = 336;  // the status rows below belong to no place
 }  // namespace
 
 void RecentreAtCursor(State& st, Platform& p) {
-  st.settings.centerLon = st.map.cursorLon;
-  st.settings.centerLat = st.map.cursorLat;
+  st.settings.centerLon = st.view.cursorLon;
+  st.settings.centerLat = st.view.cursorLat;
   SelectMap(st, p);
 }
 
@@ -44,12 +44,12 @@ void GoToStation(State& st, Platform& p) {
   const RecordPosition pos =
       ReadRecordPosition(st.tables.stationRecord[static_cast<size_t>(row)].view());
   if (pos.lat != 0 && pos.lon != 0) {
-    st.map.cursorLat = static_cast<float>(pos.lat);
-    st.map.cursorLon = static_cast<float>(pos.lon);
+    st.view.cursorLat = static_cast<float>(pos.lat);
+    st.view.cursorLon = static_cast<float>(pos.lon);
   }
   if (st.screen.lastCommand != "G") {
-    st.settings.centerLon = st.map.cursorLon;
-    st.settings.centerLat = st.map.cursorLat;
+    st.settings.centerLon = st.view.cursorLon;
+    st.settings.centerLat = st.view.cursorLat;
     SelectMap(st, p);
   }
   ShowHooked(st, p, row);

@@ -104,14 +104,14 @@ bool PltLines(State& st, Platform& p) {
     m.currentSlot = m.autoMapSelect;
   }
   if (!(s.mapRange > 0)) s.mapRange = 64;
-  m.mapScaleK = 10000 / s.mapRange;
-  m.aspectX = kAspect * m.cosCenterLat;
+  st.view.mapScaleK = 10000 / s.mapRange;
+  st.view.aspectX = kAspect * st.view.cosCenterLat;
 
   bool keyPending = false;
   MapSlot* slot = Slot(st, m.currentSlot);
   if (slot != nullptr && slot->scale > 0) {
-    float fy = m.mapScaleK / slot->scale;
-    float fx = fy * m.aspectX;
+    float fy = st.view.mapScaleK / slot->scale;
+    float fx = fy * st.view.aspectX;
     float ox = Xval(st, slot->originLon + s.mapOffsetWest / 120000);
     float oy = Yval(st, slot->originLat + s.mapOffsetNorth / 120000);
     ShowCorner(st, p, slot->name, 15);
@@ -119,8 +119,8 @@ bool PltLines(State& st, Platform& p) {
     if (draw) {
       if (s.mapRange > 256) {
         const MapPreset& pre = m.mapPresets[1];
-        scr.Circle(Px(Xval(st, pre.lon)), Px(Yval(st, pre.lat)), Px(m.mapScaleK * m.listRange / 51),
-                   1);
+        scr.Circle(Px(Xval(st, pre.lon)), Px(Yval(st, pre.lat)),
+                   Px(st.view.mapScaleK * m.listRange / 51), 1);
       }
       st.error.traceText = "in PltLines";
       bool pen = false;
@@ -192,7 +192,7 @@ void MapBrdrs(State& st, Platform& p, float lon, float lat, float range, std::st
     if (m.borderRange > mr) m.borderRange = mr;
     float x = Xval(st, lon);
     float y = Yval(st, lat);
-    float h = range * m.mapScaleK / 60;
+    float h = range * st.view.mapScaleK / 60;
     float w = h * 1.8f;
     h *= st.screen.screenYScale;
     int c = 9;

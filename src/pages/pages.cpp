@@ -451,12 +451,12 @@ bool ShowListPage(State& st, Platform& p, char letter) {
 
 void ListCursorStart(State& st, Platform& p, float x) {
   PageState& pg = st.pages;
-  if (pg.listCursorShown) DrawCursor(st, p, 0);
+  if (st.screen.listCursorShown) DrawCursor(st, p, 0);
   pg.listCursorX = x;
   pg.listCursorY = static_cast<float>(4.5 * st.screen.rowHeight);
   pg.listCursorStep = 0;
   DrawCursor(st, p, kCursorColour);
-  pg.listCursorShown = true;
+  st.screen.listCursorShown = true;
 }
 
 void ListCursorMove(State& st, Platform& p) {
@@ -474,10 +474,10 @@ void ListCursorMove(State& st, Platform& p) {
     ShowListPage(st, p, PageLetter(st));
     return;
   }
-  if (pg.listCursorShown) DrawCursor(st, p, 0);
+  if (st.screen.listCursorShown) DrawCursor(st, p, 0);
   pg.listCursorY = y;
   DrawCursor(st, p, kCursorColour);
-  pg.listCursorShown = true;
+  st.screen.listCursorShown = true;
 }
 
 bool ListCursorKey(State& st, Platform& p, int code) {
@@ -571,7 +571,7 @@ void ShowListLine(State& st, Platform& p, std::string_view line, std::string_vie
       Print(st, p, screenRow, 1, Fit(line, 80));
       const PageState& pg = st.pages;
       const int cursorRow = static_cast<int>(pg.listCursorY / sc.rowHeight) + 1;
-      if (pg.listCursorShown && cursorRow == screenRow) DrawCursor(st, p, kCursorColour);
+      if (st.screen.listCursorShown && cursorRow == screenRow) DrawCursor(st, p, kCursorColour);
     }
     return;
   }

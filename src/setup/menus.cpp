@@ -27,7 +27,7 @@ void AskMapRedraw(State& st, Platform& p) {
   if (st.screen.currentPage == "MAP") {
     RedrawMap(st, p);
   } else {
-    st.ui.mapStale = true;
+    st.screen.mapStale = true;
   }
 }
 

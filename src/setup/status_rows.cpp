@@ -149,7 +149,7 @@ CornerText CornerTimers(const State& st, double now) {
   const TransmitState& t = st.transmit;
   if (t.gpsdPort) {
     // gpsd gone (the port calls it again) or its receiver without a fix.
-    const double last = std::max(st.decode.lastGpsTime, t.gpsdOpened);
+    const double last = std::max(st.loop.lastGpsTime, t.gpsdOpened);
     double quiet = now - last;
     if (quiet < 0) quiet += 86400;  // past midnight
     if (quiet > kGpsdQuietSec) return {"No fix from gpsd", 12};
@@ -207,7 +207,7 @@ void ModeCorner(State& st, Platform& p) {
   if (page == "LSL") p.screen.PrintAt(4, 19, st.tables.zuluStamp, TextColour(st));
 
   // A GGA or GLL fix waits for the VTG sentence that completes it.
-  if (st.decode.gpsPairOpen) ShowTopLine(st, p, "WAITING FOR NEXT GPS TIME...", 10);
+  if (st.loop.gpsPairOpen) ShowTopLine(st, p, "WAITING FOR NEXT GPS TIME...", 10);
 
   const std::string mode = ModeLineText(st);
   if (!mode.empty()) ShowInfoLine(st, p, mode, 14);

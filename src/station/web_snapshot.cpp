@@ -214,8 +214,8 @@ std::string StatusJson(const State& st, const Serial& serial) {
          ",\"cutOff\":" + std::to_string(st.gate.server.cutOff) +
          ",\"unverified\":" + std::to_string(st.gate.server.unverified) + "}" +
          ",\"page\":" + JsonString(st.screen.currentPage) +
-         ",\"cursor\":{\"lat\":" + Degrees(st.map.cursorLat) +
-         ",\"lon\":" + Degrees(-st.map.cursorLon) + "},\"view\":{\"lat\":" + Degrees(s.centerLat) +
+         ",\"cursor\":{\"lat\":" + Degrees(st.view.cursorLat) +
+         ",\"lon\":" + Degrees(-st.view.cursorLon) + "},\"view\":{\"lat\":" + Degrees(s.centerLat) +
          ",\"lon\":" + Degrees(-s.centerLon) + ",\"range\":" + Degrees(s.mapRange) + "}}\n";
 }
 

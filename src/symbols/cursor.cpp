@@ -33,8 +33,8 @@ void ForgetCursor(State& st) {
 }
 
 void MoveCursorTo(State& st, Platform& p, float lat, float lon) {
-  st.map.cursorLat = lat;
-  st.map.cursorLon = lon;
+  st.view.cursorLat = lat;
+  st.view.cursorLon = lon;
   MoveCursor(st, p);
 }
 
@@ -54,13 +54,13 @@ void FindAtCursorAfterPlot(State& st, Platform& p) {
 void MoveCursor(State& st, Platform& p) {
   if (st.screen.textScreen) return;
   SymbolState& ss = st.symbols;
-  const MapState& m = st.map;
   if (ss.cursorShown) DrawCursor(st, p);
-  ss.cursorX = 320 + (st.settings.centerLon - m.cursorLon) * m.mapScaleK * m.aspectX;
-  ss.cursorY = st.screen.screenYCenter +
-               (st.settings.centerLat - m.cursorLat) * m.mapScaleK * st.screen.screenYScale;
+  ss.cursorX =
+      320 + (st.settings.centerLon - st.view.cursorLon) * st.view.mapScaleK * st.view.aspectX;
+  ss.cursorY = st.screen.screenYCenter + (st.settings.centerLat - st.view.cursorLat) *
+                                             st.view.mapScaleK * st.screen.screenYScale;
   DrawCursor(st, p);
-  const std::string text = FormatLatLon(m.cursorLat, m.cursorLon);
+  const std::string text = FormatLatLon(st.view.cursorLat, st.view.cursorLon);
   p.screen.PrintAt(2, 3, text.substr(0, 8), st.settings.foreColour);
   p.screen.PrintAt(3, 2, text.substr(9, 9), st.settings.foreColour);
 }

@@ -9,7 +9,7 @@ namespace kivo {
 void MakeCursorSprite(State& st, Platform& p);
 // Draws or removes the cursor at (cursorX, cursorY); nothing near the edges.
 void DrawCursor(State& st, Platform& p);
-// After st.map.cursorLat/cursorLon changed: moves the sprite and shows the position.
+// After st.view.cursorLat/cursorLon changed: moves the sprite and shows the position.
 void MoveCursor(State& st, Platform& p);
 // Puts the cursor at a position and draws it there.
 void MoveCursorTo(State& st, Platform& p, float lat, float lon);

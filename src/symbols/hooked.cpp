@@ -47,11 +47,11 @@ void ShowHooked(State& st, Platform& p, int row) {
   const Record80& r = t.stationRecord[static_cast<size_t>(row)];
   const RecordPosition pos = ReadRecordPosition(r.view());
   if (pos.lat != 0 || pos.lon != 0) {
-    st.map.cursorLat = static_cast<float>(pos.lat);
-    st.map.cursorLon = static_cast<float>(pos.lon);
+    st.view.cursorLat = static_cast<float>(pos.lat);
+    st.view.cursorLon = static_cast<float>(pos.lon);
   } else {
-    st.map.cursorLat = st.settings.centerLat;
-    st.map.cursorLon = st.settings.centerLon;
+    st.view.cursorLat = st.settings.centerLat;
+    st.view.cursorLon = st.settings.centerLon;
   }
   MoveCursor(st, p);
 
@@ -107,8 +107,8 @@ void FindAtCursor(State& st, Platform& p) {
   int found = -1;
   for (int row = std::min(t.stationCount, st.tables.StationRows() - 1); row >= 0; --row) {
     const RecordPosition pos = ReadRecordPosition(t.stationRecord[static_cast<size_t>(row)].view());
-    if (std::fabs(pos.lat - st.map.cursorLat) < window &&
-        std::fabs(pos.lon - st.map.cursorLon) < window) {
+    if (std::fabs(pos.lat - st.view.cursorLat) < window &&
+        std::fabs(pos.lon - st.view.cursorLon) < window) {
       found = row;
       break;
     }

@@ -124,7 +124,7 @@ float Digit(const std::string& s, size_t i) {
 
 bool Near(const State& st, double lat, double lon) {
   const float range = st.settings.mapRange;
-  const float cosLat = st.map.cosCenterLat != 0 ? st.map.cosCenterLat : 1;
+  const float cosLat = st.view.cosCenterLat != 0 ? st.view.cosCenterLat : 1;
   return std::fabs(st.settings.centerLon - lon) < range / (cosLat * 40) &&
          std::fabs(st.settings.centerLat - lat) < range / 50;
 }
@@ -203,7 +203,7 @@ ScreenPoint ProjectPoint(State& st, float bearing, float distance, float lon, fl
     const float limit = 8 * st.settings.mapRange;
     if (distance > limit) distance = limit;
     const float theta = (90 - bearing) / 57.3f;
-    const float cosLat = st.map.cosCenterLat != 0 ? st.map.cosCenterLat : 1;
+    const float cosLat = st.view.cosCenterLat != 0 ? st.view.cosCenterLat : 1;
     dLat = std::sin(theta) * distance / 60;
     dLon = std::cos(theta) * distance / (cosLat * 60);
   }
@@ -352,7 +352,7 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
         const int at = Find(r, std::string(1, k.key), 48);
         if (at == 0) continue;
         const float radius =
-            std::fabs(static_cast<float>(Val(r.Get(at + 1, 3))) - speed) * m.mapScaleK / 51;
+            std::fabs(static_cast<float>(Val(r.Get(at + 1, 3))) - speed) * st.view.mapScaleK / 51;
         if (radius < 1200) scr.Circle(Px(centre.x), Px(centre.y), Px(radius), k.colour);
       }
     }
@@ -370,7 +370,7 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
   if (course != 0 && speed >= 0 && m.showHeadings != 0 && colour != 8) {
     const float len = std::log(speed + 2) * 9;
     const float theta = (90 - course) / 57.3f;
-    const float cosLat = m.cosCenterLat != 0 ? m.cosCenterLat : 1;
+    const float cosLat = st.view.cosCenterLat != 0 ? st.view.cosCenterLat : 1;
     ss.lastVectorX = ss.lastUnitX + std::cos(theta) * len / cosLat;
     ss.lastVectorY = ss.lastUnitY - std::sin(theta) * len * st.screen.screenYScale;
     if ((code == '_' || code == 'W') && speed == 0) {
@@ -417,7 +417,7 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
     const float reach = std::sqrt(std::sqrt(power * gain / 20) * 2 * height);
     ScreenPoint centre{Xval(st, lon), Yval(st, lat)};
     if (dir != 0) centre = ProjectPoint(st, dir, reach / 3, lon, lat);
-    const int radius = Px(reach * m.mapScaleK / 51);
+    const int radius = Px(reach * st.view.mapScaleK / 51);
     if (m.phgPlotMode == 2) {
       static constexpr int kDiskColours[10] = {8, 1, 9, 7, 3, 11, 5, 13, 4, 12};
       const int c = kDiskColours[colourIndex >= 0 && colourIndex <= 9 ? colourIndex : 0];

@@ -42,7 +42,7 @@ void QueryCommand(State& st, Platform& p) {
   const bool isRadius = a.empty() || v >= 10.0f * static_cast<float>(a.size() - 1);
   if (isRadius) {
     st.settings.queryText =
-        RadiusQuery(st.map.cursorLat, st.map.cursorLon, a.empty() ? radiusDefault : v);
+        RadiusQuery(st.view.cursorLat, st.view.cursorLon, a.empty() ? radiusDefault : v);
   } else {
     const std::string q = PromptKey(
         st, p, "Query for:  All,  Directs,  Heard-other,  Msgs,  Objects,  Posit,  Status");

@@ -19,7 +19,7 @@ constexpr double kSecondsPerDay = 86400;
 
 // The own course and speed (knots) when the own GPS has given them.
 bool GpsCourseSpeed(const State& st, const Record80& own, double& course, double& knots) {
-  if (st.decode.lastGpsTime == 0 || own.At(41) != '/' || own.At(38) == 'P') return false;
+  if (st.loop.lastGpsTime == 0 || own.At(41) != '/' || own.At(38) == 'P') return false;
   auto digits = [](std::string_view f) {
     return f.size() == 3 && f.find_first_not_of("0123456789") == std::string_view::npos;
   };

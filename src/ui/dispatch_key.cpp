@@ -58,10 +58,9 @@ void ShowHookedDisplay(State& st, Platform& p) {
 void StepMapCursor(State& st, Platform& p, float stepsNorth, float stepsWest) {
   // A cursor step is one pixel of the map scale, so a key moves the ring the
   // same distance on the screen at every range.
-  MapState& m = st.map;
-  const float scale = m.mapScaleK > 0 ? m.mapScaleK : 1;
-  m.cursorLat = std::clamp(m.cursorLat + stepsNorth / scale, -90.0f, 90.0f);
-  m.cursorLon = std::clamp(m.cursorLon + stepsWest / scale, -180.0f, 180.0f);
+  const float scale = st.view.mapScaleK > 0 ? st.view.mapScaleK : 1;
+  st.view.cursorLat = std::clamp(st.view.cursorLat + stepsNorth / scale, -90.0f, 90.0f);
+  st.view.cursorLon = std::clamp(st.view.cursorLon + stepsWest / scale, -180.0f, 180.0f);
   MoveCursor(st, p);
 }
 

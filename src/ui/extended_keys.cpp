@@ -33,7 +33,7 @@ void ToggleTextRows(State& st, Platform& p) {
   sc.rowHeight = (sc.textRows == 43 ? 8 : 14) * sc.screenYScale;
   if (sc.maxTextRows == 43 || sc.textRows != before) {
     RowGeometry(st, p);
-    st.ui.mapStale = true;
+    st.screen.mapStale = true;
   }
 }
 
@@ -47,7 +47,7 @@ void DozeKey(State& st, Platform& p) {
   p.screen.SetPages(0, 0);
   st.screen.visiblePage = 0;
   p.screen.Clear();
-  st.ui.mapStale = true;
+  st.screen.mapStale = true;
 }
 
 void SetupKey(State& st, Platform& p) {

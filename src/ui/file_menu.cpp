@@ -27,7 +27,7 @@ void AskAndLoadBackup(State& st, Platform& p) {
   if (answer == "B") answer = "BACKUP";
   st.error.fileName = BuildPath(answer, "BAKS", "BK");
   LoadBackup(st, p);
-  st.ui.mapStale = true;
+  st.screen.mapStale = true;
 }
 
 // N: the folder and period of a backup shared by a network of stations.
@@ -54,7 +54,7 @@ void FileMenu(State& st, Platform& p) {
     AskAndLoadBackup(st, p);
   } else if (key == "D") {
     DosShell(st, p);
-    st.ui.mapStale = true;
+    st.screen.mapStale = true;
   } else if (key == "O") {
     SortByTime(st, p);
     st.screen.lastCommand = "L";
@@ -67,7 +67,7 @@ void FileMenu(State& st, Platform& p) {
     SaveBackup(st, p, NamePrompt::kDated);
   } else if (key == "Z") {
     ClearAll(st);
-    st.ui.mapStale = true;
+    st.screen.mapStale = true;
     ShowStatusPage(st, p);
   } else if (key == "N") {
     SharedBackupSetup(st, p);

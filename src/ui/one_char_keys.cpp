@@ -98,14 +98,14 @@ void ShowMap(State& st, Platform& p) {
   st.map.dfPlotOn = 0;
   st.map.borderRange = st.settings.mapRange;
   LeaveDoze(st, p);
-  if (sc.twoPages && !st.ui.mapStale && sc.visiblePage == 0) {
+  if (sc.twoPages && !st.screen.mapStale && sc.visiblePage == 0) {
     p.screen.SetPages(1, 1);
     sc.visiblePage = 1;
     sc.currentPage = "MAP";
     return;
   }
   SelectMap(st, p);
-  st.ui.mapStale = false;
+  st.screen.mapStale = false;
 }
 
 void MapsKey(State& st, Platform& p) {
@@ -283,8 +283,8 @@ void OneCharKey(State& st, Platform& p, char key) {
       if (!st.screen.textScreen) StatusRows(st, p);
       break;
     case ascii::kEsc:
-      st.map.cursorLon = st.settings.centerLon;
-      st.map.cursorLat = st.settings.centerLat;
+      st.view.cursorLon = st.settings.centerLon;
+      st.view.cursorLat = st.settings.centerLat;
       MoveCursor(st, p);
       break;
     default:

@@ -118,13 +118,13 @@ TEST_F(NmeaTest, SentencesAsPacketPayloads) {
 TEST_F(NmeaTest, GgaWaitsForItsVtg) {
   Hear(kGga);
   EXPECT_EQ(st().tables.pendingGpsRow, 0);
-  EXPECT_TRUE(st().decode.gpsPairOpen);
+  EXPECT_TRUE(st().loop.gpsPairOpen);
   EXPECT_EQ(st().tables.stationRecord[0].Get(19, 8), "4900.00N");  // not stored yet
   Hear(kVtg);
   EXPECT_EQ(Own(),
             "N0OWN     @" + Day() + "1235z4807.03N/01131.00E-054/005/KIVO/good GGA FIX/A=001789");
   EXPECT_EQ(st().tables.pendingGpsRow, -1);
-  EXPECT_FALSE(st().decode.gpsPairOpen);
+  EXPECT_FALSE(st().loop.gpsPairOpen);
   EXPECT_EQ(st().symbols.ownCourse, 54.0F);
 
   // Without its VTG the fix is stored 2.3 seconds later as it is.
@@ -200,7 +200,7 @@ TEST_F(NmeaTest, PairPlaceholdersAndTalkers) {
   // A fix without a position opens no pair.
   Hear("$GPGGA,123519,,,,,0,00,,,M,,M,,*66");
   EXPECT_EQ(st().handover.dispositionTag, "GGA:");
-  EXPECT_FALSE(st().decode.gpsPairOpen);
+  EXPECT_FALSE(st().loop.gpsPairOpen);
   EXPECT_EQ(st().tables.pendingGpsRow, -1);
 }
 
@@ -286,7 +286,7 @@ TEST_F(NmeaTest, ClockSyncTakesMinutesAndSecondsOnce) {
 TEST_F(NmeaTest, NewerFixPushesTheWaitingOneToTheDeferredSlot) {
   Receive(std::string("K1CAR>GPS:") + kGga);
   const int first = RowNumber("K1CAR");
-  st().decode.gpsPairOpen = false;  // the pair was given up
+  st().loop.gpsPairOpen = false;  // the pair was given up
   Receive(std::string("K2CAR>GPS:") + kGga);
   EXPECT_EQ(st().loop.deferredGpsRow, first);
   EXPECT_NE(st().loop.deferredGpsText.find("K1CAR"), std::string::npos);

@@ -26,9 +26,9 @@ class StationDrawing : public ::testing::Test {
   }
   void Range(float r) {
     t.state.settings.mapRange = r;
-    t.state.map.cosCenterLat = 1;
-    t.state.map.mapScaleK = 10000 / r;
-    t.state.map.aspectX = kAspect;
+    t.state.view.cosCenterLat = 1;
+    t.state.view.mapScaleK = 10000 / r;
+    t.state.view.aspectX = kAspect;
   }
   // Row 1 holds the record; returns what drawing it came to.
   UnitDrawn Draw(const std::string& record, int mode = 1, float* erase = nullptr) {
