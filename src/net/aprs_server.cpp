@@ -48,7 +48,7 @@ void ClientPacket(State& st, Platform& p, const ServedClient& c, std::string_vie
   }
   ++st.gate.server.passedOn;
   const std::string own = OwnCall(st);
-  if (st.net.link == NetLink::kVerified) WriteInternet(st, p, std::string(line) + "\r");
+  if (st.transmit.netLink == NetLink::kVerified) WriteInternet(st, p, std::string(line) + "\r");
   SendAll(st, p, std::string(h.header) + ",qAC," + own + ":" + std::string(h.payload) + "\r\n",
           c.id);
   InternetToRadio(st, p, line);

@@ -65,7 +65,7 @@ void NetGate(State& st, Platform& p, std::string_view line) {
   GateState& g = st.gate;
   const double now = p.clock.Elapsed();
   const std::string key = PacketKey(text);
-  const GateDecision d = DecideToNet(text, OwnCall(st), st.net.link == NetLink::kVerified,
+  const GateDecision d = DecideToNet(text, OwnCall(st), st.transmit.netLink == NetLink::kVerified,
                                      LastSent(g.toNet, key), now);
   if (!d.candidate) return;
   LogGateDecision(st, p, d.why, SplitHeard(text).header, d.reason, d.show);

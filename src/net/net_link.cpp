@@ -79,7 +79,7 @@ void SendLogin(State& st, Platform& p) {
   st.net.loginPending = false;
   LinkAlive(st, p);
   WriteChannel(st, p, kNetChannel, LoginLine(st) + "\r");
-  st.net.link = NetLink::kLoggedIn;
+  st.transmit.netLink = NetLink::kLoggedIn;
   ReleaseInternet(st, p);
 }
 
@@ -94,9 +94,10 @@ bool ConnectStringSet(const Settings& s) {
 // again by itself, a little later each time the call fails.
 void LinkWentDown(State& st, Platform& p) {
   NetState& n = st.net;
-  if (n.link == NetLink::kDown && n.redialDue) return;  // the device confirms a hang-up
+  if (st.transmit.netLink == NetLink::kDown && n.redialDue)
+    return;  // the device confirms a hang-up
   n.loginPending = false;
-  n.link = NetLink::kDown;
+  st.transmit.netLink = NetLink::kDown;
   if (!ConnectStringSet(st.settings)) return;
   if (!n.redialSeeded) {
     n.redial = RedialSchedule(static_cast<std::uint32_t>(p.host.Random() * 4294967296.0));
@@ -117,7 +118,7 @@ std::string UpperCopy(std::string_view text) {
 void ServerComment(State& st, Platform& p, std::string_view line) {
   NetState& n = st.net;
   const std::string upper = UpperCopy(line);
-  NetLink now = n.link;
+  NetLink now = st.transmit.netLink;
   if (upper.find("LOGRESP") != std::string::npos) {
     if (upper.find(" UNVERIFIED") != std::string::npos) {
       now = NetLink::kUnverified;
@@ -130,8 +131,8 @@ void ServerComment(State& st, Platform& p, std::string_view line) {
              upper.find("NOT ALLOWED") != std::string::npos) {
     now = NetLink::kRefused;
   }
-  if (now == n.link) return;
-  n.link = now;
+  if (now == st.transmit.netLink) return;
+  st.transmit.netLink = now;
   if (now == NetLink::kVerified || now == NetLink::kUnverified) {
     n.redial.Reset();  // the link works: a later loss is redialled soon again
     LinkAlive(st, p);
@@ -249,7 +250,7 @@ void TerminalKeys(State& st, Platform& p, std::string& key, int channel) {
   WriteChannel(st, p, channel, text + "\r");
   if (channel == kNetChannel && connect) {
     st.net.loginPending = true;
-    st.net.link = NetLink::kDialling;
+    st.transmit.netLink = NetLink::kDialling;
     st.net.redialDue = false;
   }
   key = connect ? kEscape : "";
@@ -263,10 +264,10 @@ bool NetExtendedKey(State& st, Platform& p, std::string_view key) {
 }
 
 void ReconnectInternet(State& st, Platform& p) {
-  NetState& n = st.net;
-  const bool open = n.link == NetLink::kConnected || n.link == NetLink::kLoggedIn ||
-                    n.link == NetLink::kVerified || n.link == NetLink::kUnverified ||
-                    n.link == NetLink::kRefused;
+  const NetLink link = st.transmit.netLink;
+  const bool open = link == NetLink::kConnected || link == NetLink::kLoggedIn ||
+                    link == NetLink::kVerified || link == NetLink::kUnverified ||
+                    link == NetLink::kRefused;
   if (!open) {
     Dial(st, p);
     return;
@@ -291,9 +292,9 @@ bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view
     if (n.loginPending) {
       LoadNetCredentials(st, p);
       SendLogin(st, p);
-    } else if (n.link == NetLink::kUnknown || n.link == NetLink::kDown ||
-               n.link == NetLink::kDialling) {
-      n.link = NetLink::kConnected;  // dialled by hand: the login is the operator's
+    } else if (st.transmit.netLink == NetLink::kUnknown || st.transmit.netLink == NetLink::kDown ||
+               st.transmit.netLink == NetLink::kDialling) {
+      st.transmit.netLink = NetLink::kConnected;  // dialled by hand: the login is the operator's
     }
     return false;
   }
@@ -306,8 +307,9 @@ bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view
   }
   // Packets only flow once a login went out, whoever typed it (or on an old
   // connection that a device deaf to the hang-up kept open).
-  if ((n.link == NetLink::kConnected || n.link == NetLink::kDialling) && packet) {
-    n.link = NetLink::kLoggedIn;
+  if ((st.transmit.netLink == NetLink::kConnected || st.transmit.netLink == NetLink::kDialling) &&
+      packet) {
+    st.transmit.netLink = NetLink::kLoggedIn;
     ReleaseInternet(st, p);
   }
   return false;

@@ -60,7 +60,7 @@ void InternetToRadio(State& st, Platform& p, std::string_view line) {
   const std::string key = PacketKey(text);
   RfGateInput in;
   in.ownCall = own;
-  in.verified = st.net.link == NetLink::kVerified;
+  in.verified = st.transmit.netLink == NetLink::kVerified;
   in.canTransmit = CanTransmit(st.settings);
   in.maxHops = g.settings.igateHops;
   in.now = now;

@@ -40,7 +40,7 @@ int TextColour(const State& st) {
 // The internet link's standing; lower case while it is down.
 std::string LinkText(const State& st) {
   const bool receiveOnly = st.net.passCode.empty() || st.net.passCode == "-1";
-  switch (st.net.link) {
+  switch (st.transmit.netLink) {
     case NetLink::kDown:
     case NetLink::kDialling:
       return "|tlnet";

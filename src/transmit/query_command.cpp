@@ -27,7 +27,7 @@ std::string DirectedQuery(std::string_view call, std::string_view kind, std::str
   return ":" + addressee + ":?AP" + what;
 }
 
-void QueryCommand(State& st, Platform& p) {
+void QueryCommand(TransmitParts& st, Platform& p) {
   // Queries are counted per hour in the heard table's last row.
   CountHeard(st, st.tables.HeardRows() - 1);
 
@@ -57,7 +57,7 @@ void QueryCommand(State& st, Platform& p) {
   st.transmit.queryPending = 1;
 }
 
-void SendPendingQuery(State& st, Platform& p) {
+void SendPendingQuery(TransmitParts& st, Platform& p) {
   if (st.transmit.queryPending <= 0) return;
   SendPkt(st, p, 1, st.settings.queryText);
   st.transmit.queryPending = 0;
