@@ -276,8 +276,8 @@ void ChooseReplayFile(State& st, Platform& p) {
 
   st.error.errorCode = 0;
   f.replaySource = "F";
-  st.map.phgPlotMode = 0;
-  st.map.dfPlotOn = 0;
+  st.symbols.phgPlotMode = 0;
+  st.symbols.dfPlotOn = 0;
   if (st.decode.nmeaLog) {
     std::string note = "Close NMEA LOG first.";
     std::string show = "X";

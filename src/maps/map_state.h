@@ -80,8 +80,6 @@ struct MapState {
   int showRoads = -1;
   int showWater = -1;
   int showLabels = -1;
-  int showCalls = -1;
-  int showHeadings = -1;
   int dimMap = 0;
   int bordersView = 0;
   int bordersFilled = 0;
@@ -90,9 +88,6 @@ struct MapState {
   double mapDrawTime = 0;
 
   // Menus.
-  int dfPlotOn = 0;
-  int dfPlotKind = -1;
-  int phgPlotMode = 0;
   int background = 0;
   std::string overlayOtherName;
   float homeLat = 0;

@@ -89,22 +89,22 @@ int FeaturesMenu(State& st, Platform& p) {
       s.showBorders = Toggle(s.showBorders);
       break;
     case 'C':
-      m.showCalls = Toggle(m.showCalls);
-      if (m.showCalls == -1) result = kMapStations;
+      st.symbols.showCalls = Toggle(st.symbols.showCalls);
+      if (st.symbols.showCalls == -1) result = kMapStations;
       break;
     case 'L':
       m.showLabels = Toggle(m.showLabels);
       if (m.showLabels == -1) result = kMapPlotLabels;
       break;
     case 'H':
-      m.showHeadings = Toggle(m.showHeadings);
-      if (m.showHeadings == -1) result = kMapStations;
+      st.symbols.showHeadings = Toggle(st.symbols.showHeadings);
+      if (st.symbols.showHeadings == -1) result = kMapStations;
       break;
     case 'A':
       s.showAllFeatures = Toggle(s.showAllFeatures);
       if (s.showAllFeatures == -1) {
-        m.showWater = m.showRoads = s.showBorders = m.showCalls = m.showLabels = m.showHeadings =
-            -1;
+        m.showWater = m.showRoads = s.showBorders = st.symbols.showCalls = m.showLabels =
+            st.symbols.showHeadings = -1;
         m.dimMap = 0;
       } else {
         m.showWater = m.showRoads = m.showLabels = 0;
@@ -140,12 +140,12 @@ void OverlayMenu(State& st, Platform& p) {
     case 'D':
       stem = "DIGIS";
       limit = 256;
-      m.phgPlotMode = -1;
+      st.symbols.phgPlotMode = -1;
       break;
     case 'F':
       stem = "FREQS";
       limit = 1024;
-      m.phgPlotMode = -1;
+      st.symbols.phgPlotMode = -1;
       break;
     case 'G':
       stem = "GATES";
@@ -182,7 +182,7 @@ void OverlayMenu(State& st, Platform& p) {
   }
   if (!SafeStem(stem)) {
     ShowPromptLine(st, p, "Not an overlay file name: " + stem, 12);
-    m.phgPlotMode = 0;
+    st.symbols.phgPlotMode = 0;
     return;
   }
   if (st.screen.twoPages) {
@@ -195,11 +195,11 @@ void OverlayMenu(State& st, Platform& p) {
   if (code != 0) {
     st.error.errorCode = code;
     ShowPromptLine(st, p, "FILE NOT FOUND: " + name, 12);
-    m.phgPlotMode = 0;
+    st.symbols.phgPlotMode = 0;
     return;
   }
   std::string answer = PromptKey(st, p, "[A] Add to p-list or Onetime-Overlay [O]");
-  if (st.settings.mapRange > limit) m.showCalls = 0;
+  if (st.settings.mapRange > limit) st.symbols.showCalls = 0;
   Projection pr = CurrentProjection(st);
   for (const std::string& line : lines) {
     if (!line.empty() && line[0] == '*') {
@@ -224,8 +224,8 @@ void OverlayMenu(State& st, Platform& p) {
     bool inView = x >= 0 && x < 640 && y >= 0 && y < static_cast<float>(p.screen.height());
     if (answer == "A" && inView && row < st.tables.StationCapacity()) ++st.tables.stationCount;
   }
-  m.phgPlotMode = 0;
-  m.showCalls = -1;
+  st.symbols.phgPlotMode = 0;
+  st.symbols.showCalls = -1;
 }
 
 void TrafficPlot(State& st, Platform& p) {
@@ -346,7 +346,7 @@ int MapsMenu(State& st, Platform& p) {
     case 'P': {
       std::string k =
           PromptKey(st, p, "PLOTS:  Borders, DF>, cFormat, Grid-sq, PwrHtGn, RngRngs, Traffic");
-      m.dfPlotKind = -1;
+      st.symbols.dfPlotKind = -1;
       if (k == "B") {
         m.bordersView = -1;
         m.bordersFilled = 0;
@@ -356,9 +356,9 @@ int MapsMenu(State& st, Platform& p) {
       if (k == "D") {
         std::string d = PromptKey(st, p, "DF PLOTS:  Omni, Heard, Notheard");
         if (d.empty() || d == "F") return kMapNothing;
-        if (d == "H") m.dfPlotKind = 1;
-        if (d == "N") m.dfPlotKind = 0;
-        m.dfPlotOn = -1;
+        if (d == "H") st.symbols.dfPlotKind = 1;
+        if (d == "N") st.symbols.dfPlotKind = 0;
+        st.symbols.dfPlotOn = -1;
         m.mapDrawMode = 1;
         return kMapSelect;
       }
@@ -367,9 +367,9 @@ int MapsMenu(State& st, Platform& p) {
       if (k == "R") RangeBearing(st, p, true);
       if (k == "T") TrafficPlot(st, p);
       if (k == "P") {
-        m.dfPlotOn = 0;
+        st.symbols.dfPlotOn = 0;
         m.mapDrawMode = 1;
-        m.phgPlotMode = -1;
+        st.symbols.phgPlotMode = -1;
         return kMapSelect;
       }
       return kMapNothing;

@@ -340,8 +340,9 @@ void DrawScaleBar(State& st, Platform& p) {
   const struct {
     int flag;
     const char* letter;
-  } kFeatures[] = {{s.showAllFeatures, "A "}, {s.showBorders, "B "}, {m.showCalls, "C "},
-                   {m.showHeadings, "H "},    {m.showLabels, "L "},  {m.showRoads, "R "},
+  } kFeatures[] = {{s.showAllFeatures, "A "},    {s.showBorders, "B "},
+                   {st.symbols.showCalls, "C "}, {st.symbols.showHeadings, "H "},
+                   {m.showLabels, "L "},         {m.showRoads, "R "},
                    {m.showWater, "W "}};
   for (const auto& f : kFeatures) {
     if (f.flag != -1) off += f.letter;

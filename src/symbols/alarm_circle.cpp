@@ -11,7 +11,7 @@ constexpr float kLargestRadius = 30000;
 
 }  // namespace
 
-void DrawAlarmCircle(State& st, Platform& p) {
+void DrawAlarmCircle(SymbolParts& st, Platform& p) {
   const float degrees = st.settings.alarmRadius;
   if (degrees == 0 || st.screen.textScreen) return;
   // Circle radii run along x, where a degree takes the pixel shape's 1.37

@@ -10,7 +10,7 @@
 
 namespace kivo {
 
-bool TrackLeftView(State& st, int row) {
+bool TrackLeftView(SymbolParts& st, int row) {
   if (row < 0 || row >= st.tables.StationRows()) return false;
   // The report being stored is the one to follow, when it is this row's.
   const Record80& stored = st.tables.stationRecord[static_cast<std::size_t>(row)];
@@ -20,7 +20,7 @@ bool TrackLeftView(State& st, int row) {
   return AutoTrack(st, static_cast<float>(pos.lat), static_cast<float>(pos.lon));
 }
 
-bool AutoTrack(State& st, float lat, float lon) {
+bool AutoTrack(SymbolParts& st, float lat, float lon) {
   Settings& s = st.settings;
   const float cosLat = st.view.cosCenterLat != 0 ? st.view.cosCenterLat : 1;
   const float dLon = s.centerLon - lon;
@@ -44,7 +44,7 @@ bool AutoTrack(State& st, float lat, float lon) {
   return moved;
 }
 
-RangeBearingResult RangeBearing(State& st, Platform& p, bool rings) {
+RangeBearingResult RangeBearing(SymbolParts& st, Platform& p, bool rings) {
   const Settings& s = st.settings;
   gfx::Screen& scr = p.screen;
   const int cx = 320, cy = gfx::ToPixel(st.screen.screenYCenter);

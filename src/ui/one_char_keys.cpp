@@ -94,8 +94,8 @@ void ShowMap(State& st, Platform& p) {
   st.symbols.showAllStations = -1;
   st.map.bordersView = 0;
   st.map.bordersFilled = 0;
-  st.map.phgPlotMode = 0;
-  st.map.dfPlotOn = 0;
+  st.symbols.phgPlotMode = 0;
+  st.symbols.dfPlotOn = 0;
   st.map.borderRange = st.settings.mapRange;
   LeaveDoze(st, p);
   if (sc.twoPages && !st.screen.mapStale && sc.visiblePage == 0) {

@@ -184,7 +184,7 @@ TEST_F(CursorTest, GoldenMapOfDecodedStations) {
   tb.localStamp = "241200";
   tb.localStampSp = "241200 ";
   t.state.symbols.ageGreying = -1;
-  t.state.map.phgPlotMode = 1;
+  t.state.symbols.phgPlotMode = 1;
   t.state.settings.mapRange = 32;
   t.state.view.mapScaleK = 10000.0f / 32;
   t.state.settings.deadReckoning = 0;
