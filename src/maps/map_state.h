@@ -9,7 +9,6 @@
 
 namespace kivo {
 
-struct State;
 struct Platform;
 
 inline constexpr int kMapIndexSize = 171;  // entries 0..170, entry 0 unused

@@ -23,7 +23,7 @@ int Toggle(int flag) {
   return ~static_cast<int>(std::lround(static_cast<double>(flag)));
 }
 
-void Post(State& st, Platform& p, std::string key) {
+void Post(MapParts& st, Platform& p, std::string key) {
   double now = p.clock.Seconds();
   if (std::fabs(now - st.map.lastClickTime) < 0.2) return;
   st.map.lastClickTime = now;
@@ -36,7 +36,7 @@ const std::string kHomeKey{'\0', 'G'};
 constexpr int kDragPixels = 3;
 constexpr double kDoubleClickSec = 0.5;
 
-void ListFiles(State& st, Platform& p, std::string_view pattern, int firstRow) {
+void ListFiles(MapParts& st, Platform& p, std::string_view pattern, int firstRow) {
   std::vector<std::string> names;
   p.files.List(pattern, names);
   int row = firstRow;
@@ -65,7 +65,7 @@ bool SafeStem(std::string_view s) {
 
 }  // namespace
 
-int FeaturesMenu(State& st, Platform& p) {
+int FeaturesMenu(MapParts& st, Platform& p) {
   MapState& m = st.map;
   Settings& s = st.settings;
   std::string key =
@@ -116,7 +116,7 @@ int FeaturesMenu(State& st, Platform& p) {
   return result;
 }
 
-void ChooseMapList(State& st, Platform& p) {
+void ChooseMapList(MapParts& st, Platform& p) {
   std::string prompt =
       "Using MAPLIST." + st.settings.mapListExt + ".  Enter another (USA,EAS,WES,SE,MID,CEN,etc)";
   std::string answer;
@@ -129,7 +129,7 @@ void ChooseMapList(State& st, Platform& p) {
   st.settings.mapListExt = answer;
 }
 
-void OverlayMenu(State& st, Platform& p) {
+void OverlayMenu(MapParts& st, Platform& p) {
   MapState& m = st.map;
   std::string key = PromptKey(
       st, p, "OVERLAY FILES:  Digis, Freqs, Gates, NWS, Other, RShcks, Stores, Wrecks, Zips");
@@ -228,7 +228,7 @@ void OverlayMenu(State& st, Platform& p) {
   st.symbols.showCalls = -1;
 }
 
-void TrafficPlot(State& st, Platform& p) {
+void TrafficPlot(MapParts& st, Platform& p) {
   Projection pr = CurrentProjection(st);
   auto callOf = [&](int row) {
     std::string_view call = st.tables.stationRecord[static_cast<std::size_t>(row)].Get(1, 9);
@@ -269,7 +269,7 @@ void TrafficPlot(State& st, Platform& p) {
   }
 }
 
-void FormatPlot(State& st, Platform& p) {
+void FormatPlot(MapParts& st, Platform& p) {
   const std::string text = CompressedText(st.view.cursorLat, st.view.cursorLon);
   p.screen.PrintAt(4, 1, text, st.settings.foreColour);
   const float rh = st.screen.rowHeight;
@@ -277,7 +277,7 @@ void FormatPlot(State& st, Platform& p) {
                11);
 }
 
-std::string GridSquarePlot(State& st, Platform& p, int lines) {
+std::string GridSquarePlot(MapParts& st, Platform& p, int lines) {
   GridView v;
   v.centerLat = st.settings.centerLat;
   v.centerLon = st.settings.centerLon;
@@ -292,7 +292,7 @@ std::string GridSquarePlot(State& st, Platform& p, int lines) {
   return GridPlot(p.screen, v, lines);
 }
 
-int MapsMenu(State& st, Platform& p) {
+int MapsMenu(MapParts& st, Platform& p) {
   MapState& m = st.map;
   Settings& s = st.settings;
   if (m.currentSlot >= 0 && m.currentSlot < kMapSlots) {
@@ -416,7 +416,7 @@ int MapsMenu(State& st, Platform& p) {
   }
 }
 
-void RunMapMenuResult(State& st, Platform& p, int result) {
+void RunMapMenuResult(MapParts& st, Platform& p, int result) {
   MapState& m = st.map;
   switch (result) {
     case kMapSelect:
@@ -443,7 +443,7 @@ void RunMapMenuResult(State& st, Platform& p, int result) {
   }
 }
 
-void ClampRangeForSymbol(State& st, std::string_view symbolPair) {
+void ClampRangeForSymbol(MapParts& st, std::string_view symbolPair) {
   char code = symbolPair.empty() ? ' ' : symbolPair.back();
   float lo = 8, hi = 64;
   if (code == 'd') {
@@ -458,13 +458,13 @@ void ClampRangeForSymbol(State& st, std::string_view symbolPair) {
   if (r < lo) r = lo;
 }
 
-void TakeHomeView(State& st) {
+void TakeHomeView(MapParts& st) {
   st.map.homeLat = st.settings.centerLat;
   st.map.homeLon = st.settings.centerLon;
   st.map.homeRange = st.settings.mapRange;
 }
 
-void FitAllStations(State& st) {
+void FitAllStations(MapParts& st) {
   float maxLat = -90, maxLon = -180, minLat = 90, minLon = 180;
   for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
     RecordPosition pos =
@@ -488,7 +488,7 @@ void FitAllStations(State& st) {
   st.settings.centerLon = minLon + dLon;
 }
 
-bool RecallMapPreset(State& st, Platform& p, int digit) {
+bool RecallMapPreset(MapParts& st, Platform& p, int digit) {
   if (digit < 0 || digit >= kMapPresets) return false;
   MapPreset pre = st.map.mapPresets[static_cast<std::size_t>(digit)];
   const int kSaved[] = {3, 5, 7, 9};
@@ -504,7 +504,7 @@ bool RecallMapPreset(State& st, Platform& p, int digit) {
   return true;
 }
 
-void SaveMapPreset(State& st, int digit) {
+void SaveMapPreset(MapParts& st, int digit) {
   const int kSaved[] = {3, 5, 7, 9};
   MapPreset view{st.settings.centerLat, st.settings.centerLon, st.settings.mapRange};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -515,7 +515,7 @@ void SaveMapPreset(State& st, int digit) {
   }
 }
 
-void MouseInput(State& st, Platform& p, int buttons, int x, int y, int wheel) {
+void MouseInput(MapParts& st, Platform& p, int buttons, int x, int y, int wheel) {
   MapState& m = st.map;
   float ys = st.screen.screenYScale;
   if (m.mouseX < 0) {

@@ -12,19 +12,19 @@ constexpr float kMapBottom = 336;  // the status rows below belong to no place
 
 }  // namespace
 
-void RecentreAtCursor(State& st, Platform& p) {
+void RecentreAtCursor(MapParts& st, Platform& p) {
   st.settings.centerLon = st.view.cursorLon;
   st.settings.centerLat = st.view.cursorLat;
   SelectMap(st, p);
 }
 
-bool InView(State& st, float lat, float lon) {
+bool InView(MapParts& st, float lat, float lon) {
   const float x = Xval(st, lon);
   const float y = Yval(st, lat);
   return x >= 0 && x < 640 && y >= 0 && y < kMapBottom * st.screen.screenYScale;
 }
 
-bool BringIntoView(State& st, Platform& p) {
+bool BringIntoView(MapParts& st, Platform& p) {
   const int row = st.tables.currentStation;
   if (row < 0 || row >= st.tables.StationRows()) return false;
   const RecordPosition pos =
@@ -38,7 +38,7 @@ bool BringIntoView(State& st, Platform& p) {
   return true;
 }
 
-void GoToStation(State& st, Platform& p) {
+void GoToStation(MapParts& st, Platform& p) {
   const int row = st.tables.currentStation;
   if (row < 0 || row >= st.tables.StationRows()) return;
   const RecordPosition pos =

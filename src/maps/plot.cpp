@@ -28,19 +28,19 @@ bool On(int flag) {
   return flag != 0;
 }
 
-float RowHeight(const State& st) {
+float RowHeight(const MapParts& st) {
   return st.screen.rowHeight > 0 ? st.screen.rowHeight : 14;
 }
 
 // Place names stand back from station calls: a dimmer colour of the 16.
-int PlaceColour(const State& st) {
+int PlaceColour(const MapParts& st) {
   return st.settings.foreColour == 7 ? 8 : 7;
 }
 
 // The map's own texts and boxes, which no station label may cover: the
 // range box and cursor readout at the top left, the top line, the help
 // hint and the two status rows.
-void ResetMapTexts(State& st) {
+void ResetMapTexts(MapParts& st) {
   LabelLayout& layout = st.symbols.labels;
   const int rows = st.screen.textRows;
   ResetLabels(layout, rows, static_cast<int>(std::lround(RowHeight(st))));
@@ -52,12 +52,12 @@ void ResetMapTexts(State& st) {
   ReserveCells(layout, {rows, 1, gfx::kColumns});
 }
 
-MapSlot* Slot(State& st, int n) {
+MapSlot* Slot(MapParts& st, int n) {
   if (n < 0 || n >= kMapSlots) return nullptr;
   return &st.map.mapSlots[static_cast<std::size_t>(n)];
 }
 
-bool Locked(const State& st) {
+bool Locked(const MapParts& st) {
   return st.map.autoMapSelect != -1;
 }
 
@@ -88,7 +88,7 @@ std::string NumberText(float value) {
   return sign + t;
 }
 
-bool PltLines(State& st, Platform& p) {
+bool PltLines(MapParts& st, Platform& p) {
   MapState& m = st.map;
   Settings& s = st.settings;
   gfx::Screen& scr = p.screen;
@@ -177,7 +177,7 @@ bool PltLines(State& st, Platform& p) {
   return keyPending;
 }
 
-void MapBrdrs(State& st, Platform& p, float lon, float lat, float range, std::string_view name,
+void MapBrdrs(MapParts& st, Platform& p, float lon, float lat, float range, std::string_view name,
               bool fill) {
   MapState& m = st.map;
   float mr = st.settings.mapRange;
@@ -217,7 +217,7 @@ void MapBrdrs(State& st, Platform& p, float lon, float lat, float range, std::st
   st.error.traceText = "finished MapBrdrs";
 }
 
-void PlotLabels(State& st, Platform& p) {
+void PlotLabels(MapParts& st, Platform& p) {
   MapState& m = st.map;
   if (!On(m.showLabels)) return;
   MapSlot* slot = Slot(st, m.currentSlot);
@@ -232,7 +232,7 @@ void PlotLabels(State& st, Platform& p) {
   st.error.traceText = "PlotLabels>";
 }
 
-void dolabels(State& st, Platform& p, float x, float y, std::string_view textIn, int rowOffset) {
+void dolabels(MapParts& st, Platform& p, float x, float y, std::string_view textIn, int rowOffset) {
   st.error.traceText = "in dolabels";
   std::string text(textIn);
   std::size_t k = 0;
@@ -264,7 +264,7 @@ void dolabels(State& st, Platform& p, float x, float y, std::string_view textIn,
   }
 }
 
-void PlotBordersAndLabels(State& st, Platform& p) {
+void PlotBordersAndLabels(MapParts& st, Platform& p) {
   MapState& m = st.map;
   auto all = [&](bool fill) {
     for (int i = 1; i <= m.mapIndexCount && i < kMapIndexSize; ++i) {
@@ -282,7 +282,7 @@ void PlotBordersAndLabels(State& st, Platform& p) {
   }
 }
 
-void RedrawMap(State& st, Platform& p) {
+void RedrawMap(MapParts& st, Platform& p) {
   MapState& m = st.map;
   FindMapSlot(st, p);
   MapSlot* last = Slot(st, m.lastScaleSlot);
@@ -312,7 +312,7 @@ void RedrawMap(State& st, Platform& p) {
   m.mapDrawTime = p.clock.Seconds();
 }
 
-void DrawRangeBox(State& st, Platform& p) {
+void DrawRangeBox(MapParts& st, Platform& p) {
   const Settings& s = st.settings;
   float value = s.mapRange;
   if (On(s.metricUnits))
@@ -324,7 +324,7 @@ void DrawRangeBox(State& st, Platform& p) {
   p.screen.Box(0, 0, 82, Px(RowHeight(st)), 12);
 }
 
-void DrawScaleBar(State& st, Platform& p) {
+void DrawScaleBar(MapParts& st, Platform& p) {
   const Settings& s = st.settings;
   const MapState& m = st.map;
   float rh = RowHeight(st);
@@ -353,11 +353,11 @@ void DrawScaleBar(State& st, Platform& p) {
   p.screen.Box(516, top, 639, bottom, 11);
 }
 
-void CommandSummaryLine(State& st, Platform& p) {
+void CommandSummaryLine(MapParts& st, Platform& p) {
   ShowBottomLine(st, p, kCommandSummary, 12);
 }
 
-void MapHelpHint(State& st, Platform& p) {
+void MapHelpHint(MapParts& st, Platform& p) {
   if (st.screen.textScreen) return;
   const int row = st.screen.textRows - 6;
   p.screen.PrintAt(row, 65, "Use F1 for HELP", st.settings.foreColour);
@@ -366,7 +366,7 @@ void MapHelpHint(State& st, Platform& p) {
                gfx::ToPixel(h * static_cast<float>(row)) - 1, 15);
 }
 
-void BordersBanner(State& st, Platform& p) {
+void BordersBanner(MapParts& st, Platform& p) {
   const MapState& m = st.map;
   int rows = st.screen.textRows;
   float rh = RowHeight(st);
