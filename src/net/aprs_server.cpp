@@ -30,7 +30,7 @@ ServedClient* Row(GateState& g, int id) {
   return nullptr;
 }
 
-void SendAll(State& st, Platform& p, const std::string& line, int except = 0) {
+void SendAll(NetParts& st, Platform& p, const std::string& line, int except = 0) {
   for (ServedClient& c : st.gate.clients) {
     if (c.id == 0 || !c.loggedIn || c.id == except) continue;
     ++st.gate.server.served;
@@ -39,7 +39,7 @@ void SendAll(State& st, Platform& p, const std::string& line, int except = 0) {
 }
 
 // A verified client's packet, as if the internet link had brought it.
-void ClientPacket(State& st, Platform& p, const ServedClient& c, std::string_view line) {
+void ClientPacket(NetParts& st, Platform& p, const ServedClient& c, std::string_view line) {
   const HeardLine h = SplitHeard(line);
   if (h.header.empty()) return;
   // Control characters would end or garble the line on the way on.
@@ -106,7 +106,7 @@ std::string ServedLine(std::string_view line, bool fromRadio, std::string_view o
   return std::string(h.header) + ",qAR," + std::string(ownCall) + ":" + std::string(h.payload);
 }
 
-void ServeClients(State& st, Platform& p) {
+void ServeClients(NetParts& st, Platform& p) {
   if (p.clients == nullptr) return;
   GateState& g = st.gate;
   const std::string own = OwnCall(st);
@@ -162,7 +162,7 @@ void ServeClients(State& st, Platform& p) {
   }
 }
 
-void ServeHeard(State& st, Platform& p, std::string_view line, bool fromRadio) {
+void ServeHeard(NetParts& st, Platform& p, std::string_view line, bool fromRadio) {
   if (p.clients == nullptr) return;
   const std::string served = ServedLine(line, fromRadio, OwnCall(st));
   if (served.empty()) return;

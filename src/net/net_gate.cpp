@@ -55,7 +55,7 @@ GateDecision DecideToNet(std::string_view line, std::string_view ownCall, bool v
       std::string(h.header) + ",qAR," + std::string(ownCall) + ":" + std::string(h.payload));
 }
 
-void NetGate(State& st, Platform& p, std::string_view line) {
+void NetGate(NetParts& st, Platform& p, std::string_view line) {
   std::string clean(line);
   clean.erase(
       std::remove_if(clean.begin(), clean.end(), [](char c) { return c == '\n' || c == '\r'; }),

@@ -37,7 +37,7 @@ std::string FullRow(const Settings& s, int row) {
   return text;
 }
 
-void WriteChannel(State& st, Platform& p, int channel, const std::string& text) {
+void WriteChannel(NetParts& st, Platform& p, int channel, const std::string& text) {
   if (channel == kTncChannel) {
     WriteTnc(st, p, text);
     return;
@@ -69,13 +69,13 @@ bool AnyLineStartsWith(std::string_view text, std::string_view head) {
 }
 
 // The link's watchdog counts silence from now: a login is life.
-void LinkAlive(State& st, Platform& p) {
+void LinkAlive(NetParts& st, Platform& p) {
   st.loop.lastDataTime = p.clock.Seconds();
   st.transmit.deadCount = 0;
 }
 
 // The login line opens the connection for everything that waited on it.
-void SendLogin(State& st, Platform& p) {
+void SendLogin(NetParts& st, Platform& p) {
   st.net.loginPending = false;
   LinkAlive(st, p);
   WriteChannel(st, p, kNetChannel, LoginLine(st) + "\r");
@@ -92,7 +92,7 @@ bool ConnectStringSet(const Settings& s) {
 
 // The device's report of a closed or refused connection: the station calls
 // again by itself, a little later each time the call fails.
-void LinkWentDown(State& st, Platform& p) {
+void LinkWentDown(NetParts& st, Platform& p) {
   NetState& n = st.net;
   if (st.transmit.netLink == NetLink::kDown && n.redialDue)
     return;  // the device confirms a hang-up
@@ -115,7 +115,7 @@ std::string UpperCopy(std::string_view text) {
 }
 
 // A server comment: the login answer sets the link's standing.
-void ServerComment(State& st, Platform& p, std::string_view line) {
+void ServerComment(NetParts& st, Platform& p, std::string_view line) {
   NetState& n = st.net;
   const std::string upper = UpperCopy(line);
   NetLink now = st.transmit.netLink;
@@ -143,7 +143,7 @@ void ServerComment(State& st, Platform& p, std::string_view line) {
   if (now == NetLink::kRefused) ShowCorner(st, p, "Net login REFUSED", 12);
 }
 
-void Dial(State& st, Platform& p) {
+void Dial(NetParts& st, Platform& p) {
   std::string key{'\0', static_cast<char>(kAltC)};
   TerminalKeys(st, p, key, kNetChannel);
 }
@@ -169,7 +169,7 @@ std::string CleanFilter(std::string_view text) {
   return out.substr(0, out.find_last_not_of(' ') + 1);
 }
 
-void LoadNetCredentials(State& st, Platform& p) {
+void LoadNetCredentials(NetParts& st, Platform& p) {
   NetState& n = st.net;
   if (n.credentialsLoaded) return;
   n.credentialsLoaded = true;
@@ -186,7 +186,7 @@ void LoadNetCredentials(State& st, Platform& p) {
   }
 }
 
-int SaveNetCredentials(State& st, Platform& p) {
+int SaveNetCredentials(NetParts& st, Platform& p) {
   const NetState& n = st.net;
   std::vector<std::string> lines = {"pass " + n.passCode};
   if (!n.serverFilter.empty()) lines.push_back("filter " + n.serverFilter);
@@ -197,7 +197,7 @@ int SaveNetCredentials(State& st, Platform& p) {
   return rc;
 }
 
-std::string LoginLine(const State& st) {
+std::string LoginLine(const NetParts& st) {
   const std::string code = st.net.passCode.empty() ? "-1" : st.net.passCode;
   std::string line =
       "user " + OwnCall(st) + " pass " + code + " vers KIVOnet " + st.loop.versionCode;
@@ -216,11 +216,11 @@ std::string MaskPassCode(std::string_view text, std::string_view passCode) {
   return out;
 }
 
-std::string MaskedLoginLine(const State& st) {
+std::string MaskedLoginLine(const NetParts& st) {
   return MaskPassCode(LoginLine(st), st.net.passCode);
 }
 
-void TerminalKeys(State& st, Platform& p, std::string& key, int channel) {
+void TerminalKeys(NetParts& st, Platform& p, std::string& key, int channel) {
   if (key.size() != 2 || key[0] != '\0') return;
   const Settings& s = st.settings;
   std::string text;
@@ -256,14 +256,14 @@ void TerminalKeys(State& st, Platform& p, std::string& key, int channel) {
   key = connect ? kEscape : "";
 }
 
-bool NetExtendedKey(State& st, Platform& p, std::string_view key) {
+bool NetExtendedKey(NetParts& st, Platform& p, std::string_view key) {
   if (st.settings.telnetPresent == 0) return false;
   std::string k(key);
   TerminalKeys(st, p, k, kNetChannel);
   return k != key;
 }
 
-void ReconnectInternet(State& st, Platform& p) {
+void ReconnectInternet(NetParts& st, Platform& p) {
   const NetLink link = st.transmit.netLink;
   const bool open = link == NetLink::kConnected || link == NetLink::kLoggedIn ||
                     link == NetLink::kVerified || link == NetLink::kUnverified ||
@@ -279,7 +279,7 @@ void ReconnectInternet(State& st, Platform& p) {
   LinkWentDown(st, p);
 }
 
-bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view pending) {
+bool NetLineRead(NetParts& st, Platform& p, std::string_view line, std::string_view pending) {
   NetState& n = st.net;
   const std::string_view text = TrimLeftControls(line);
   if (StartsWith(text, "#")) {
@@ -315,7 +315,7 @@ bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view
   return false;
 }
 
-void NetPortReopened(State& st, Platform& p) {
+void NetPortReopened(NetParts& st, Platform& p) {
   if (st.settings.telnetPresent == 0) return;
   // No access device stands between: nothing will report the connection, and
   // the server drops a client that does not log in.
@@ -323,7 +323,7 @@ void NetPortReopened(State& st, Platform& p) {
   SendLogin(st, p);
 }
 
-void NetLinkPass(State& st, Platform& p) {
+void NetLinkPass(NetParts& st, Platform& p) {
   NetState& n = st.net;
   if (!n.redialDue || st.settings.telnetPresent == 0) return;
   if (!(std::fabs(p.clock.Seconds() - n.redialFrom) >= n.redialPause)) return;

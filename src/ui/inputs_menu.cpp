@@ -44,7 +44,7 @@ void InputsMenu(State& st, Platform& p) {
   Tables& t = st.tables;
   const std::string key = PromptKey(st, p, "INPUTS:  AddOBJ, DF, Groups, MYdata>, PwrHtGain");
   if (key == "A") {
-    if (ObjectEntry(st, p)) {
+    if (ObjectEntry(st, p, st.ui.cursorPosText, st.ui.storeBuffer)) {
       // The new object is the operator's own from now on.
       PutOnAir(st, p);
     }
