@@ -22,11 +22,11 @@ bool IsPagedList(std::string_view page) {
          page == "LSL" || page == "ALL";
 }
 
-bool OnMap(const State& st) {
+bool OnMap(const UiParts& st) {
   return st.screen.currentPage == "MAP";
 }
 
-void ShowPageFor(State& st, Platform& p, std::string_view letter) {
+void ShowPageFor(UiParts& st, Platform& p, std::string_view letter) {
   if (letter == "L") {
     ShowStatusPage(st, p);
   } else if (letter == "D") {
@@ -46,16 +46,16 @@ void ShowPageFor(State& st, Platform& p, std::string_view letter) {
   }
 }
 
-void ShowAll(State& st, Platform& p, bool onlyStation) {
+void ShowAll(UiParts& st, Platform& p, bool onlyStation) {
   if (!onlyStation) st.tables.selectedStation = -1;
   ShowAllTrafficPage(st, p);
 }
 
-void ShowHookedDisplay(State& st, Platform& p) {
+void ShowHookedDisplay(UiParts& st, Platform& p) {
   if (st.tables.selectedStation >= 0) ShowHooked(st, p, st.tables.selectedStation);
 }
 
-void StepMapCursor(State& st, Platform& p, float stepsNorth, float stepsWest) {
+void StepMapCursor(UiParts& st, Platform& p, float stepsNorth, float stepsWest) {
   // A cursor step is one pixel of the map scale, so a key moves the ring the
   // same distance on the screen at every range.
   const float scale = st.view.mapScaleK > 0 ? st.view.mapScaleK : 1;
@@ -64,13 +64,13 @@ void StepMapCursor(State& st, Platform& p, float stepsNorth, float stepsWest) {
   MoveCursor(st, p);
 }
 
-void EraseBulletins(State& st) {
+void EraseBulletins(UiParts& st) {
   Tables& t = st.tables;
   for (Record80& line : t.bulletinLines) line.Clear();
   t.bulletinCount = 0;
 }
 
-void DispatchKey(State& st, Platform& p) {
+void DispatchKey(UiParts& st, Platform& p) {
   UiState& ui = st.ui;
   std::string key;
   if (!ui.keptKey.empty()) {
@@ -101,7 +101,7 @@ void DispatchKey(State& st, Platform& p) {
   }
 }
 
-void AfterKeyDuties(State& st, Platform& p) {
+void AfterKeyDuties(UiParts& st, Platform& p) {
   ScreenState& sc = st.screen;
   st.loop.lastKeyTime = p.clock.Seconds();
   if (sc.textScreen) {

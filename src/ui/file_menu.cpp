@@ -14,7 +14,7 @@ namespace kivo {
 namespace {
 
 // Load and Append: the backup to read, chosen from the list of BAKS.
-void AskAndLoadBackup(State& st, Platform& p) {
+void AskAndLoadBackup(UiParts& st, Platform& p) {
   ClearTextPage(st, p);
   ListFilesAt(st, p, "BAKS\\*.*", 1);
   const std::string letter = st.screen.lastCommand;
@@ -31,7 +31,7 @@ void AskAndLoadBackup(State& st, Platform& p) {
 }
 
 // N: the folder and period of a backup shared by a network of stations.
-void SharedBackupSetup(State& st, Platform& p) {
+void SharedBackupSetup(UiParts& st, Platform& p) {
   Settings& s = st.settings;
   std::string prompt = "Enter path for BACKUP file";
   std::string answer;
@@ -47,7 +47,7 @@ void SharedBackupSetup(State& st, Platform& p) {
 
 }  // namespace
 
-void FileMenu(State& st, Platform& p) {
+void FileMenu(UiParts& st, Platform& p) {
   const std::string key =
       PromptKey(st, p, "FILE CMDs: Append DOS Load OrderLists Print> Replay Save Zero");
   if (key == "A" || key == "L") {
