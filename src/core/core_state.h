@@ -30,6 +30,7 @@ struct ScreenState {
   // The map page was overwritten and must be drawn again rather than shown.
   bool mapStale = false;
   bool listCursorShown = false;
+  int bordersView = 0;  // -1: the map shows the borders view
 };
 
 // The main loop's own values.
@@ -55,6 +56,7 @@ struct LoopState {
   bool gpsCycle = false;     // the NMEA decoder's cycle flag, cleared before each line
   bool gpsPairOpen = false;  // a GGA/GLL fix was taken and waits for its VTG
   double lastGpsTime = 0;    // when the last good fix came
+  float ownCourse = 0;       // course of the own station from the GPS (0: the record's)
   double lastKeyTime = 0;
   // Set by Quit and the error report's quit answer: the loop ends after this pass.
   bool quitRequested = false;

@@ -202,7 +202,7 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
       return;
     }
     courseSpeed = course + "/" + (s.qrtMode != 0 && row == 0 ? std::string("QRT") : speed);
-    if (row == 0 && Val(speed) > 2) st.symbols.ownCourse = static_cast<float>(Val(course));
+    if (row == 0 && Val(speed) > 2) st.loop.ownCourse = static_cast<float>(Val(course));
   };
 
   if (type == "GGA" && (!st.loop.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
@@ -271,7 +271,7 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
       if (!error) {
         const std::string heading = FieldText(line, position, 3, ' ');
         t.stationRecord[0].Put(Field{38, 3}, heading);
-        st.symbols.ownCourse = static_cast<float>(Val(heading));
+        st.loop.ownCourse = static_cast<float>(Val(heading));
       }
     }
   } else if (type == "RMC" && !ownPairOnly) {

@@ -54,7 +54,7 @@ void CourseAndSpeed(DfParts& st, Platform& p, Record80& copy, int row) {
   // else there is the comment, and the questions show what the record means.
   const bool given = IsDigits(copy.Get(38, 3)) && copy.At(41) == '/' && IsDigits(copy.Get(42, 3));
   const std::string shownCourse =
-      given ? std::string(copy.Get(38, 3)) : Digits3(row == 0 ? st.symbols.ownCourse : 0);
+      given ? std::string(copy.Get(38, 3)) : Digits3(row == 0 ? st.loop.ownCourse : 0);
   const std::string shownSpeed = given ? std::string(copy.Get(42, 3)) : "000";
   const Typed course = Ask(st, p, "Enter new COURSE (" + shownCourse + ")");
   const Typed speed = Ask(st, p, "Enter new SPEED  (" + shownSpeed + ")");
@@ -63,7 +63,7 @@ void CourseAndSpeed(DfParts& st, Platform& p, Record80& copy, int row) {
   if (!course.empty()) {
     const double c = Within360(course.value);
     copy.Put(38, Digits3(c) + "/");
-    if (row == 0) st.symbols.ownCourse = static_cast<float>(std::floor(c));
+    if (row == 0) st.loop.ownCourse = static_cast<float>(std::floor(c));
   }
   if (!speed.empty()) copy.Put(41, "/" + Digits3(speed.value) + "/");
 }

@@ -421,7 +421,7 @@ void FindMapSlot(MapParts& st, Platform& p) {
   for (int s = 0; s < kMapSlots; ++s) {
     if (!entry.empty() && m.mapSlots[static_cast<std::size_t>(s)].name == entry) m.currentSlot = s;
   }
-  if (m.currentSlot >= 0 && m.currentSlot == last && m.bordersView == 0) {
+  if (m.currentSlot >= 0 && m.currentSlot == last && st.screen.bordersView == 0) {
     m.borderRange = st.settings.mapRange;
   }
   if (m.currentSlot < 0) LoadMap(st, p);

@@ -80,7 +80,6 @@ struct MapState {
   int showWater = -1;
   int showLabels = -1;
   int dimMap = 0;
-  int bordersView = 0;
   int bordersFilled = 0;
   float borderRange = 64;
   int mapDrawMode = 0;

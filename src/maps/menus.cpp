@@ -332,7 +332,7 @@ int MapsMenu(MapParts& st, Platform& p) {
     case 'S': {
       std::string k = PromptKey(st, p, "SHOW:  Alternate(Map under this one), MapOverlaps");
       if (k == "M") {
-        m.bordersView = -1;
+        st.screen.bordersView = -1;
         m.bordersFilled = -1;
         return kMapBorders;
       }
@@ -348,7 +348,7 @@ int MapsMenu(MapParts& st, Platform& p) {
           PromptKey(st, p, "PLOTS:  Borders, DF>, cFormat, Grid-sq, PwrHtGn, RngRngs, Traffic");
       st.symbols.dfPlotKind = -1;
       if (k == "B") {
-        m.bordersView = -1;
+        st.screen.bordersView = -1;
         m.bordersFilled = 0;
         m.borderRange = s.mapRange / 2;
         return kMapBorders;

@@ -145,7 +145,7 @@ bool PltLines(MapParts& st, Platform& p) {
         if (c == 4 || c == 7 || c == 12) pen = On(m.showRoads);
         if (c == 3) pen = On(m.showWater);
         if (c == 6) pen = On(s.showBorders);
-        if (c > 8 && c != 12 && (On(m.bordersView) || On(m.dimMap))) c -= 8;
+        if (c > 8 && c != 12 && (On(st.screen.bordersView) || On(m.dimMap))) c -= 8;
         style = 0xFFFF;
         if (c == 8) {
           style = 0x00FF;
@@ -187,7 +187,7 @@ void MapBrdrs(MapParts& st, Platform& p, float lon, float lat, float range, std:
     scr.Pset(Px(Xval(st, lon)), Px(Yval(st, lat)), colour);
     scr.Draw(colour == 15 ? "C15L3R6L3U3D6" : "C14L3R6L3U3D6");
   }
-  if (On(m.bordersView)) {
+  if (On(st.screen.bordersView)) {
     if (m.borderRange < 0.5f) m.borderRange = 0.5f;
     if (m.borderRange > mr) m.borderRange = mr;
     float x = Xval(st, lon);
@@ -274,7 +274,7 @@ void PlotBordersAndLabels(MapParts& st, Platform& p) {
   };
   if (On(m.bordersFilled)) all(true);
   all(false);
-  if (On(m.bordersView)) {
+  if (On(st.screen.bordersView)) {
     BordersBanner(st, p);
   } else {
     PlotLabels(st, p);

@@ -362,7 +362,7 @@ UnitDrawn DrwUnit(SymbolParts& st, Platform& p, float& erase, int row, std::stri
     if (ss.replayDots != 0) symbol = "//";
     DrawSymbol(st, scr, symbol, course, speed, ss.lastUnitX, ss.lastUnitY, symbolColour, width);
   }
-  if (row == 0 && code != '_' && code != 'W' && ss.ownCourse != 0) course = ss.ownCourse;
+  if (row == 0 && code != '_' && code != 'W' && st.loop.ownCourse != 0) course = st.loop.ownCourse;
 
   ss.lastVectorX = ss.lastUnitX;
   ss.lastVectorY = ss.lastUnitY;

@@ -46,7 +46,6 @@ struct SymbolState {
   int dfPlotOn = 0;
   int dfPlotKind = -1;
   int phgPlotMode = 0;
-  float ownCourse = 0;  // course of the own station from the GPS (0: the record's)
 
   // The last drawn row and the end of its course vector, for erasing it.
   float lastUnitX = 0;

@@ -110,7 +110,7 @@ void AfterKeyDuties(UiParts& st, Platform& p) {
   }
   if (sc.currentPage != "MAP") {
     st.tables.selectedStation = -1;
-    st.map.bordersView = 0;
+    st.screen.bordersView = 0;
     st.map.bordersFilled = 0;
     st.symbols.showAllStations = -1;
   }

@@ -93,7 +93,7 @@ void ShowMap(UiParts& st, Platform& p) {
   ScreenState& sc = st.screen;
   st.symbols.stationFilter.clear();
   st.symbols.showAllStations = -1;
-  st.map.bordersView = 0;
+  st.screen.bordersView = 0;
   st.map.bordersFilled = 0;
   st.symbols.phgPlotMode = 0;
   st.symbols.dfPlotOn = 0;
@@ -257,12 +257,12 @@ void OneCharKey(UiParts& st, Platform& p, char key) {
       break;
     case ']':
       st.map.borderRange /= 2;
-      st.map.bordersView = -1;
+      st.screen.bordersView = -1;
       RunMapMenuResult(st, p, kMapBorders);
       break;
     case '[':
       st.map.borderRange = std::min(st.map.borderRange * 2, 65536.0f);
-      if (ui::On(st.map.bordersView)) {
+      if (ui::On(st.screen.bordersView)) {
         RunMapMenuResult(st, p, kMapBorders);
       } else {
         SelectMap(st, p);

@@ -73,7 +73,7 @@ TEST(DispatchKey, AfterKeyDutiesFollowUnassignedKeys) {
     State& st = r.t.state;
     st.screen.currentPage = c.page;
     st.tables.selectedStation = 4;
-    st.map.bordersView = -1;
+    st.screen.bordersView = -1;
     st.map.bordersFilled = -1;
     st.symbols.showAllStations = 0;
     st.loop.downloadCount = 7;
@@ -84,7 +84,7 @@ TEST(DispatchKey, AfterKeyDutiesFollowUnassignedKeys) {
     EXPECT_EQ(st.loop.downloadCount, 0);
     EXPECT_EQ(st.screen.lastCommand, "");
     EXPECT_EQ(st.tables.selectedStation, c.resets ? -1 : 4);
-    EXPECT_EQ(st.map.bordersView, c.resets ? 0 : -1);
+    EXPECT_EQ(st.screen.bordersView, c.resets ? 0 : -1);
     EXPECT_EQ(st.map.bordersFilled, c.resets ? 0 : -1);
     EXPECT_EQ(st.symbols.showAllStations, c.resets ? -1 : 0);
   }
