@@ -129,7 +129,8 @@ TEST(Layers, IncludesOnlyGoDown) {
       std::smatch m;
       if (!std::regex_search(line, m, include)) continue;
       const std::string to = m[1].str();
-      if (to == folder || !rank.count(to) || StillWhole(rel.string())) continue;
+      if (to == folder || !rank.count(to)) continue;
+      if (StillWhole(rel.string()) && line == "#include \"station/state.h\"") continue;
       if (rank[to] > rank[folder]) upward.push_back(path.string() + ": " + line);
     }
   }
