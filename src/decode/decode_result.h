@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/drop_counts.h"
+#include "decode/report_found.h"
 #include "telemetry/report.h"
 #include "text/text.h"
 
@@ -66,6 +67,11 @@ struct DecodeResult {
   std::optional<DropReason> drop;  // why nothing was stored
   std::string dispositionTag;      // the stage reached, shown before the packet line
   bool shown = false;              // the packet row showed the line
+
+  // What the report readers found, for the store step.
+  ObjectFound object;
+  PositionFound position;
+  StatusFound status;
 
   // To store: the station row the line belongs to and its new position record.
   int row = -1;

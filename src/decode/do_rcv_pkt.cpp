@@ -8,12 +8,12 @@
 #include "decode/message.h"
 #include "decode/mic_e.h"
 #include "decode/nmea.h"
-#include "decode/objects.h"
 #include "decode/packet_line.h"
-#include "decode/position.h"
 #include "decode/rcv_packet.h"
+#include "decode/report.h"
 #include "decode/special.h"
 #include "decode/status.h"
+#include "decode/store_report.h"
 #include "decode/telemetry_filing.h"
 #include "decode/weather.h"
 #include "gfx/screen.h"
@@ -211,7 +211,8 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   }
   if (pkt.marker == '*' || pkt.marker == '_') {
     Kind(r, PacketKind::kObject);
-    ConvertObject(st, p, pkt);
+    r.object = ReadObject(pkt, h.senderKey);
+    FileObject(st, p, r.object, pkt.headerEnd);
     if (pkt.marker == '_' && t.currentStation == -1) {
       r.kind = PacketKind::kKill;
       h.dispositionTag = "Kld:";
@@ -229,13 +230,15 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   } else {
     Kind(r, PacketKind::kPosition);
     h.dispositionTag = "APR:";
-    DecodePosition(st, p, pkt);
-    if (pkt.noPosition && !pkt.isObject) {
-      if (auto found = StatusTelemetry(pkt.payloadCopy)) {
-        pkt.telemetry.report = found;
-        pkt.telemetry.key = h.senderKey;
-      }
-      StoreStatus(st, p, pkt);
+    r.position = ReadPosition(pkt, ReportView{t.zuluStamp, st.settings.gridFromDest, h.senderKey});
+    FilePosition(st, p, pkt, r.position);
+    if (r.position.telemetry) pkt.telemetry = {r.position.telemetry, h.senderKey, {}, {}};
+    if (!r.position.position && !pkt.isObject) {
+      r.status = ReadStatus(pkt, h.destKey);
+      if (r.status.telemetry) pkt.telemetry = {r.status.telemetry, h.senderKey, {}, {}};
+      StoreStatus(st, p, r.status);
+    } else if (!r.position.position) {
+      r.drop = DropReason::kNoPosition;  // an object whose position could not be read
     }
   }
 
@@ -324,6 +327,9 @@ DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
   if (r.kind == PacketKind::kNmea && r.headerEnd == 0) r.senderKey = h.senderKey;
   if (r.decoded) r.stationKey = h.senderKey;
   r.dispositionTag = h.dispositionTag;
+  // A message heard again is answered but filed no more.
+  if (r.kind == PacketKind::kMessage && text::StartsWith(r.dispositionTag, "DUPE["))
+    r.drop = DropReason::kDuplicate;
   r.row = t.currentStation;
   r.positReady = h.positReady;
   r.positText = h.newPositText;

@@ -9,11 +9,6 @@
 
 namespace kivo {
 
-// Turns an aligned object report (name at payload 1-9, marker "*" or "_" at
-// 10, latitude hemisphere at 25) into a position report from the object
-// itself; sets pkt.isObject and currentStation (-1 for a new object).
-void ConvertObject(State& st, Platform& p, RcvPacket& pkt);
-
 // The record of a new own object: name, "+", the time, the position text
 // (18 characters, as FormatLatLon writes it) and the comment "object".
 std::string OwnObjectRecord(std::string_view name, std::string_view position18,

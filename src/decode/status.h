@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "decode/rcv_packet.h"
+#include "decode/report.h"
 #include "platform/platform.h"
 #include "station/state.h"
 
@@ -11,9 +11,9 @@ namespace kivo {
 // Sets statusIndex to the first StatusTable row 0..statusCount whose key is key, else -1.
 int FindStatus(State& st, std::string_view key);
 
-// Keeps the latest non-position payload of the sender in the StatusTable and
+// Keeps the latest non-position payload of the sender (h.senderKey) in the StatusTable and
 // logs new status texts to the TrafficLog (tags "BCN:", "STA:", "New:").
-void StoreStatus(State& st, Platform& p, RcvPacket& pkt);
+void StoreStatus(State& st, Platform& p, const StatusFound& found);
 
 // The own status line just entered goes through the status store as if it
 // had been heard (logged when new, its list line refreshed with " Bcn"), and

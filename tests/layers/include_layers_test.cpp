@@ -87,6 +87,8 @@ constexpr const char* kStateFree[] = {
     "decode/mic_e_fields.",
     "decode/weather_fields.",
     "decode/nmea_fields.",
+    "decode/report.",
+    "decode/report_found.h",
     "core/gate_state.h",
     "core/heard_line.",
     "digi/digipeat.",
