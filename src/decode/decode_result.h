@@ -69,9 +69,11 @@ struct DecodeResult {
   bool shown = false;              // the packet row showed the line
 
   // What the report readers found, for the store step.
+  MicEFound micE;
   ObjectFound object;
   PositionFound position;
   StatusFound status;
+  WeatherFound weather;
 
   // To store: the station row the line belongs to and its new position record.
   int row = -1;

@@ -143,7 +143,8 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   pkt.payloadCopy = std::string(pkt.Payload());
 
   if (header.kind == PacketKind::kMicE) {
-    DecodeMicE(st, p, pkt, Mid(pkt.line, pkt.destCol + 1, 6));
+    r.micE = ReadMicE(pkt, Mid(pkt.line, pkt.destCol + 1, 6), t.zuluStamp);
+    FileMicE(st, r.micE);
     const std::string& text = st.decode.micEText;
     if (auto found = ParseTelemetryReport(text)) {
       pkt.telemetry.report = found;
@@ -160,7 +161,10 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   const bool answered = SpecialPayloads(st, p, pkt);
   int rawLength = 0;
   const int rawSkip = RawWeatherForm(pkt.Payload(), rawLength);
-  if (rawSkip >= 0) DecodeRawWeather(st, p, pkt, rawSkip);
+  if (rawSkip >= 0) {
+    r.weather = ReadRawWeather(pkt, rawSkip);
+    FileRawWeather(st, p, r.weather);
+  }
   if (answered || rawSkip >= 0) {
     Kind(r, rawSkip >= 0 ? PacketKind::kWeather : PacketKind::kQuery);
     return;
@@ -226,7 +230,8 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
     DecodeNmea(st, p, pkt);
   } else if (first == '_' && t.currentStation > 0) {
     Kind(r, PacketKind::kWeather);
-    DecodePositionlessWeather(st, p, pkt);
+    r.weather = ReadPositionlessWeather(pkt);
+    FilePositionlessWeather(st, r.weather);
   } else {
     Kind(r, PacketKind::kPosition);
     h.dispositionTag = "APR:";

@@ -7,6 +7,7 @@
 #include "core/tables.h"
 #include "decode/compressed.h"
 #include "decode/telemetry_filing.h"
+#include "decode/weather_fields.h"
 #include "text/text.h"
 
 namespace kivo {
@@ -161,6 +162,26 @@ StatusFound ReadStatus(const RcvPacket& pkt, std::string_view destKey) {
   s.telemetry = StatusTelemetry(s.text);
   s.idBeacon = text::StartsWith(destKey, "ID");
   return s;
+}
+
+WeatherFound ReadRawWeather(const RcvPacket& pkt, int skip) {
+  WeatherFound w;
+  int payloadLength = 0;
+  RawWeatherForm(pkt.Payload(), payloadLength);
+  w.raw = true;
+  w.text = WxTextOf(From(pkt.line, pkt.headerEnd + skip), payloadLength, &w.speed);
+  return w;
+}
+
+// e.g. N0CALL>APRS:_10090556c220s004g005t077r000p000P000h50b09900wRSW
+WeatherFound ReadPositionlessWeather(const RcvPacket& pkt) {
+  WeatherFound w;
+  const std::string_view payload = pkt.Payload();
+  w.positionless = true;
+  w.text.reserve(payload.size() + 2);
+  w.text.append(1, '_').append(Mid(payload, 11, 3)).append(1, '/').append(From(payload, 15));
+  w.time = std::string(Mid(payload, 4, 6));
+  return w;
 }
 
 }  // namespace kivo

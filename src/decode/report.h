@@ -29,4 +29,10 @@ PositionFound ReadPosition(RcvPacket& pkt, const ReportView& v);
 // payload as received).
 StatusFound ReadStatus(const RcvPacket& pkt, std::string_view destKey);
 
+// Raw weather-station data; the data start skip columns after the header colon.
+WeatherFound ReadRawWeather(const RcvPacket& pkt, int skip);
+
+// e.g. _10090556c220s004g005t077r000p000P000h50b09900wRSW
+WeatherFound ReadPositionlessWeather(const RcvPacket& pkt);
+
 }  // namespace kivo

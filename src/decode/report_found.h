@@ -36,4 +36,21 @@ struct StatusFound {
   std::optional<TelemetryReport> telemetry;
 };
 
+// A Mic-E report as read: the line now reads as its plain position report.
+struct MicEFound {
+  bool read = false;       // the destination carried a latitude
+  bool emergency = false;  // a priority or emergency message code
+  std::string telemetry;   // "T#MIC..." when the report carried telemetry
+};
+
+// Weather as read: raw station data, or a positionless report whose
+// position the store takes from the station's row.
+struct WeatherFound {
+  bool raw = false;           // raw station data ("#", "*", "!!", "$ULT")
+  bool positionless = false;  // "_" + time + data
+  std::string text;           // the record from its symbol column on
+  double speed = 0;           // raw: the wind speed, for the own station's alarm
+  std::string time;           // positionless: the report's "MMDDHH"
+};
+
 }  // namespace kivo

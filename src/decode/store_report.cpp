@@ -52,4 +52,14 @@ void FilePosition(State& st, Platform& p, const RcvPacket& pkt, const PositionFo
     t.stationHeard[static_cast<std::size_t>(row)] = pkt.setAsideHeard;
 }
 
+void FileMicE(State& st, const MicEFound& found) {
+  Tables& t = st.tables;
+  st.decode.micEText = found.telemetry;
+  const int row = t.currentStation;
+  if (found.emergency && IsRow(t, row)) {
+    t.stationRecord[static_cast<std::size_t>(row)].SetAt(10, 'A');
+    t.alarmStation = row;
+  }
+}
+
 }  // namespace kivo

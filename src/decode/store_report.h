@@ -20,4 +20,8 @@ void FileObject(State& st, Platform& p, const ObjectFound& o, int headerEnd);
 // the weather stored behind its symbol.
 void FilePosition(State& st, Platform& p, const RcvPacket& pkt, const PositionFound& f);
 
+// The Mic-E telemetry text goes to st.decode.micEText, and an emergency
+// marks the current station for the alarm.
+void FileMicE(State& st, const MicEFound& found);
+
 }  // namespace kivo

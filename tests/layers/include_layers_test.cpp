@@ -88,6 +88,7 @@ constexpr const char* kStateFree[] = {
     "decode/weather_fields.",
     "decode/nmea_fields.",
     "decode/report.",
+    "decode/mic_e.",
     "decode/report_found.h",
     "core/gate_state.h",
     "core/heard_line.",
