@@ -69,6 +69,7 @@ struct DecodeResult {
   bool shown = false;              // the packet row showed the line
 
   // What the report readers found, for the store step.
+  MessageFound message;
   MicEFound micE;
   ObjectFound object;
   PositionFound position;

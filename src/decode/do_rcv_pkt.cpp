@@ -6,6 +6,7 @@
 #include "core/station_table.h"
 #include "decode/header.h"
 #include "decode/message.h"
+#include "decode/message_read.h"
 #include "decode/mic_e.h"
 #include "decode/nmea.h"
 #include "decode/packet_line.h"
@@ -110,6 +111,18 @@ void Kind(DecodeResult& r, PacketKind kind) {
   if (r.kind == PacketKind::kNone) r.kind = kind;
 }
 
+// Read, store, then answer; the path is recorded last, as the answer found it.
+void Message(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
+  r.message = ReadMessage(pkt, st.handover.senderKey, st.tables.stationRecord[0].Get(rec::kCall));
+  if (r.message.form == MessageForm::kDefinition) {
+    pkt.telemetry.definition = r.message.definition;
+    pkt.telemetry.definitionKey = r.message.definitionKey;
+  }
+  FileMessage(st, p, pkt, r.message);
+  ActOnMessage(st, p, r.message);
+  if (st.tables.currentStation > 0) RecordPath(st, pkt);
+}
+
 void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   Handover& h = st.handover;
   Tables& t = st.tables;
@@ -191,14 +204,12 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
     ++pkt.headerEnd;
     h.headerEnd = pkt.headerEnd;
     Kind(r, PacketKind::kMessage);
-    DecodeMessage(st, p, pkt);
-    if (t.currentStation > 0) RecordPath(st, pkt);
+    Message(st, p, pkt, r);
     return;
   }
   if (pkt.marker == ':' && IsMessage(pkt)) {
     Kind(r, PacketKind::kMessage);
-    DecodeMessage(st, p, pkt);
-    if (t.currentStation > 0) RecordPath(st, pkt);
+    Message(st, p, pkt, r);
     return;
   }
   st.error.traceText = "report";

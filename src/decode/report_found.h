@@ -53,4 +53,30 @@ struct WeatherFound {
   std::string time;           // positionless: the report's "MMDDHH"
 };
 
+// What a message line is to the station.
+enum class MessageForm {
+  kNone,
+  kDefinition,  // telemetry channel names and scales a station defines
+  kBulletin,    // a bulletin or announcement ("BLN...")
+  kOthers,      // traffic between other stations
+  kQuery,       // "?APRS" queries to us, answered elsewhere
+  kAck,         // an acknowledgement of an own line
+  kRej,         // a rejection of an own line
+  kText,        // a message to us
+};
+
+// A message as read; the store keeps it, the act step answers it.
+struct MessageFound {
+  MessageForm form = MessageForm::kNone;
+  std::string sender;         // 9 characters
+  std::string addressee;      // upper case, without its blanks
+  bool colonForm = false;     // the newer form: the answer goes the same way
+  std::string number;         // kText: the message number; kAck: the number acknowledged
+  std::string freeAck;        // kText: the ack riding on a reply-ack number
+  bool replyAck = false;      // kText: the sender understands reply-acks
+  std::string definition;     // kDefinition: the text from payload character 11
+  std::string definitionKey;  // kDefinition: the station it defines
+  std::string answer;         // kText: the answer the store gave ("ack12"); empty: none
+};
+
 }  // namespace kivo

@@ -88,6 +88,8 @@ constexpr const char* kStateFree[] = {
     "decode/weather_fields.",
     "decode/nmea_fields.",
     "decode/report.",
+    "decode/message_read.",
+    "decode/message_number.",
     "decode/mic_e.",
     "decode/report_found.h",
     "core/gate_state.h",
