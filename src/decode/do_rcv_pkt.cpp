@@ -152,8 +152,6 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
 
   FindStation(st, p, h.senderKey);
   st.decode.micEText.clear();
-  // The status store keeps the payload as received, before the rewrites below.
-  pkt.payloadCopy = std::string(pkt.Payload());
 
   if (header.kind == PacketKind::kMicE) {
     r.micE = ReadMicE(pkt, Mid(pkt.line, pkt.destCol + 1, 6), t.zuluStamp);
@@ -250,7 +248,8 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
     FilePosition(st, p, pkt, r.position);
     if (r.position.telemetry) pkt.telemetry = {r.position.telemetry, h.senderKey, {}, {}};
     if (!r.position.position && !pkt.isObject) {
-      r.status = ReadStatus(pkt, h.destKey);
+      // The status keeps the payload as received, before the rewrites.
+      r.status = ReadStatus(r.Payload(), h.destKey);
       if (r.status.telemetry) pkt.telemetry = {r.status.telemetry, h.senderKey, {}, {}};
       StoreStatus(st, p, r.status);
     } else if (!r.position.position) {
@@ -281,7 +280,7 @@ DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
   CleanLine(pkt.line);
   pkt.shownLength = Len(pkt.line);
 
-  const std::string tail(Len(pkt.line) > 70 ? Right(pkt.line, 6) : "");
+  const std::string_view tail = Len(pkt.line) > 70 ? Right(pkt.line, 6) : std::string_view();
   bool stop = false;
   if (st.decode.relayMarkLatch) {
     h.dispositionTag = "HRD:";

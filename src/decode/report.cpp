@@ -1,5 +1,6 @@
 #include "decode/report.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/grid.h"
@@ -125,8 +126,12 @@ PositionFound ReadPosition(RcvPacket& pkt, const ReportView& v) {
     }
   }
   if (r > 0 && At(pkt.line, r + 5) == '.' && At(pkt.line, r + 15) == '.') {
-    pkt.SetPayload(std::string(1, type) + std::string(v.zuluStamp) +
-                   std::string(From(pkt.line, r + 1)));
+    // The payload becomes the type, the time of now and the line from column r+1.
+    const std::size_t keep = Left(pkt.line, pkt.headerEnd).size();
+    const std::size_t from = std::min(static_cast<std::size_t>(r), pkt.line.size());
+    // r is never before the payload: from >= keep.
+    pkt.line.replace(keep, from - keep, v.zuluStamp);
+    pkt.line.insert(keep, 1, type);
   }
 
   const bool plain = IsOneOf(Upper(pkt.P(16)), "NS") && IsOneOf(Upper(pkt.P(26)), "EW") &&
@@ -155,10 +160,10 @@ PositionFound ReadPosition(RcvPacket& pkt, const ReportView& v) {
 }
 
 // e.g. N0CALL>APRS:>Net tonight 8pm on 147.06
-StatusFound ReadStatus(const RcvPacket& pkt, std::string_view destKey) {
+StatusFound ReadStatus(std::string_view payload, std::string_view destKey) {
   StatusFound s;
   s.status = true;
-  s.text = pkt.payloadCopy;
+  s.text = std::string(payload);
   s.telemetry = StatusTelemetry(s.text);
   s.idBeacon = text::StartsWith(destKey, "ID");
   return s;

@@ -25,9 +25,8 @@ ObjectFound ReadObject(RcvPacket& pkt, std::string_view originator);
 // grid-square branch. Rewrites pkt's payload as the plain report it reads.
 PositionFound ReadPosition(RcvPacket& pkt, const ReportView& v);
 
-// The status a line without a position leaves (pkt.payloadCopy is the
-// payload as received).
-StatusFound ReadStatus(const RcvPacket& pkt, std::string_view destKey);
+// The status a line without a position leaves: its payload as received.
+StatusFound ReadStatus(std::string_view payload, std::string_view destKey);
 
 // Raw weather-station data; the data start skip columns after the header colon.
 WeatherFound ReadRawWeather(const RcvPacket& pkt, int skip);

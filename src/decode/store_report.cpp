@@ -15,7 +15,12 @@ bool IsRow(const Tables& t, int row) {
 void FinishPosition(State& st, Platform& p, std::string_view key, char type) {
   st.error.traceText = "finish";
   Tables& t = st.tables;
-  FindStation(st, p, key);
+  // The row just looked up for this key stands: nothing changed the table since.
+  const int found = t.currentStation;
+  if (!(IsRow(t, found) && text::Len(key) == rec::kCall.len &&
+        t.stationRecord[static_cast<std::size_t>(found)].Get(rec::kCall) == key)) {
+    FindStation(st, p, key);
+  }
   if (t.currentStation < 0 && type == '-') {
     st.handover.dispositionTag = "Kll:";
     return;

@@ -22,7 +22,6 @@ class ReportReaderTest : public ::testing::Test {
     EXPECT_TRUE(h.accepted);
     key = h.senderKey;
     pkt.marker = pkt.P(10);
-    pkt.payloadCopy = std::string(pkt.Payload());
     return pkt;
   }
   ReportView View() const { return {"241200z", gridFromDest, key}; }
@@ -156,7 +155,8 @@ TEST_F(ReportReaderTest, StatusesKeepThePayloadAsHeard) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.line);
     RcvPacket pkt = Packet(c.line);
-    const StatusFound s = ReadStatus(pkt, DestinationKey(pkt.line, pkt.destCol, pkt.headerEnd));
+    const StatusFound s =
+        ReadStatus(pkt.Payload(), DestinationKey(pkt.line, pkt.destCol, pkt.headerEnd));
     EXPECT_TRUE(s.status);
     EXPECT_EQ(s.idBeacon, c.idBeacon);
     EXPECT_EQ(s.telemetry.has_value(), c.telemetry);
