@@ -104,9 +104,15 @@ MicEFound ReadMicE(RcvPacket& pkt, std::string_view dest, std::string_view zuluS
   }
   found.telemetry = std::move(telemetry);
 
-  const std::string comment(From(pkt.Payload(), commentStart));
-  pkt.line = std::string(Left(pkt.line, h)) + "/" + std::string(zuluStamp) + d.latitude + table +
-             lon + symbol + courseSpeed + comment + suffix + std::string(24, ' ');
+  const std::string_view comment = From(pkt.Payload(), commentStart);
+  const std::string_view header = Left(pkt.line, h);
+  std::string plain;
+  plain.reserve(header.size() + 1 + zuluStamp.size() + d.latitude.size() + 1 + lon.size() + 1 +
+                courseSpeed.size() + comment.size() + suffix.size() + 24);
+  plain.append(header).append(1, '/').append(zuluStamp).append(d.latitude).append(1, table);
+  plain.append(lon).append(1, symbol).append(courseSpeed).append(comment).append(suffix);
+  plain.append(24, ' ');
+  pkt.line = std::move(plain);
   return found;
 }
 
