@@ -30,7 +30,7 @@ enum class PacketKind {
 struct HeaderResult {
   bool accepted = false;                // the line goes on to a decoder
   PacketKind kind = PacketKind::kNone;  // kMicE by the payload's first character
-  std::string tag = "To?";              // the stage reached, shown before the line
+  std::string_view tag = "To?";         // the stage reached, shown before the line
   std::string senderKey;                // 9 characters; empty when there was no header
   std::string destKey;
   std::optional<DropReason> drop;  // why it was not accepted

@@ -95,7 +95,7 @@ HeaderResult Parsepak(RcvPacket& pkt, const HeaderView& view) {
     return h;
   }
 
-  std::string source;
+  std::string_view source;  // of line as it stands in the pass
   int firstStar = 0;
   for (;;) {
     pkt.callLen = InStr(4, line, ">") - 1;
@@ -107,9 +107,9 @@ HeaderResult Parsepak(RcvPacket& pkt, const HeaderView& view) {
       h.drop = DropReason::kBadHeader;
       return h;
     }
-    source = std::string(Left(line, pkt.callLen));
+    source = Left(line, pkt.callLen);
     firstStar = InStr(line, "*");
-    if (firstStar == pkt.callLen) source.pop_back();
+    if (firstStar == pkt.callLen) source.remove_suffix(1);
     if (firstStar > pkt.callLen && view.directOnly != 0) {
       h.tag = "Via?";
       h.drop = DropReason::kFiltered;
@@ -118,8 +118,12 @@ HeaderResult Parsepak(RcvPacket& pkt, const HeaderView& view) {
     if (pkt.P(1) != '}') break;
     const int e = InStr(pkt.headerEnd + 9, line, ":");
     if (e == 0) break;
-    line = std::string(Mid(line, pkt.headerEnd + 2, e - pkt.headerEnd - 2)) + "," + source + "*" +
-           std::string(From(line, e));
+    const std::string_view inner = Mid(line, pkt.headerEnd + 2, e - pkt.headerEnd - 2);
+    const std::string_view rest = From(line, e);
+    std::string unwrapped;
+    unwrapped.reserve(inner.size() + source.size() + rest.size() + 2);
+    unwrapped.append(inner).append(1, ',').append(source).append(1, '*').append(rest);
+    line = std::move(unwrapped);
     pkt.relayed = true;
   }
 
