@@ -75,6 +75,7 @@ struct DecodeResult {
   PositionFound position;
   StatusFound status;
   WeatherFound weather;
+  NmeaFound nmea;
 
   // To store: the station row the line belongs to and its new position record.
   int row = -1;

@@ -9,6 +9,7 @@
 #include "decode/message_read.h"
 #include "decode/mic_e.h"
 #include "decode/nmea.h"
+#include "decode/nmea_read.h"
 #include "decode/packet_line.h"
 #include "decode/rcv_packet.h"
 #include "decode/report.h"
@@ -236,7 +237,8 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   first = pkt.P(1);
   if (first == '$') {
     Kind(r, PacketKind::kNmea);
-    DecodeNmea(st, p, pkt);
+    r.nmea = ReadNmea(pkt.line, pkt.headerEnd, t.zuluStamp);
+    FileNmea(st, p, pkt, r.nmea);
   } else if (first == '_' && t.currentStation > 0) {
     Kind(r, PacketKind::kWeather);
     r.weather = ReadPositionlessWeather(pkt);
@@ -315,7 +317,8 @@ DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
       pkt.headerEnd = 0;
       r.kind = PacketKind::kNmea;
       r.decoded = true;
-      DecodeNmea(st, p, pkt);
+      r.nmea = ReadNmea(pkt.line, pkt.headerEnd, t.zuluStamp);
+      FileNmea(st, p, pkt, r.nmea);
     } else if (IsBareNmea(pkt.line)) {
       // A sentence line of the own GPS on the shared port.
       t.currentStation = 0;
@@ -323,7 +326,8 @@ DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
       pkt.headerEnd = 0;
       r.kind = PacketKind::kNmea;
       r.decoded = true;
-      DecodeNmea(st, p, pkt);
+      r.nmea = ReadNmea(pkt.line, pkt.headerEnd, t.zuluStamp);
+      FileNmea(st, p, pkt, r.nmea);
     } else {
       Dispatch(st, p, pkt, r);
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "telemetry/report.h"
 
@@ -77,6 +78,34 @@ struct MessageFound {
   std::string definition;     // kDefinition: the text from payload character 11
   std::string definitionKey;  // kDefinition: the station it defines
   std::string answer;         // kText: the answer the store gave ("ack12"); empty: none
+};
+
+// What the store shows or does while it takes a sentence, in the order the
+// fields were read.
+struct NmeaNotice {
+  enum class Kind {
+    kNoComma,    // a field's comma is missing: " Can't find comma "
+    kBadLatLon,  // the position fields are no position (text: what they read as)
+    kTime,       // the time field was read (text: its 6 characters), for the clock lock
+  };
+  Kind kind;
+  std::string text;
+};
+
+// An NMEA sentence as read, by its type.
+struct NmeaFound {
+  std::string type;      // "GGA", "RMC", "GLL", "VTG", "HDM", "RMZ", "GLB", ...
+  bool loran = false;    // GLL of a Loran receiver (talker "LC")
+  std::string timeText;  // GGA, RMC: "@" + day + hour and minute + "z"
+  std::string position;  // GGA, GLL, RMC: DDMM.mmN/DDDMM.mmW
+  bool positionError = false;
+  std::string fixText;      // GGA, RMC: "/good GGA FIX", "/old RMC fix"...
+  std::string altitude;     // GGA, RMZ, GLB: "/A=" + six characters; empty: none
+  std::string course;       // VTG, RMC: three characters
+  std::string speed;        // VTG, RMC: three characters
+  std::string heading;      // HDM: three characters
+  bool fieldError = false;  // VTG, RMC, HDM: a field the course, speed or heading needs is missing
+  std::vector<NmeaNotice> notices;
 };
 
 }  // namespace kivo

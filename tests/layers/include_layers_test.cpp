@@ -88,6 +88,7 @@ constexpr const char* kStateFree[] = {
     "decode/weather_fields.",
     "decode/nmea_fields.",
     "decode/report.",
+    "decode/nmea_read.",
     "decode/message_read.",
     "decode/message_number.",
     "decode/mic_e.",
