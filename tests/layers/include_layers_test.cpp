@@ -95,6 +95,7 @@ constexpr const char* kStateFree[] = {
     "decode/report_found.h",
     "core/gate_state.h",
     "core/heard_line.",
+    "core/client_filter.",
     "digi/digipeat.",
     "net/rf_gate.",
     "net/gate_settings.",
