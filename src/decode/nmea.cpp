@@ -182,32 +182,32 @@ void FileNmea(State& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) 
     if (row == 0 && Val(speed) > 2) st.symbols.ownCourse = static_cast<float>(Val(course));
   };
 
-  if (type == "GGA" && (!d.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
-    d.gpsPairOpen = true;
-    fix = pair = true;
-    TncPause(st, p, 0.1);
-    courseSpeed = "GGA/NUL";
+  // The fix as read, after what reading it showed.
+  auto takeFix = [&] {
     Replay(st, p, f, row);
     timeText = f.timeText;
     positionText = f.position;
     positionError = f.positionError;
     fixText = f.fixText;
+  };
+
+  if (type == "GGA" && (!d.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
+    d.gpsPairOpen = true;
+    fix = pair = true;
+    TncPause(st, p, 0.1);
+    courseSpeed = "GGA/NUL";
+    takeFix();
     altitude = f.altitude;
     if (positionError) d.gpsPairOpen = false;
   } else if (type == "GLL" && (!d.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
     d.gpsPairOpen = true;
     fix = pair = true;
     TncPause(st, p, 0.1);
-    fixText = "/Last GLL fix";
-    timeText = "@" + t.zuluStamp;
     courseSpeed = "GLL/NUL";
-    if (f.loran) {
-      fixText = "/Last LOR fix";
-      h.dispositionTag = "LOR:";
-    }
-    Replay(st, p, f, row);
-    positionText = f.position;
-    positionError = f.positionError;
+    takeFix();
+    fixText = f.loran ? "/Last LOR fix" : "/Last GLL fix";
+    timeText = "@" + t.zuluStamp;
+    if (f.loran) h.dispositionTag = "LOR:";
     if (positionError) d.gpsPairOpen = false;
   } else if (type == "VTG" && d.gpsPairOpen && !ownRmcOnly) {
     l.gpsCycle = true;
@@ -233,11 +233,7 @@ void FileNmea(State& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) 
   } else if (type == "RMC" && !ownPairOnly) {
     fix = true;
     l.gpsCycle = true;
-    Replay(st, p, f, row);
-    fixText = f.fixText;
-    timeText = f.timeText;
-    positionText = f.position;
-    positionError = f.positionError;
+    takeFix();
     speed = f.speed;
     course = f.course;
     takeCourse(f.fieldError || positionError, "NUL/NUL");
