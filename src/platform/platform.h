@@ -17,6 +17,7 @@ namespace kivo {
 namespace gfx {
 class Screen;
 }
+class ConsoleQueue;
 
 // The devices the station runs on, handed to it with the State. The screen
 // is the software framebuffer that gfx/ draws into; the display shows it.
@@ -34,6 +35,8 @@ struct Platform {
   Host& host;
   // The local APRS-IS port, when the operator asked for one (--aprs-server).
   ClientPort* clients = nullptr;
+  // The web console, when one serves: its orders are carried out where keys are.
+  ConsoleQueue* console = nullptr;
 };
 
 }  // namespace kivo

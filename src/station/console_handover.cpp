@@ -6,6 +6,7 @@
 #include "gfx/screen.h"
 #include "station/metrics_text.h"
 #include "station/web_history.h"
+#include "station/web_messages.h"
 #include "station/web_snapshot.h"
 #include "station/web_telemetry.h"
 
@@ -48,7 +49,10 @@ void ConsoleHost::Yield() {
                             MetricsText(st_, serial_));
   if (queue_.QuestionsWaiting()) {
     while (auto q = queue_.TakeQuestion())
-      queue_.AnswerQuestion(q->first, StationAnswer(st_, clock_, q->second));
+      queue_.AnswerQuestion(q->first,
+                            q->second == "messages.json"
+                                ? ConsoleQueue::Reply{200, "application/json", MessagesJson(st_)}
+                                : StationAnswer(st_, clock_, q->second));
   }
 }
 

@@ -304,6 +304,7 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   }
   Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial,      fe.speaker,
                     fe.clock,  files,      *printer,    shell,    *stationHost};
+  platform.console = fe.console;
   // The local APRS-IS port: the command line's, else the start settings'.
   std::unique_ptr<ClientPort> clients;
   {
