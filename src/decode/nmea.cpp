@@ -137,7 +137,7 @@ void FileNmea(State& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) 
   if (!IsRow(st.tables, row)) return;
   // A fix that waits for another station's VTG is stored as it stands when
   // this station's own fix comes.
-  const bool otherWaiting = d.gpsPairOpen && t.pendingGpsRow >= 0 && t.pendingGpsRow != row;
+  const bool otherWaiting = st.loop.gpsPairOpen && t.pendingGpsRow >= 0 && t.pendingGpsRow != row;
   // No fix: a new station is not kept at the row template's 0 N 0 W.
   auto takeBack = [&] {
     if (added && row == t.stationCount) {
@@ -179,7 +179,7 @@ void FileNmea(State& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) 
       return;
     }
     courseSpeed = course + "/" + (s.qrtMode != 0 && row == 0 ? std::string("QRT") : speed);
-    if (row == 0 && Val(speed) > 2) st.symbols.ownCourse = static_cast<float>(Val(course));
+    if (row == 0 && Val(speed) > 2) st.loop.ownCourse = static_cast<float>(Val(course));
   };
 
   // The fix as read, after what reading it showed.
@@ -191,16 +191,16 @@ void FileNmea(State& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) 
     fixText = f.fixText;
   };
 
-  if (type == "GGA" && (!d.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
-    d.gpsPairOpen = true;
+  if (type == "GGA" && (!st.loop.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
+    st.loop.gpsPairOpen = true;
     fix = pair = true;
     TncPause(st, p, 0.1);
     courseSpeed = "GGA/NUL";
     takeFix();
     altitude = f.altitude;
-    if (positionError) d.gpsPairOpen = false;
-  } else if (type == "GLL" && (!d.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
-    d.gpsPairOpen = true;
+    if (positionError) st.loop.gpsPairOpen = false;
+  } else if (type == "GLL" && (!st.loop.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
+    st.loop.gpsPairOpen = true;
     fix = pair = true;
     TncPause(st, p, 0.1);
     courseSpeed = "GLL/NUL";
@@ -208,8 +208,8 @@ void FileNmea(State& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) 
     fixText = f.loran ? "/Last LOR fix" : "/Last GLL fix";
     timeText = "@" + t.zuluStamp;
     if (f.loran) h.dispositionTag = "LOR:";
-    if (positionError) d.gpsPairOpen = false;
-  } else if (type == "VTG" && d.gpsPairOpen && !ownRmcOnly) {
+    if (positionError) st.loop.gpsPairOpen = false;
+  } else if (type == "VTG" && st.loop.gpsPairOpen && !ownRmcOnly) {
     l.gpsCycle = true;
     if (row == t.pendingGpsRow && std::fabs(now - l.gpsWaitTime) < kPairWindowSec) {
       Replay(st, p, f, row);
@@ -227,7 +227,7 @@ void FileNmea(State& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) 
       Replay(st, p, f, row);
       if (!f.fieldError) {
         t.stationRecord[0].Put(Field{38, 3}, f.heading);
-        st.symbols.ownCourse = static_cast<float>(Val(f.heading));
+        st.loop.ownCourse = static_cast<float>(Val(f.heading));
       }
     }
   } else if (type == "RMC" && !ownPairOnly) {
@@ -264,7 +264,7 @@ void FileNmea(State& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) 
       h.newPositText = text;
       h.positReady = true;
     }
-    d.lastGpsTime = now;
+    st.loop.lastGpsTime = now;
     ShowCorner(st, p, "Got good " + type + " fix...", 10);
   } else {
     takeBack();
