@@ -84,7 +84,7 @@ bool IsMessage(const RcvPacket& pkt) {
 
 // e.g. N0CALL>APRS:)AID#2!4903.50N/07201.75WA  becomes
 //      N0CALL>APRS:;AID#2    *092345z4903.50N/07201.75WA
-void ItemToObject(State& st, RcvPacket& pkt) {
+void ItemToObject(DecodeParts& st, RcvPacket& pkt) {
   const int bang = InStr(pkt.headerEnd + 1, pkt.line, "!");
   if (bang == 0) return;
   // Names longer than the 9-character object name are cut to it.
@@ -95,7 +95,7 @@ void ItemToObject(State& st, RcvPacket& pkt) {
 
 // Column 1 of the path is "*" once the station was heard direct: no "*" in
 // the line, or only the one inside the source call.
-void RecordPath(State& st, const RcvPacket& pkt) {
+void RecordPath(DecodeParts& st, const RcvPacket& pkt) {
   const int row = st.tables.currentStation;
   if (!IsRow(st.tables, row)) return;
   PathRow& path = st.tables.stationPath[static_cast<std::size_t>(row)];
@@ -113,7 +113,7 @@ void Kind(DecodeResult& r, PacketKind kind) {
 }
 
 // Read, store, then answer; the path is recorded last, as the answer found it.
-void Message(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
+void Message(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   r.message = ReadMessage(pkt, st.handover.senderKey, st.tables.stationRecord[0].Get(rec::kCall));
   if (r.message.form == MessageForm::kDefinition) {
     pkt.telemetry.definition = r.message.definition;
@@ -124,7 +124,7 @@ void Message(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   if (st.tables.currentStation > 0) RecordPath(st, pkt);
 }
 
-void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
+void Dispatch(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   Handover& h = st.handover;
   Tables& t = st.tables;
 
@@ -265,7 +265,7 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
 
 }  // namespace
 
-DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
+DecodeResult DoRcvPkt(DecodeParts& st, Platform& p, std::string_view text) {
   Handover& h = st.handover;
   Tables& t = st.tables;
   st.error.traceText = "In DoRcvPkt";

@@ -58,8 +58,8 @@ int DuplicateRow(const Tables& t, std::string_view line, const MessageNumber& n)
 
 // Stores a message to us (or finds it again) and gives the answer text.
 // A line without a number gets no answer (an empty text).
-std::string StoreIncoming(State& st, Platform& p, std::string_view sender, std::string_view payload,
-                          const MessageNumber& n) {
+std::string StoreIncoming(DecodeParts& st, Platform& p, std::string_view sender,
+                          std::string_view payload, const MessageNumber& n) {
   Tables& t = st.tables;
   const std::string line = IncomingLine(sender, payload, n);
   const int dupe = DuplicateRow(t, line, n);
@@ -100,7 +100,7 @@ std::string StoreIncoming(State& st, Platform& p, std::string_view sender, std::
 }
 
 // Our answer at once, in the form the message came in; a REPLY line follows it.
-void Answer(State& st, Platform& p, bool colonForm, const std::string& sender,
+void Answer(DecodeParts& st, Platform& p, bool colonForm, const std::string& sender,
             const std::string& answer) {
   std::string packet = (colonForm ? ":" : "") + sender + answer;
   SendPkt(st, p, 1, packet);
@@ -113,11 +113,11 @@ void Answer(State& st, Platform& p, bool colonForm, const std::string& sender,
 
 }  // namespace
 
-void MessageMorse(State& st, Platform& p, std::string_view text) {
+void MessageMorse(DecodeParts& st, Platform& p, std::string_view text) {
   SendCw(st, p, text);
 }
 
-void FileMessage(State& st, Platform& p, const RcvPacket& pkt, MessageFound& m) {
+void FileMessage(DecodeParts& st, Platform& p, const RcvPacket& pkt, MessageFound& m) {
   st.handover.dispositionTag = "Msg:";
   st.error.traceText = "Msg";
   const std::string_view payload = pkt.Payload();
@@ -147,7 +147,7 @@ void FileMessage(State& st, Platform& p, const RcvPacket& pkt, MessageFound& m) 
   }
 }
 
-void ActOnMessage(State& st, Platform& p, const MessageFound& m) {
+void ActOnMessage(DecodeParts& st, Platform& p, const MessageFound& m) {
   switch (m.form) {
     case MessageForm::kAck:
       MatchAck(st, p, m.sender, m.number);
@@ -167,7 +167,7 @@ void ActOnMessage(State& st, Platform& p, const MessageFound& m) {
   }
 }
 
-void MatchAck(State& st, Platform& p, std::string_view sender, std::string_view number) {
+void MatchAck(DecodeParts& st, Platform& p, std::string_view sender, std::string_view number) {
   Tables& t = st.tables;
   const std::string key = PadTo(sender, 9);
   const int count = std::clamp(t.outgoingCount, 0, kMessageRows - 1);

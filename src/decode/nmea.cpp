@@ -32,14 +32,14 @@ bool IsRow(const Tables& t, int row) {
   return row >= 0 && row < t.StationRows();
 }
 
-void Frame(State& st, Platform& p, int row, int firstCol, int lastCol, int colour) {
+void Frame(DecodeParts& st, Platform& p, int row, int firstCol, int lastCol, int colour) {
   const float h = st.screen.rowHeight;
   p.screen.Box((firstCol - 1) * 8, static_cast<int>(static_cast<float>(row - 1) * h),
                lastCol * 8 - 1, static_cast<int>(static_cast<float>(row) * h) - 1, colour);
 }
 
 // The clock takes the minutes and seconds of a time field when the operator asked for them.
-void LockClock(State& st, Platform& p, std::string_view field) {
+void LockClock(DecodeParts& st, Platform& p, std::string_view field) {
   DecodeState& d = st.decode;
   if (d.clockSyncRequest && Len(field) == 6 && text::IsDigit(field[2]) && text::IsDigit(field[3]) &&
       text::IsDigit(field[4]) && text::IsDigit(field[5])) {
@@ -56,7 +56,7 @@ void LockClock(State& st, Platform& p, std::string_view field) {
 }
 
 // What the reader met, shown and done in the order it read the fields.
-void Replay(State& st, Platform& p, const NmeaFound& f, int row) {
+void Replay(DecodeParts& st, Platform& p, const NmeaFound& f, int row) {
   for (const NmeaNotice& n : f.notices) {
     switch (n.kind) {
       case NmeaNotice::Kind::kNoComma:
@@ -74,7 +74,7 @@ void Replay(State& st, Platform& p, const NmeaFound& f, int row) {
 
 }  // namespace
 
-std::string GpsSymbol(const State& st, int row, std::string_view destKey) {
+std::string GpsSymbol(const DecodeParts& st, int row, std::string_view destKey) {
   const Tables& t = st.tables;
   if (!IsRow(st.tables, row)) return "//";
   const Record80& r = t.stationRecord[static_cast<std::size_t>(row)];
@@ -112,7 +112,7 @@ std::string GpsSymbol(const State& st, int row, std::string_view destKey) {
   return symbol;
 }
 
-void FileNmea(State& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) {
+void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) {
   Tables& t = st.tables;
   Handover& h = st.handover;
   LoopState& l = st.loop;

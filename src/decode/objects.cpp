@@ -14,7 +14,7 @@ std::string OwnObjectRecord(std::string_view name, std::string_view position18,
          std::string(30, ' ');
 }
 
-bool AddOwnObject(State& st, Platform& p, std::string& text18, std::string& recordText) {
+bool AddOwnObject(DecodeParts& st, Platform& p, std::string& text18, std::string& recordText) {
   if (st.screen.currentPage != "MAP") return false;
   if (!PositionEntry(st, p, text18)) return false;
   std::string prompt = "Enter callsign or object name to add";

@@ -20,7 +20,7 @@ bool IsOneOf(char c, std::string_view set) {
 
 }  // namespace
 
-bool PositChanged(State& st, Platform& p, std::string_view newText, int row) {
+bool PositChanged(DecodeParts& st, Platform& p, std::string_view newText, int row) {
   if (!IsRow(st.tables, row)) return false;
   const Settings& s = st.settings;
   const Record80& old = st.tables.stationRecord[static_cast<std::size_t>(row)];

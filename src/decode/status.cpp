@@ -13,7 +13,7 @@ using text::Left;
 using text::PadTo;
 using text::TrimRight;
 
-int FindStatus(State& st, std::string_view key) {
+int FindStatus(DecodeParts& st, std::string_view key) {
   Tables& t = st.tables;
   const std::string k = PadTo(key, 9);
   t.statusIndex = -1;
@@ -28,7 +28,7 @@ int FindStatus(State& st, std::string_view key) {
 }
 
 // e.g. N0CALL>APRS:>Net tonight 8pm on 147.06
-void StoreStatus(State& st, Platform& p, const StatusFound& found) {
+void StoreStatus(DecodeParts& st, Platform& p, const StatusFound& found) {
   st.error.traceText = "doltst";
   Tables& t = st.tables;
   Handover& h = st.handover;
@@ -65,7 +65,7 @@ void StoreStatus(State& st, Platform& p, const StatusFound& found) {
   st.decode.newStatusRow = t.statusIndex;
 }
 
-void StoreOwnStatus(State& st, Platform& p, std::string_view line) {
+void StoreOwnStatus(DecodeParts& st, Platform& p, std::string_view line) {
   Tables& t = st.tables;
   const Handover heard = st.handover;  // what the last received line left stays
   Handover& h = st.handover;

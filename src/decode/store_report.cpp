@@ -12,7 +12,7 @@ bool IsRow(const Tables& t, int row) {
 
 // Looks the key up, adds it when new (never for a kill, type "-") and hands
 // the record over.
-void FinishPosition(State& st, Platform& p, std::string_view key, char type) {
+void FinishPosition(DecodeParts& st, Platform& p, std::string_view key, char type) {
   st.error.traceText = "finish";
   Tables& t = st.tables;
   // The row just looked up for this key stands: nothing changed the table since.
@@ -35,14 +35,14 @@ void FinishPosition(State& st, Platform& p, std::string_view key, char type) {
 
 }  // namespace
 
-void FileObject(State& st, Platform& p, const ObjectFound& o, int headerEnd) {
+void FileObject(DecodeParts& st, Platform& p, const ObjectFound& o, int headerEnd) {
   if (!o.object) return;
   st.handover.senderKey = o.key;
   FindStation(st, p, o.key);
   st.handover.headerEnd = headerEnd;
 }
 
-void FilePosition(State& st, Platform& p, const RcvPacket& pkt, const PositionFound& f) {
+void FilePosition(DecodeParts& st, Platform& p, const RcvPacket& pkt, const PositionFound& f) {
   if (!f.position) return;
   Tables& t = st.tables;
   Handover& h = st.handover;
@@ -57,7 +57,7 @@ void FilePosition(State& st, Platform& p, const RcvPacket& pkt, const PositionFo
     t.stationHeard[static_cast<std::size_t>(row)] = pkt.setAsideHeard;
 }
 
-void FileMicE(State& st, const MicEFound& found) {
+void FileMicE(DecodeParts& st, const MicEFound& found) {
   Tables& t = st.tables;
   st.decode.micEText = found.telemetry;
   const int row = t.currentStation;

@@ -27,14 +27,15 @@ bool IsRow(const Tables& t, int row) {
 
 }  // namespace
 
-std::string WxText(State& st, Platform& p, std::string_view data, int payloadLength, int row) {
+std::string WxText(DecodeParts& st, Platform& p, std::string_view data, int payloadLength,
+                   int row) {
   double speed = 0;
   std::string w = WxTextOf(data, payloadLength, &speed);
   NoteOwnWeather(st, p, w, speed, row);
   return w;
 }
 
-void NoteOwnWeather(State& st, Platform& p, const std::string& w, double speed, int row) {
+void NoteOwnWeather(DecodeParts& st, Platform& p, const std::string& w, double speed, int row) {
   if (row != 0) return;
   DecodeState& d = st.decode;
   const double now = p.clock.Seconds();
@@ -46,7 +47,7 @@ void NoteOwnWeather(State& st, Platform& p, const std::string& w, double speed, 
   d.lastOwnWx = w;
 }
 
-void FileRawWeather(State& st, Platform& p, const WeatherFound& found) {
+void FileRawWeather(DecodeParts& st, Platform& p, const WeatherFound& found) {
   Handover& h = st.handover;
   Tables& t = st.tables;
   st.error.traceText = "rawuii";
@@ -64,7 +65,7 @@ void FileRawWeather(State& st, Platform& p, const WeatherFound& found) {
   h.positReady = true;
 }
 
-void FilePositionlessWeather(State& st, const WeatherFound& found) {
+void FilePositionlessWeather(DecodeParts& st, const WeatherFound& found) {
   Handover& h = st.handover;
   Tables& t = st.tables;
   const int row = t.currentStation;
@@ -78,7 +79,7 @@ void FilePositionlessWeather(State& st, const WeatherFound& found) {
   h.dispositionTag = "WX:";
 }
 
-void WxWatchReport(State& st, Platform& p) {
+void WxWatchReport(DecodeParts& st, Platform& p) {
   const int row = st.tables.wxWatchRow;
   if (!IsRow(st.tables, row)) return;
   // A weather record not stored yet is the report just heard; show that one.
