@@ -17,6 +17,7 @@ namespace kivo {
 namespace gfx {
 class Screen;
 }
+class ConsoleQueue;
 
 // The devices the station runs on, handed to it with the State. The screen
 // is the software framebuffer that gfx/ draws into; the display shows it.
@@ -34,6 +35,8 @@ struct Platform {
   Host& host;
   // The local APRS-IS port, when the operator asked for one (--aprs-server).
   ClientPort* clients = nullptr;
+  // The web console, while one serves: what its browsers ask of the station.
+  ConsoleQueue* console = nullptr;
 };
 
 }  // namespace kivo

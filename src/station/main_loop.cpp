@@ -30,6 +30,7 @@
 #include "setup/status_rows.h"
 #include "station/archive_hook.h"
 #include "station/connect_notice.h"
+#include "station/console_hook.h"
 #include "station/line_handling.h"
 #include "station/periodic.h"
 #include "station/poll_ports.h"
@@ -298,6 +299,7 @@ void MainLoopPass(State& st, Platform& p) {
   st.loop.lineBuffer.clear();
   ReadMouse(st, p);
   if (!st.loop.quitRequested) DispatchKey(st, p);
+  HookFromConsole(st, p);
   DrawSentRows(st, p);  // what a key sent (X) shows at once
   p.host.Yield();
 }

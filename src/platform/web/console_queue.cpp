@@ -19,6 +19,21 @@ bool ConsoleQueue::PushClick(ConsoleClick click) {
   return true;
 }
 
+bool ConsoleQueue::PushHook(std::string call) {
+  std::lock_guard lock(mutex_);
+  if (hooks_.size() >= kInputCapacity) return false;
+  hooks_.push_back(std::move(call));
+  return true;
+}
+
+std::optional<std::string> ConsoleQueue::PopHook() {
+  std::lock_guard lock(mutex_);
+  if (hooks_.empty()) return std::nullopt;
+  std::string call = std::move(hooks_.front());
+  hooks_.pop_front();
+  return call;
+}
+
 ConsoleQueue::Frame ConsoleQueue::WaitFrame(uint64_t after, std::chrono::milliseconds wait) {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, wait, [&] { return closed_ || frame_.number > after; });

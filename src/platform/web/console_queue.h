@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct HistoryAsk {
   std::string since;  // as given; empty: the last 24 hours
   std::string until;  // as given; empty: now
 };
+
+// Questions of the web map that are about no one station; a call never
+// begins with "@".
+inline constexpr std::string_view kBaseLayerQuestion = "@base?";  // + "bbox=W,S,E,N"
+inline constexpr std::string_view kSymbolQuestion = "@symbol/";   // + four hex digits
+inline constexpr std::string_view kTracksQuestion = "@tracks";
 
 // What the station answers: an HTTP status and the body.
 struct ConsoleAnswer {
@@ -67,6 +74,8 @@ class ConsoleQueue {
   // Server side. False when the station has not taken the last 64 yet.
   bool PushKey(Key key);
   bool PushClick(ConsoleClick click);
+  // A station the browser hooks on the station's screen, by its call.
+  bool PushHook(std::string call);
   // The newest frame once it is newer than `after`, or after the wait (or at
   // Close) whatever is newest.
   Frame WaitFrame(uint64_t after, std::chrono::milliseconds wait);
@@ -99,6 +108,7 @@ class ConsoleQueue {
   std::optional<Key> PopKey();
   void DropKeys();
   std::optional<ConsoleClick> PopClick();
+  std::optional<std::string> PopHook();
   void PublishFrame(std::string png);
   bool MapWatched() const { return mapWatchers_.load(std::memory_order_acquire) > 0; }
   void PublishChanges(std::vector<std::string> items);
@@ -124,6 +134,7 @@ class ConsoleQueue {
   std::condition_variable changed_;
   std::deque<Key> keys_;
   std::deque<ConsoleClick> clicks_;
+  std::deque<std::string> hooks_;
   Frame frame_;
   std::array<std::string, 4> snapshots_{"[]", "{\"type\":\"FeatureCollection\",\"features\":[]}",
                                         "{}", ""};
