@@ -8,6 +8,7 @@
 #include "gfx/screen.h"
 #include "maps/imported_maps.h"
 #include "maps/map_file.h"
+#include "maps/map_index.h"
 #include "station/web_snapshot.h"
 #include "text/text.h"
 
@@ -140,19 +141,36 @@ ConsoleQueue::Reply BaseLayer::Answer(const State& st, std::string_view question
   const Reach view = ViewReach(box);
   const MapState& m = st.map;
 
-  // The maps that reach into the view, those nearest its scale first; a
-  // map far smaller than the view would be a speck.
+  // The map the window would draw for this view (the last one whose reach
+  // holds the whole view), and over it the closer maps that reach into the
+  // view near its scale, such as imported street maps: larger ones only
+  // repeat its lines coarser, far smaller ones would be specks.
+  const int count = std::clamp(m.mapIndexCount, 0, kMapIndexSize - 1);
+  int previous = 0;
+  const int chosen =
+      ChooseMap(m.mapIndex, count, static_cast<float>(view.lat), static_cast<float>(view.lonW),
+                static_cast<float>(view.range), static_cast<float>(view.cosLat), previous);
+  auto usable = [&](int i) {
+    const MapIndexEntry& e = m.mapIndex[static_cast<std::size_t>(i)];
+    return e.range > 0 && e.range * 32 >= view.range && !e.name.Blank() && Overlaps(e, view);
+  };
+  const float chosenRange =
+      usable(chosen) ? m.mapIndex[static_cast<std::size_t>(chosen)].range : 1e9f;
   struct Pick {
     int entry;
     double fit;
   };
   std::vector<Pick> picks;
-  const int count = std::clamp(m.mapIndexCount, 0, kMapIndexSize - 1);
   for (int i = 1; i <= count; ++i) {
     const MapIndexEntry& e = m.mapIndex[static_cast<std::size_t>(i)];
-    if (!(e.range > 0) || e.name.Blank() || e.range * 32 < view.range || !Overlaps(e, view))
-      continue;
-    picks.push_back(Pick{i, std::fabs(std::log2(e.range / std::max(view.range, 1e-6)))});
+    if (!usable(i)) continue;
+    const bool closer =
+        e.range < chosenRange && e.range * (IsImportedMap(e.name.Trimmed()) ? 32 : 2) >= view.range;
+    if (i != chosen && !closer) continue;
+    // The window's own choice first, then those nearest the view's scale.
+    const double fit =
+        i == chosen ? -1 : std::fabs(std::log2(e.range / std::max(view.range, 1e-6)));
+    picks.push_back(Pick{i, fit});
   }
   std::stable_sort(picks.begin(), picks.end(),
                    [](const Pick& a, const Pick& b) { return a.fit < b.fit; });

@@ -22,7 +22,8 @@ ConsoleQueue::Reply DetailsAnswer(const State& st, std::string_view callText) {
   const Record80& record = t.stationRecord[static_cast<std::size_t>(row)];
   const std::string_view pathRow = t.stationPath[static_cast<std::size_t>(row)].view();
   // The header of its last packet, after the heard-direct mark.
-  const std::string path(text::TrimRight(pathRow.substr(std::min<std::size_t>(1, pathRow.size()))));
+  std::string path(text::TrimRight(pathRow.substr(std::min<std::size_t>(1, pathRow.size()))));
+  if (!path.empty() && path.back() == ':') path.pop_back();
   std::string status;
   const int statuses = std::clamp(t.statusCount, -1, kStatusRows - 1);
   for (int i = 0; i <= statuses; ++i) {

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -441,6 +442,142 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
   EXPECT_NE(popup.find("mi at"), std::string::npos)
       << "distance and bearing from the own station: " << popup;
   EXPECT_EQ(station.StopWith(SIGTERM), 0);
+}
+
+// The live map draws on the station's own maps, shows each station with the
+// station's own picture of its symbol, opens a station's details from the
+// station, and hooks the station on the station's own screen.
+TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
+  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
+    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
+  if (access("/usr/share/javascript/leaflet/leaflet.js", R_OK) != 0)
+    GTEST_SKIP() << "no Leaflet here (scripts/install-deps)";
+  test::HeadlessHome home;
+  std::vector<std::string> capture;
+  for (int i = 0; i < 10; ++i) {
+    capture.push_back("K1AAA>APRS:!4230.00N/07110.00W-Home of K1AAA");
+    capture.push_back("W1BBB>APRS,WIDE1-1:!4221.00N/07105.00W>090/025Rolling");
+    capture.push_back("W1WX>APRS:!4222.00N/07100.00W_090/005g010t050Weather");
+  }
+  capture.push_back("W1BBB>APRS,WIDE1-1:!4220.00N/07104.00W>090/025Rolling on");
+  for (int i = 0; i < 600; ++i) capture.push_back("K1AAA>APRS:>status " + std::to_string(i));
+  home.WriteLines("LOGS/CAPTURE.TXT", capture);
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 4\nCOM2: NET\n");
+  home.WriteConfig(test::BostonStation(true, "Browser"));
+  test::StationProcess station({"--home", home.path(), "--serve", "127.0.0.1:0", "--keys",
+                                "{Wait 1}", "--dump-state", home.File("dump.txt")},
+                               home.File("stderr.txt"));
+  const std::string address = station.ConsoleAddress();
+  ASSERT_FALSE(address.empty()) << station.Errors();
+  auto waitFor = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 300 && !done(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return done();
+  };
+  Console port;
+  port.port = test::PortOf(address);
+  ASSERT_TRUE(waitFor([&] {
+    const std::string list = BodyOf(port.Get("/stations.json"));
+    return list.find("W1WX") != std::string::npos && list.find("Rolling on") != std::string::npos;
+  })) << station.Errors();
+  Browser browser(home.File("profile"));
+  if (!browser.ready()) GTEST_SKIP() << browser.whyNot();
+  browser.Open("http://" + address + "map");
+  auto script = [&](const std::string& code) { return browser.Script(code); };
+  ASSERT_TRUE(waitFor([&] { return script("return stations.has('W1WX');").get<bool>(); }));
+  script("map.setView([42.36, -71.08], 11);");
+
+  // Each marker is the station's own picture of its symbol, loaded.
+  auto picture = [&](const std::string& call) {
+    return script("const i = stations.get('" + call +
+                  "').marker.getElement(); return i && i.complete ? [i.getAttribute('src'), "
+                  "i.naturalWidth, i.naturalHeight] : null;");
+  };
+  ASSERT_TRUE(waitFor([&] { return picture("W1BBB").is_array() && picture("W1WX").is_array(); }));
+  for (const auto& [call, hex] :
+       {std::pair{"W1BBB", "2f3e"}, {"W1WX", "2f5f"}, {"K1AAA", "2f2d"}}) {
+    SCOPED_TRACE(call);
+    ASSERT_TRUE(waitFor([&] { return picture(call).is_array(); }));
+    const json p = picture(call);
+    EXPECT_EQ(p[0].get<std::string>(), std::string("symbols/") + hex + ".png");
+    EXPECT_EQ(p[1].get<int>(), 32) << "the picture came from the station";
+    EXPECT_EQ(p[2].get<int>(), 24);
+  }
+  const std::string car = BodyOf(port.Get("/symbols/2f3e.png"));
+  EXPECT_EQ(car.substr(1, 3), "PNG");
+
+  // The base layer: the station's Boston map, its lines drawn under the stations.
+  ASSERT_TRUE(waitFor([&] {
+    const json maps = script("return document.body.dataset.baseMaps || '';");
+    return maps.get<std::string>().find("BOSTON") != std::string::npos;
+  })) << script("return document.body.dataset.baseMaps || '';");
+  EXPECT_GT(std::stoi(script("return document.body.dataset.baseLines;").get<std::string>()), 10);
+  EXPECT_GT(
+      script("return document.querySelectorAll('.leaflet-base-pane path').length;").get<int>(), 10);
+  EXPECT_GT(
+      script("return document.querySelectorAll('.leaflet-base-pane .place').length;").get<int>(), 0)
+      << "place labels";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const json shot = browser.Session("GET", "/screenshot");
+  ASSERT_TRUE(shot.is_string());
+  Rgb page;
+  ASSERT_TRUE(DecodePng(Base64Decode(shot.get<std::string>()), page));
+  if (const char* keep = std::getenv("KIVO_KEEP_MAP_SHOTS"))
+    std::ofstream(std::string(keep) + "/map.png", std::ios::binary)
+        << Base64Decode(shot.get<std::string>());
+  // The view elsewhere: no map of the station covers the open sea.
+  script("map.setView([30, -40], 9);");
+  EXPECT_TRUE(waitFor(
+      [&] { return script("return document.body.dataset.baseLines;").get<std::string>() == "0"; }));
+  script("map.setView([42.36, -71.08], 11);");
+
+  // The details come from the station; the hook button hooks it there.
+  script("stations.get('W1BBB').marker.fire('click');");
+  ASSERT_TRUE(waitFor([&] {
+    return script("return !!document.querySelector('.leaflet-popup-content .header');").get<bool>();
+  }));
+  const std::string header =
+      script("return document.querySelector('.leaflet-popup-content .header').textContent;")
+          .get<std::string>();
+  EXPECT_EQ(header, "W1BBB>APRS,WIDE1-1");
+  EXPECT_EQ(
+      script("return document.querySelector('.leaflet-popup-content a.send').getAttribute('href');")
+          .get<std::string>(),
+      "messages?to=W1BBB");
+  script("document.querySelector('.leaflet-popup-content .hook').click();");
+  EXPECT_TRUE(waitFor([&] {
+    return script("return document.querySelector('.leaflet-popup-content .hook').textContent;")
+               .get<std::string>() == "Hooked on the station's screen";
+  }));
+  // The station's cursor goes to the hooked station.
+  EXPECT_TRUE(waitFor([&] {
+    const json s = json::parse(BodyOf(port.Get("/status.json")), nullptr, false);
+    return s.is_object() && std::abs(s["cursor"]["lat"].get<double>() - (42 + 20.0 / 60)) < 1e-3 &&
+           std::abs(s["cursor"]["lon"].get<double>() + (71 + 4.0 / 60)) < 1e-3;
+  })) << BodyOf(port.Get("/status.json"));
+  // A weather station's popup carries its graph, drawn by the station.
+  script("map.closePopup(); stations.get('W1WX').marker.fire('click');");
+  EXPECT_TRUE(waitFor([&] {
+    return script(
+               "const g = document.querySelector('.leaflet-popup-content img.weather');"
+               "return !!g && g.complete && g.naturalWidth > 0;")
+        .get<bool>();
+  }));
+  if (const char* keep = std::getenv("KIVO_KEEP_MAP_SHOTS")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::ofstream(std::string(keep) + "/screen.png", std::ios::binary)
+        << BodyOf(port.Get("/screen.png"));
+    const json popupShot = browser.Session("GET", "/screenshot");
+    std::ofstream(std::string(keep) + "/popup.png", std::ios::binary)
+        << Base64Decode(popupShot.get<std::string>());
+  }
+  EXPECT_EQ(station.StopWith(SIGTERM), 0);
+  const test::StateDump dump(home.Read("dump.txt"));
+  int row = -1;
+  for (const auto& [r, text] : dump.tables.at("StationRecord"))
+    if (text.rfind("W1BBB ", 0) == 0) row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(dump.values.at("SelectedStation"), std::to_string(row)) << "hooked in the station";
 }
 
 // The station list holds a full table of 19 000 stations and finds one
