@@ -1,8 +1,8 @@
 #include "station/console_hook.h"
 
-#include "core/station_table.h"
 #include "maps/navigation.h"
 #include "platform/web/console_queue.h"
+#include "station/web_details.h"
 #include "symbols/cursor.h"
 #include "ui/dispatch_key.h"
 
@@ -10,8 +10,7 @@ namespace kivo {
 
 bool HookStation(State& st, Platform& p, std::string_view call) {
   Tables& t = st.tables;
-  if (call.empty() || call.size() > static_cast<std::size_t>(rec::kCall.len)) return false;
-  const int row = FindStationRow(t, call);
+  const int row = StationRowOf(t, call);
   if (row < 0 || row >= t.StationRows()) return false;
   t.currentStation = row;
   if (!OnMap(st)) {

@@ -9,15 +9,21 @@
 
 namespace kivo {
 
+int StationRowOf(const Tables& t, std::string_view callText) {
+  const std::string call = text::UpperText(callText);
+  if (call.empty() || call.size() > static_cast<std::size_t>(rec::kCall.len)) return -1;
+  const int last = std::clamp(t.stationCount, 0, t.StationCapacity() - 1);
+  for (int r = 0; r <= last; ++r)
+    if (text::TrimRight(t.stationRecord[static_cast<std::size_t>(r)].Get(rec::kCall)) == call)
+      return r;
+  return -1;
+}
+
 ConsoleQueue::Reply DetailsAnswer(const State& st, std::string_view callText) {
   const Tables& t = st.tables;
   const std::string call = text::UpperText(callText);
-  int row = -1;
-  const int last = std::clamp(t.stationCount, 0, t.StationCapacity() - 1);
-  for (int r = 0; r <= last && row < 0; ++r)
-    if (text::TrimRight(t.stationRecord[static_cast<std::size_t>(r)].Get(rec::kCall)) == call)
-      row = r;
-  if (row < 0 || call.empty())
+  const int row = StationRowOf(t, call);
+  if (row < 0)
     return ConsoleQueue::Reply{404, "text/plain", "no station " + call + " in the table"};
   const Record80& record = t.stationRecord[static_cast<std::size_t>(row)];
   const std::string_view pathRow = t.stationPath[static_cast<std::size_t>(row)].view();
