@@ -228,6 +228,26 @@ TEST_F(Base, NoMapForTheViewIsAnEmptyCollection) {
   EXPECT_EQ(layer.Answer(*st, "box=1,2,3,4").status, 400);
 }
 
+// A street map an import wrote is one more map of the index: drawn over the
+// map of the view though far closer, and said to be imported for its licence.
+TEST_F(Base, AnImportedStreetMapDrawsOverTheMapOfTheView) {
+  WriteMap("TOWN", kTown);
+  AddEntry("TOWN", 42, 71, 30);
+  WriteMap("OSM-TOWN1",
+           "41.95\r\n70.95\r\n10000\r\n0\r\n0\r\n0\r\n0\r\nplain\r\n"
+           "0,0\r\n7 street\r\n10,10\r\n20,10\r\n0,-1\r\n0\r\n");
+  AddEntry("OSM-TOWN1", 41.95f, 70.95f, 1);
+  const json j = Ask("-71.2,41.8,-70.7,42.1");
+  EXPECT_EQ(j["maps"], json::array({"TOWN", "OSM-TOWN1"})) << "the closer map drawn last";
+  bool street = false;
+  for (const json& f : Lines(j)) {
+    const bool imported = f["properties"]["map"] == "OSM-TOWN1";
+    EXPECT_EQ(f["properties"]["imported"], imported);
+    street = street || imported;
+  }
+  EXPECT_TRUE(street);
+}
+
 TEST_F(Base, AViewHoldsAtMostEightMapsOfTheClosestScale) {
   // Twenty maps over the same place, each of a full 3000 points.
   for (int m = 0; m < 20; ++m) {
