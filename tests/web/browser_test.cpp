@@ -358,14 +358,34 @@ TEST(Browser, OperatesAnOpenAddressWithTheToken) {
   BrowseTheConsole("0.0.0.0:0");
 }
 
+// Why the live map cannot be browsed here; empty when it can.
+std::string NoLiveMapHere() {
+  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
+    return "no chromium or chromedriver here (scripts/install-deps --test)";
+  if (access("/usr/share/javascript/leaflet/leaflet.js", R_OK) != 0)
+    return "no Leaflet here (scripts/install-deps)";
+  return {};
+}
+
+// The Boston station served on a free loopback port, hearing the lines
+// replayed on its TNC port, four a second.
+test::StationProcess ServeReplay(const test::HeadlessHome& home,
+                                 const std::vector<std::string>& capture,
+                                 const std::vector<std::string>& more = {}) {
+  home.WriteLines("LOGS/CAPTURE.TXT", capture);
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 4\nCOM2: NET\n");
+  home.WriteConfig(test::BostonStation(true, "Browser"));
+  std::vector<std::string> args = {"--home",      home.path(), "--serve",
+                                   "127.0.0.1:0", "--keys",    "{Wait 1}"};
+  args.insert(args.end(), more.begin(), more.end());
+  return test::StationProcess(args, home.File("stderr.txt"));
+}
+
 // The live map: every replayed station is a marker where it is, a station
 // that moves is moved by the change events, the wheel and a drag steer the
 // map, and a click opens a station's details.
 TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
-  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
-    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
-  if (access("/usr/share/javascript/leaflet/leaflet.js", R_OK) != 0)
-    GTEST_SKIP() << "no Leaflet here (scripts/install-deps)";
+  if (const std::string why = NoLiveMapHere(); !why.empty()) GTEST_SKIP() << why;
   test::HeadlessHome home;
   std::vector<std::string> capture;
   for (int i = 0; i < 20; ++i) {
@@ -374,12 +394,7 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
   }
   capture.push_back("W1BBB>APRS:!4200.00N/07100.00W>090/025Rolling on");
   for (int i = 0; i < 40; ++i) capture.push_back("K1AAA>APRS:>status " + std::to_string(i));
-  home.WriteLines("LOGS/CAPTURE.TXT", capture);
-  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 4\nCOM2: NET\n");
-  home.WriteConfig(test::BostonStation(true, "Browser"));
-  test::StationProcess station(
-      {"--home", home.path(), "--serve", "127.0.0.1:0", "--keys", "{Wait 1}"},
-      home.File("stderr.txt"));
+  test::StationProcess station = ServeReplay(home, capture);
   const std::string address = station.ConsoleAddress();
   ASSERT_FALSE(address.empty()) << station.Errors();
   Browser browser(home.File("profile"));
@@ -448,10 +463,7 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
 // station's own picture of its symbol, opens a station's details from the
 // station, and hooks the station on the station's own screen.
 TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
-  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
-    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
-  if (access("/usr/share/javascript/leaflet/leaflet.js", R_OK) != 0)
-    GTEST_SKIP() << "no Leaflet here (scripts/install-deps)";
+  if (const std::string why = NoLiveMapHere(); !why.empty()) GTEST_SKIP() << why;
   test::HeadlessHome home;
   std::vector<std::string> capture;
   for (int i = 0; i < 10; ++i) {
@@ -461,12 +473,8 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
   }
   capture.push_back("W1BBB>APRS,WIDE1-1:!4220.00N/07104.00W>090/025Rolling on");
   for (int i = 0; i < 600; ++i) capture.push_back("K1AAA>APRS:>status " + std::to_string(i));
-  home.WriteLines("LOGS/CAPTURE.TXT", capture);
-  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 4\nCOM2: NET\n");
-  home.WriteConfig(test::BostonStation(true, "Browser"));
-  test::StationProcess station({"--home", home.path(), "--serve", "127.0.0.1:0", "--keys",
-                                "{Wait 1}", "--dump-state", home.File("dump.txt")},
-                               home.File("stderr.txt"));
+  test::StationProcess station =
+      ServeReplay(home, capture, {"--dump-state", home.File("dump.txt")});
   const std::string address = station.ConsoleAddress();
   ASSERT_FALSE(address.empty()) << station.Errors();
   auto waitFor = [&](const std::function<bool()>& done) {
