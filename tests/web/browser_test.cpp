@@ -511,8 +511,7 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
     EXPECT_EQ(p[1].get<int>(), 32) << "the picture came from the station";
     EXPECT_EQ(p[2].get<int>(), 24);
   }
-  const std::string car = BodyOf(port.Get("/symbols/2f3e.png"));
-  EXPECT_EQ(car.substr(1, 3), "PNG");
+  EXPECT_EQ(BodyOf(port.Get("/symbols/2f3e.png")).substr(1, 3), "PNG");
 
   // The base layer: the station's Boston map, its lines drawn under the stations.
   ASSERT_TRUE(waitFor([&] {
@@ -539,8 +538,10 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
       [&] { return script("return document.body.dataset.baseLines;").get<std::string>() == "0"; }));
   script("map.setView([42.36, -71.08], 11);");
 
-  // The details come from the station; the hook button hooks it there.
-  script("stations.get('W1BBB').marker.fire('click');");
+  // A click on the car opens what the station knows of it; its button hooks it there.
+  const std::string car = browser.Element("img.symbol[src^='symbols/2f3e']");
+  ASSERT_FALSE(car.empty());
+  browser.Click(car, 0, 0);
   ASSERT_TRUE(waitFor([&] {
     return script("return !!document.querySelector('.leaflet-popup-content .header');").get<bool>();
   }));
@@ -548,6 +549,12 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
       script("return document.querySelector('.leaflet-popup-content .header').textContent;")
           .get<std::string>();
   EXPECT_EQ(header, "W1BBB>APRS,WIDE1-1");
+  EXPECT_TRUE(waitFor([&] {
+    return script(
+               "const p = document.querySelector('.leaflet-popup-content .packet');"
+               "return p ? p.textContent : '';")
+               .get<std::string>() == "W1BBB>APRS,WIDE1-1:!4220.00N/07104.00W>090/025Rolling on";
+  })) << "the last packet as it came, from the archive";
   EXPECT_EQ(
       script("return document.querySelector('.leaflet-popup-content a.send').getAttribute('href');")
           .get<std::string>(),
