@@ -54,6 +54,12 @@ Reach ViewReach(const ViewBox& b) {
   return r;
 }
 
+// As the map index chooses: the map reaches beyond the whole view.
+bool Covers(const MapIndexEntry& e, const Reach& view) {
+  return std::fabs(e.lon - view.lonW) * 45 * view.cosLat + view.range < e.range &&
+         std::fabs(e.lat - view.lat) * 60 + view.range < e.range;
+}
+
 bool Overlaps(const MapIndexEntry& e, const Reach& view) {
   return std::fabs(e.lat - view.lat) * 60 < e.range + view.range &&
          std::fabs(e.lon - view.lonW) * 45 * view.cosLat < e.range + view.range;
@@ -142,9 +148,10 @@ ConsoleQueue::Reply BaseLayer::Answer(const State& st, std::string_view question
   const MapState& m = st.map;
 
   // The map the window would draw for this view (the last one whose reach
-  // holds the whole view), and over it the closer maps that reach into the
-  // view near its scale, such as imported street maps: larger ones only
-  // repeat its lines coarser, far smaller ones would be specks.
+  // holds the whole view) and over it the imported street maps that reach
+  // into the view; where no map holds the whole view, the maps near its
+  // scale that reach into it, side by side. Larger maps would only repeat
+  // the lines coarser, far smaller ones would be specks.
   const int count = std::clamp(m.mapIndexCount, 0, kMapIndexSize - 1);
   int previous = 0;
   const int chosen =
@@ -154,8 +161,9 @@ ConsoleQueue::Reply BaseLayer::Answer(const State& st, std::string_view question
     const MapIndexEntry& e = m.mapIndex[static_cast<std::size_t>(i)];
     return e.range > 0 && e.range * 32 >= view.range && !e.name.Blank() && Overlaps(e, view);
   };
-  const float chosenRange =
-      usable(chosen) ? m.mapIndex[static_cast<std::size_t>(chosen)].range : 1e9f;
+  const MapIndexEntry& chosenEntry = m.mapIndex[static_cast<std::size_t>(chosen)];
+  const bool covered = usable(chosen) && Covers(chosenEntry, view);
+  const float chosenRange = covered ? chosenEntry.range : 1e9f;
   struct Pick {
     int entry;
     double fit;
@@ -164,8 +172,9 @@ ConsoleQueue::Reply BaseLayer::Answer(const State& st, std::string_view question
   for (int i = 1; i <= count; ++i) {
     const MapIndexEntry& e = m.mapIndex[static_cast<std::size_t>(i)];
     if (!usable(i)) continue;
-    const bool closer =
-        e.range < chosenRange && e.range * (IsImportedMap(e.name.Trimmed()) ? 32 : 2) >= view.range;
+    const bool imported = IsImportedMap(e.name.Trimmed());
+    const bool closer = e.range < chosenRange && (imported ? e.range * 8 >= view.range
+                                                           : !covered && e.range * 2 >= view.range);
     if (i != chosen && !closer) continue;
     // The window's own choice first, then those nearest the view's scale.
     const double fit =

@@ -27,12 +27,12 @@ struct ViewBox {
 bool ReadViewBox(std::string_view text, ViewBox& box);
 
 // The station's own map files as GeoJSON for one view of the web map: the
-// map the window would draw for the view and the closer maps of the index
-// that reach into it near its scale (street maps an import from
-// OpenStreetMap wrote among them), at most kMaxMaps, each polyline in its
-// type's colour and each place label the view is near enough for. Empty
-// where no map covers the view. The maps are read through the files as the
-// window reads them, and the last ones read are kept.
+// map the window would draw for the view and the street maps an import from
+// OpenStreetMap wrote that reach into it (where no map holds the whole
+// view, the maps near its scale side by side), at most kMaxMaps, each
+// polyline in its type's colour and each place label the view is near
+// enough for. Empty where no map covers the view. The maps are read through
+// the files as the window reads them, and the last ones read are kept.
 class BaseLayer {
  public:
   static constexpr int kMaxMaps = 8;  // so an answer holds at most 8 x 3000 points

@@ -492,8 +492,11 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
   if (!browser.ready()) GTEST_SKIP() << browser.whyNot();
   browser.Open("http://" + address + "map");
   auto script = [&](const std::string& code) { return browser.Script(code); };
-  ASSERT_TRUE(waitFor([&] { return script("return stations.has('W1WX');").get<bool>(); }));
-  script("map.setView([42.36, -71.08], 11);");
+  // The page loaded the table and took the station's view: now ours.
+  ASSERT_TRUE(
+      waitFor([&] { return script("return !!document.body.dataset.stations;").get<bool>(); }));
+  ASSERT_TRUE(script("return stations.has('W1WX');").get<bool>());
+  script("map.setView([42.36, -71.07], 12, {animate: false});");
 
   // Each marker is the station's own picture of its symbol, loaded.
   auto picture = [&](const std::string& call) {
@@ -518,9 +521,11 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
     const json maps = script("return document.body.dataset.baseMaps || '';");
     return maps.get<std::string>().find("BOSTON") != std::string::npos;
   })) << script("return document.body.dataset.baseMaps || '';");
-  EXPECT_GT(std::stoi(script("return document.body.dataset.baseLines;").get<std::string>()), 10);
-  EXPECT_GT(
-      script("return document.querySelectorAll('.leaflet-base-pane path').length;").get<int>(), 10);
+  const int lines = std::stoi(script("return document.body.dataset.baseLines;").get<std::string>());
+  EXPECT_GT(lines, 3) << "the coast, rivers and roads of Boston";
+  EXPECT_EQ(
+      script("return document.querySelectorAll('.leaflet-base-pane path').length;").get<int>(),
+      lines);
   EXPECT_GT(
       script("return document.querySelectorAll('.leaflet-base-pane .place').length;").get<int>(), 0)
       << "place labels";
@@ -533,10 +538,10 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
     std::ofstream(std::string(keep) + "/map.png", std::ios::binary)
         << Base64Decode(shot.get<std::string>());
   // The view elsewhere: no map of the station covers the open sea.
-  script("map.setView([30, -40], 9);");
+  script("map.setView([30, -40], 9, {animate: false});");
   EXPECT_TRUE(waitFor(
       [&] { return script("return document.body.dataset.baseLines;").get<std::string>() == "0"; }));
-  script("map.setView([42.36, -71.08], 11);");
+  script("map.setView([42.36, -71.07], 12, {animate: false});");
 
   // A click on the car opens what the station knows of it; its button hooks it there.
   const std::string car = browser.Element("img.symbol[src^='symbols/2f3e']");
@@ -593,6 +598,67 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
     if (text.rfind("W1BBB ", 0) == 0) row = r;
   ASSERT_GE(row, 0);
   EXPECT_EQ(dump.values.at("SelectedStation"), std::to_string(row)) << "hooked in the station";
+}
+
+// A street map imported from OpenStreetMap is one of the station's maps:
+// the live map draws its streets close in, with the licence line.
+TEST(Browser, TheLiveMapDrawsAnImportedStreetMap) {
+  if (const std::string why = NoLiveMapHere(); !why.empty()) GTEST_SKIP() << why;
+  test::HeadlessHome home;
+  std::string osm = "<?xml version=\"1.0\"?>\n<osm version=\"0.6\">\n";
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      char node[128];
+      std::snprintf(node, sizeof node,
+                    " <node id=\"%d\" version=\"1\" lat=\"%.4f\" lon=\"%.4f\"/>\n", 1 + i * 4 + j,
+                    42.350 + 0.003 * i, -71.070 + 0.004 * j);
+      osm += node;
+    }
+  for (int i = 0; i < 4; ++i) {
+    osm += " <way id=\"" + std::to_string(100 + i) + "\" version=\"1\">";
+    for (int j = 0; j < 4; ++j) osm += "<nd ref=\"" + std::to_string(1 + i * 4 + j) + "\"/>";
+    osm += "<tag k=\"highway\" v=\"residential\"/><tag k=\"name\" v=\"Row " + std::to_string(i) +
+           " Street\"/></way>\n";
+  }
+  home.Write("streets.osm", osm + "</osm>\n");
+  test::StationProcess import(
+      {"--home", home.path(), "--import-osm", home.File("streets.osm"), "DOWNTOWN"},
+      home.File("import.txt"));
+  ASSERT_EQ(import.WaitForEnd(std::chrono::seconds(60)), 0) << import.Errors();
+  test::StationProcess station = ServeReplay(home, {"K1AAA>APRS:!4221.00N/07103.80W-Downtown"});
+  const std::string address = station.ConsoleAddress();
+  ASSERT_FALSE(address.empty()) << station.Errors();
+  Browser browser(home.File("profile"));
+  if (!browser.ready()) GTEST_SKIP() << browser.whyNot();
+  browser.Open("http://" + address + "map");
+  auto waitFor = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 300 && !done(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return done();
+  };
+  // The page loaded the table and took the station's view: now ours.
+  ASSERT_TRUE(waitFor(
+      [&] { return browser.Script("return !!document.body.dataset.stations;").get<bool>(); }));
+  browser.Script("map.setView([42.3545, -71.064], 16, {animate: false});");
+  ASSERT_TRUE(waitFor([&] {
+    const json maps = browser.Script("return document.body.dataset.baseMaps || '';");
+    return maps.get<std::string>().find("OSM-") != std::string::npos;
+  })) << browser.Script("return document.body.dataset.baseMaps || '';");
+  EXPECT_EQ(browser.Script("return getComputedStyle(document.getElementById('licence')).display;")
+                .get<std::string>(),
+            "block")
+      << "imported maps carry their licence line";
+  EXPECT_GT(browser.Script("return document.querySelectorAll('.leaflet-base-pane path').length;")
+                .get<int>(),
+            3)
+      << "the four streets";
+  if (const char* keep = std::getenv("KIVO_KEEP_MAP_SHOTS")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const json shot = browser.Session("GET", "/screenshot");
+    std::ofstream(std::string(keep) + "/streets.png", std::ios::binary)
+        << Base64Decode(shot.get<std::string>());
+  }
+  EXPECT_EQ(station.StopWith(SIGTERM), 0);
 }
 
 // The station list holds a full table of 19 000 stations and finds one

@@ -237,7 +237,7 @@ TEST_F(Base, AnImportedStreetMapDrawsOverTheMapOfTheView) {
            "41.95\r\n70.95\r\n10000\r\n0\r\n0\r\n0\r\n0\r\nplain\r\n"
            "0,0\r\n7 street\r\n10,10\r\n20,10\r\n0,-1\r\n0\r\n");
   AddEntry("OSM-TOWN1", 41.95f, 70.95f, 1);
-  const json j = Ask("-71.2,41.8,-70.7,42.1");
+  const json j = Ask("-71.0,41.92,-70.9,41.98");
   EXPECT_EQ(j["maps"], json::array({"TOWN", "OSM-TOWN1"})) << "the closer map drawn last";
   bool street = false;
   for (const json& f : Lines(j)) {
@@ -248,15 +248,18 @@ TEST_F(Base, AnImportedStreetMapDrawsOverTheMapOfTheView) {
   EXPECT_TRUE(street);
 }
 
+// Where no map holds the whole view, the maps near its scale side by side,
+// at most eight of them.
 TEST_F(Base, AViewHoldsAtMostEightMapsOfTheClosestScale) {
-  // Twenty maps over the same place, each of a full 3000 points.
+  // Twenty maps about the same place, each of a full 3000 points, none
+  // reaching over the whole view; every other one far smaller than it.
   for (int m = 0; m < 20; ++m) {
     std::string text = "42\r\n71\r\n100\r\n0\r\n0\r\n0\r\n0\r\nplain\r\n0,0\r\n7\r\n";
     for (int i = 1; i < 3000; ++i)
       text += std::to_string(i % 90 + 1) + "," + std::to_string(i % 50) + "\r\n";
     const std::string name = "M" + std::to_string(m);
     WriteMap(name, text);
-    AddEntry(name, 42, 71, float(1 << (m % 10)));
+    AddEntry(name, 42 + 0.01f * float(m), 71, m % 2 == 0 ? 16 : 4);
   }
   const json j = Ask("-71.5,41.5,-70.5,42.5");
   EXPECT_EQ(j["maps"].size(), std::size_t(BaseLayer::kMaxMaps));
@@ -265,8 +268,12 @@ TEST_F(Base, AViewHoldsAtMostEightMapsOfTheClosestScale) {
   EXPECT_LE(points, std::size_t(BaseLayer::kMaxMaps) * kMapPoints);
   for (const json& name : j["maps"]) {
     const int m = std::stoi(name.get<std::string>().substr(1));
-    EXPECT_GE(1 << (m % 10), 8) << name << ": the view reaches 30 miles; a 4-mile map is a speck";
+    EXPECT_EQ(m % 2, 0) << name << ": the view reaches 30 miles; a 4-mile map is a speck";
   }
+
+  // A map that holds the whole view is drawn alone, as the window draws it.
+  AddEntry("M0", 42, 71, 64);
+  EXPECT_EQ(Ask("-71.5,41.5,-70.5,42.5")["maps"], json::array({"M0"}));
 }
 
 TEST(WebMapTracks, TheTrackHistoryInMemoryByCallOldestFirst) {
