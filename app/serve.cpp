@@ -16,6 +16,7 @@ namespace kivo {
 extern const char* const kConsolePage;
 extern const char* const kMapPage;
 extern const char* const kStationsPage;
+extern const char* const kMessagesPage;
 
 namespace {
 
@@ -44,6 +45,7 @@ int RunServed(Options o) {
   };
   config.mapPage = kMapPage;
   config.stationsPage = kStationsPage;
+  config.messagesPage = kMessagesPage;
   config.leafletJs = ReadInstalled(KIVO_LEAFLET_DIR "/leaflet.js");
   config.leafletCss = ReadInstalled(KIVO_LEAFLET_DIR "/leaflet.css");
   if (config.leafletJs.empty())

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/client_filter.h"
+
 namespace kivo {
 
 // How a KISS port repeats what it hears. A text-mode TNC digipeats by itself.
@@ -126,6 +128,7 @@ struct ServedClient {
   bool verified = false;
   std::string call;
   std::string software;  // e.g. "Xastir 2.1.8"
+  ClientFilter filter;   // empty: every packet heard
 };
 
 struct ServerCounts {
@@ -134,6 +137,7 @@ struct ServerCounts {
   std::int64_t served = 0;      // lines sent to clients
   std::int64_t passedOn = 0;    // verified clients' packets sent on
   std::int64_t unverified = 0;  // unverified clients' packets dropped
+  std::int64_t filtered = 0;    // lines a client's filter held back
 };
 
 struct GateState {

@@ -135,8 +135,7 @@ void GiveUp(State& st, Platform& p, int i) {
 void EnterMessage(State& st, Platform& p, bool reply) {
   Tables& t = st.tables;
   ScreenState& sc = st.screen;
-  if (t.outgoingCount + t.incomingCount >= kScreenLines) RemoveAckedLine(st, p);
-  if (t.outgoingCount + t.incomingCount > kScreenLines - 1 || t.outgoingCount + 1 >= kMessageRows) {
+  if (!MakeRoomForOutgoing(st, p)) {
     AlertSound(st, p, 1);
     ShowPromptLine(st, p, " *** Outgoing MSG buffer full!   ", 12);
     return;
@@ -216,15 +215,30 @@ void EnterMessage(State& st, Platform& p, bool reply) {
     return;
   }
 
+  StoreOutgoing(st, p, n, prefix, addressee, text);
+  RedrawPage(st, p);
+}
+
+bool MakeRoomForOutgoing(State& st, Platform& p) {
+  const Tables& t = st.tables;
+  if (t.outgoingCount + t.incomingCount >= kScreenLines) RemoveAckedLine(st, p);
+  return t.outgoingCount + t.incomingCount <= kScreenLines - 1 &&
+         t.outgoingCount + 1 < kMessageRows;
+}
+
+void StoreOutgoing(State& st, Platform& p, int n, std::string_view prefix,
+                   std::string_view addressee, std::string text) {
+  Tables& t = st.tables;
+  if (n < 1 || n >= kMessageRows) return;
   if (Len(text) < 6) text += "    ";
+  const std::string to = PadTo(addressee, 9);
   std::string& line = t.outgoingMessages[static_cast<std::size_t>(n)];
-  line = prefix + addressee + ":" + std::string(Left(text, 67)) + NewNumber(st, addressee);
+  line = std::string(prefix) + to + ":" + std::string(Left(text, 67)) + NewNumber(st, to);
   t.outgoingDueTime[static_cast<std::size_t>(n)] = static_cast<float>(p.clock.Seconds() - 1);
   t.outgoingInterval[static_cast<std::size_t>(n)] = 8;
   t.outgoingSends[static_cast<std::size_t>(n)] = 0;
   SendMessages(st, p, "");
-  RecordOwn(st, p, ">" + addressee + t.localStamp + std::string(From(line, 13)));
-  RedrawPage(st, p);
+  RecordOwn(st, p, ">" + to + t.localStamp + std::string(From(line, 13)));
 }
 
 void SendMessages(State& st, Platform& p, std::string_view selector) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -10,6 +11,14 @@ namespace kivo {
 // The operator's new outgoing line ("S" on the messages page; reply is the
 // F2 key, which defaults to the sender of the newest incoming line).
 void EnterMessage(State& st, Platform& p, bool reply = false);
+
+// Takes an acknowledged line away when the messages page is full; false
+// when there is still no room for one more outgoing line.
+bool MakeRoomForOutgoing(State& st, Platform& p);
+// Stores a new line n (already counted) with its number, sends it at once
+// when its addressee has nothing else on the air, and logs it.
+void StoreOutgoing(State& st, Platform& p, int n, std::string_view prefix,
+                   std::string_view addressee, std::string text);
 
 // One message pass: "M" messages only, "B" bulletins and announcements only,
 // anything else both. Each addressee has only its oldest open line on the air.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/heard_line.h"
+#include "net/served_filter.h"
 #include "net/to_radio.h"
 #include "text/text.h"
 #include "transmit/send_pkt.h"
@@ -38,6 +39,33 @@ void SendAll(State& st, Platform& p, const std::string& line, int except = 0) {
   }
 }
 
+// A packet line (without its CR LF), to each client its filter lets it
+// through to. The facts are taken only when some client has a filter.
+void SendFiltered(State& st, Platform& p, const std::string& line, const DecodeResult* r,
+                  int except = 0) {
+  const std::string out = line + "\r\n";
+  if (!AnyClientFiltered(st.gate)) {
+    SendAll(st, p, out, except);
+    return;
+  }
+  const DecodeResult none;
+  const FilterPacket facts = HeardFacts(line, r != nullptr ? *r : none);
+  const TablePositions book(st.tables);
+  for (ServedClient& c : st.gate.clients) {
+    if (c.id == 0 || !c.loggedIn || c.id == except) continue;
+    if (!FilterPasses(c.filter, facts, book, c.call)) {
+      ++st.gate.server.filtered;
+      continue;
+    }
+    ++st.gate.server.served;
+    p.clients->Send(c.id, out);
+  }
+}
+
+void Say(Platform& p, int id, const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) p.clients->Send(id, l + "\r\n");
+}
+
 // A verified client's packet, as if the internet link had brought it.
 void ClientPacket(State& st, Platform& p, const ServedClient& c, std::string_view line) {
   const HeardLine h = SplitHeard(line);
@@ -49,8 +77,9 @@ void ClientPacket(State& st, Platform& p, const ServedClient& c, std::string_vie
   ++st.gate.server.passedOn;
   const std::string own = OwnCall(st);
   if (st.net.link == NetLink::kVerified) WriteInternet(st, p, std::string(line) + "\r");
-  SendAll(st, p, std::string(h.header) + ",qAC," + own + ":" + std::string(h.payload) + "\r\n",
-          c.id);
+  // Not decoded here: the filters place it where the table last saw its sender.
+  SendFiltered(st, p, std::string(h.header) + ",qAC," + own + ":" + std::string(h.payload), nullptr,
+               c.id);
   InternetToRadio(st, p, line);
 }
 
@@ -73,6 +102,13 @@ ClientLogin ParseClientLogin(std::string_view line) {
   l.call = text::UpperText(w[1]);
   for (std::size_t i = 2; i + 1 < w.size(); ++i) {
     if (w[i] == "pass") l.pass = std::string(w[i + 1]);
+    if (w[i] == "filter") {
+      for (std::size_t j = i + 1; j < w.size(); ++j) {
+        if (!l.filter.empty()) l.filter += ' ';
+        l.filter += w[j];
+      }
+      break;
+    }
     if (w[i] == "vers") {
       l.software = std::string(w[i + 1]);
       if (i + 2 < w.size() && w[i + 2] != "filter") l.software += " " + std::string(w[i + 2]);
@@ -144,9 +180,14 @@ void ServeClients(State& st, Platform& p) {
       c->software = login.software;
       ++g.server.logins;
       p.clients->Send(e.id, LogrespLine(login.call, c->verified, own) + "\r\n");
+      if (!login.filter.empty()) Say(p, e.id, SetClientFilter(*c, login.filter, false));
       continue;
     }
-    if (e.text.empty() || e.text[0] == '#') continue;
+    if (const std::optional<std::string> filter = FilterCommand(e.text)) {
+      Say(p, e.id, SetClientFilter(*c, *filter, true));
+      continue;
+    }
+    if (e.text.empty() || e.text[0] == '#' || ToServer(e.text)) continue;
     if (!c->verified) {
       ++g.server.unverified;
       continue;
@@ -162,11 +203,12 @@ void ServeClients(State& st, Platform& p) {
   }
 }
 
-void ServeHeard(State& st, Platform& p, std::string_view line, bool fromRadio) {
+void ServeHeard(State& st, Platform& p, std::string_view line, bool fromRadio,
+                const DecodeResult& r) {
   if (p.clients == nullptr) return;
   const std::string served = ServedLine(line, fromRadio, OwnCall(st));
   if (served.empty()) return;
-  SendAll(st, p, served + "\r\n");
+  SendFiltered(st, p, served, &r);
 }
 
 }  // namespace kivo

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "decode/decode_result.h"
 #include "platform/platform.h"
 #include "station/state.h"
 
@@ -19,6 +20,7 @@ int AprsPassCode(std::string_view call);
 struct ClientLogin {
   bool ok = false;
   std::string call, pass, software;
+  std::string filter;  // the words after "filter"
 };
 ClientLogin ParseClientLogin(std::string_view line);
 // True when the pass code is the call's hash (-1 or anything else: receive only).
@@ -36,7 +38,9 @@ std::string ServedLine(std::string_view line, bool fromRadio, std::string_view o
 // to the server (when logged in verified), to the other clients, and to the
 // radio as the igate rules allow. An unverified client's are dropped.
 void ServeClients(State& st, Platform& p);
-// A line heard, to every logged-in client.
-void ServeHeard(State& st, Platform& p, std::string_view line, bool fromRadio);
+// A line heard, to every logged-in client its filter lets it through to;
+// the position and symbol the station decoded from it (r) go to the filters.
+void ServeHeard(State& st, Platform& p, std::string_view line, bool fromRadio,
+                const DecodeResult& r);
 
 }  // namespace kivo

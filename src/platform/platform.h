@@ -35,7 +35,7 @@ struct Platform {
   Host& host;
   // The local APRS-IS port, when the operator asked for one (--aprs-server).
   ClientPort* clients = nullptr;
-  // The web console, while one serves: what its browsers ask of the station.
+  // The web console, when one serves: its orders are carried out where keys are.
   ConsoleQueue* console = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "station/metrics_text.h"
 #include "station/web_details.h"
 #include "station/web_history.h"
+#include "station/web_messages.h"
 #include "station/web_snapshot.h"
 #include "station/web_telemetry.h"
 #include "station/web_tracks.h"
@@ -38,6 +39,8 @@ ConsoleQueue::Reply ConsoleHost::Answer(std::string_view question) {
     return symbols_.Answer(st_, question.substr(kSymbolQuestion.size()));
   if (question == kTracksQuestion)
     return ConsoleQueue::Reply{200, "application/json", TracksJson(st_)};
+  if (question == "messages.json")
+    return ConsoleQueue::Reply{200, "application/json", MessagesJson(st_)};
   constexpr std::string_view kDetails = "/details.json";
   if (question.size() > kDetails.size() && question.ends_with(kDetails))
     return DetailsAnswer(st_, question.substr(0, question.size() - kDetails.size()));

@@ -1,7 +1,6 @@
 #include "station/console_hook.h"
 
 #include "maps/navigation.h"
-#include "platform/web/console_queue.h"
 #include "station/web_details.h"
 #include "symbols/cursor.h"
 #include "ui/dispatch_key.h"
@@ -25,11 +24,6 @@ bool HookStation(State& st, Platform& p, std::string_view call) {
   t.selectedStation = row;
   ShowHooked(st, p, row);
   return true;
-}
-
-void HookFromConsole(State& st, Platform& p) {
-  if (!p.console) return;
-  while (const auto call = p.console->PopHook()) HookStation(st, p, *call);
 }
 
 }  // namespace kivo

@@ -86,6 +86,7 @@ void DumpGates(Dump& d, const GateState& g) {
   d.Value("AprsServer.served", std::to_string(g.server.served));
   d.Value("AprsServer.passedOn", std::to_string(g.server.passedOn));
   d.Value("AprsServer.unverified", std::to_string(g.server.unverified));
+  d.Value("AprsServer.filtered", std::to_string(g.server.filtered));
   int row = 1;
   for (int i = 0; i < kGateLogRows; ++i) {
     const std::string& line = g.recent[static_cast<std::size_t>(

@@ -17,11 +17,11 @@ bool InternetUp(const State& st) {
 
 }  // namespace
 
-void GateHeardLine(State& st, Platform& p, std::string_view line, int port) {
+void GateHeardLine(State& st, Platform& p, std::string_view line, const DecodeResult& r, int port) {
   const Settings& s = st.settings;
   // With two ports the second one is a radio too.
   const bool fromInternet = port == kNetChannel && s.twoPort == 0;
-  ServeHeard(st, p, line, !fromInternet);
+  ServeHeard(st, p, line, !fromInternet, r);
   if (fromInternet) {
     InternetToRadio(st, p, line);
     return;

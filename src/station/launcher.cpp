@@ -304,6 +304,7 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   }
   Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial,      fe.speaker,
                     fe.clock,  files,      *printer,    shell,    *stationHost};
+  platform.console = fe.console;
   // The local APRS-IS port: the command line's, else the start settings'.
   std::unique_ptr<ClientPort> clients;
   {
@@ -316,7 +317,6 @@ int RunProgram(const Options& o, FrontEnd& fe) {
       platform.clients = clients.get();
     }
   }
-  platform.console = fe.console;
   host.WatchPorts(&serial);
   int status = RunStation(*state, platform, o.stationArgs);
   host.WatchPorts(nullptr);

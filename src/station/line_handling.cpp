@@ -58,7 +58,7 @@ void HandLineOn(State& st, Platform& p, std::string& line) {
   StoreLine(st, p, r);
   ActOnLine(st, p, r);
   ArchiveHeard(st, p, line, r);
-  GateHeardLine(st, p, line, l.pollPort);  // the igate both ways, the digipeater
+  GateHeardLine(st, p, line, r, l.pollPort);  // the igate both ways, the digipeater
 }
 
 }  // namespace kivo

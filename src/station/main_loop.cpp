@@ -30,7 +30,7 @@
 #include "setup/status_rows.h"
 #include "station/archive_hook.h"
 #include "station/connect_notice.h"
-#include "station/console_hook.h"
+#include "station/console_orders.h"
 #include "station/line_handling.h"
 #include "station/periodic.h"
 #include "station/poll_ports.h"
@@ -299,8 +299,8 @@ void MainLoopPass(State& st, Platform& p) {
   st.loop.lineBuffer.clear();
   ReadMouse(st, p);
   if (!st.loop.quitRequested) DispatchKey(st, p);
-  HookFromConsole(st, p);
-  DrawSentRows(st, p);  // what a key sent (X) shows at once
+  if (!st.loop.quitRequested) CarryOutConsoleOrders(st, p);  // the web console's, as its keys
+  DrawSentRows(st, p);                                       // what a key sent (X) shows at once
   p.host.Yield();
 }
 

@@ -215,7 +215,8 @@ std::string StatusJson(const State& st, const Serial& serial) {
          ",\"gates\":" + CountsJson(kGateReasonKeys, st.gate.counts.counts) +
          ",\"aprsServer\":{\"logins\":" + std::to_string(st.gate.server.logins) +
          ",\"cutOff\":" + std::to_string(st.gate.server.cutOff) +
-         ",\"unverified\":" + std::to_string(st.gate.server.unverified) + "}" +
+         ",\"unverified\":" + std::to_string(st.gate.server.unverified) +
+         ",\"filtered\":" + std::to_string(st.gate.server.filtered) + "}" +
          ",\"page\":" + JsonString(st.screen.currentPage) +
          ",\"cursor\":{\"lat\":" + Degrees(st.map.cursorLat) +
          ",\"lon\":" + Degrees(-st.map.cursorLon) + "},\"view\":{\"lat\":" + Degrees(s.centerLat) +

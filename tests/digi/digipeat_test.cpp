@@ -54,7 +54,9 @@ TEST(Digipeat, NewNPathsAsTheModeAndLimitAllow) {
     EXPECT_EQ(d.pass, *c.sent != '\0');
     EXPECT_EQ(d.line, c.sent);
     // A fill-in digipeater's many refusals stay off the traffic page.
-    if (c.mode == DigiMode::kFillIn && d.candidate) EXPECT_EQ(d.show, d.pass);
+    if (c.mode == DigiMode::kFillIn && d.candidate) {
+      EXPECT_EQ(d.show, d.pass);
+    }
   }
 }
 

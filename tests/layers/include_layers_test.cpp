@@ -89,6 +89,7 @@ constexpr const char* kStateFree[] = {
     "decode/nmea_fields.",
     "core/gate_state.h",
     "core/heard_line.",
+    "core/client_filter.",
     "digi/digipeat.",
     "net/rf_gate.",
     "net/gate_settings.",

@@ -581,18 +581,32 @@ int PortOf(const ClientPort& c) {
   return std::stoi(a.substr(a.rfind(':') + 1));
 }
 
+// A station logged in verified to the fake server, with its APRS-IS port
+// open on a free loopback port.
+struct ServingStation {
+  test::AprsIsServer server;
+  LinkStation st{server, server.port()};
+  std::unique_ptr<ClientPort> port;
+
+  void Start() {
+    ASSERT_TRUE(server.ok());
+    std::string why;
+    ASSERT_EQ(OpenClientListener("127.0.0.1:0", port, why), 0) << why;
+    st.SetClients(port.get());
+    st.Start();
+    ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  }
+  int Port() const { return PortOf(*port); }
+};
+
 // Two programs on the station's APRS-IS port see the same radio packets; one
 // that never reads is cut off and holds up neither the other nor the station.
 TEST(AprsServer, ClientsGetWhatTheRadioHearsAndASlowOneIsCutOff) {
-  test::AprsIsServer server;
-  ASSERT_TRUE(server.ok());
-  LinkStation st(server, server.port());
-  std::unique_ptr<ClientPort> port;
-  std::string why;
-  ASSERT_EQ(OpenClientListener("127.0.0.1:0", port, why), 0) << why;
-  st.SetClients(port.get());
-  st.Start();
-  ASSERT_TRUE(st.RunUntil([&] { return st.Link() == NetLink::kVerified; }, 60));
+  ServingStation serving;
+  ASSERT_NO_FATAL_FAILURE(serving.Start());
+  test::AprsIsServer& server = serving.server;
+  LinkStation& st = serving.st;
+  ClientPort* port = serving.port.get();
 
   // As Xastir logs in; then a slow one with a tiny socket buffer, receive only.
   const std::string code = std::to_string(test::AprsIsServer::PassCode("N0XAS"));
@@ -826,6 +840,73 @@ TEST(AprsIs, APacketCutByAClosedConnectionIsCountedNotDecoded) {
   EXPECT_LT(st.Row("W1CUT"), 0);
   EXPECT_EQ(st.t.state.loop.drops.Of(DropReason::kLineCut), 1);
   ExpectLoginFirst(server, kLogin);
+}
+
+}  // namespace
+}  // namespace kivo
+
+namespace kivo {
+namespace {
+
+// A client's filter, from its login line, a "#filter" line and a message to
+// SERVER, decides what it is served; a client without one gets everything.
+TEST(AprsServer, EachClientGetsWhatItsFilterAsksFor) {
+  ServingStation serving;
+  ASSERT_NO_FATAL_FAILURE(serving.Start());
+  test::AprsIsServer& server = serving.server;
+  LinkStation& st = serving.st;
+
+  const std::string code = std::to_string(AprsPassCode("N0FIL"));
+  // 100 km around Boston, not N1ABC; one word it cannot read.
+  test::AprsClient filtered(serving.Port(), "user N0FIL pass " + code +
+                                                " vers Xastir 2.1.8 filter r/42.36/-71.06/100 "
+                                                "-b/N1ABC x/what");
+  test::AprsClient everything(serving.Port(), "user N0ALL pass -1 vers YAAC 1.0");
+  ASSERT_TRUE(st.RunUntil(
+      [&] {
+        return filtered.Got("# filter x/what not understood, ignored") &&
+               everything.Got("# logresp N0ALL unverified, server K1NET");
+      },
+      30));
+
+  const std::vector<std::string> heard = {
+      "N1XYZ-9>APRS,W1AW*,WIDE2:=4230.10N/07110.20W>090/045 mobile",  // in range
+      "W1AW>APRS,WIDE2-1:!4145.00N/07243.00W#Newington",              // 155 km away
+      "N1ABC>APRS:!4210.00N/07130.00W-Framingham",                    // in range, held back
+      "N1XYZ-9>APRS,WIDE2-1:>status, placed by the table",            // no position of its own
+      "K5TX>APRS::N0FIL    :For the filtered one{1",                  // to the client itself
+      "N9END>APRS:!4211.00N/07131.00W-Last",
+  };
+  for (const std::string& l : heard) st.Hear(l);
+  const auto served = [](std::string line) { return line.insert(line.find(':'), ",qAR,K1NET"); };
+  ASSERT_TRUE(st.RunUntil(
+      [&] { return filtered.Got(served(heard.back())) && everything.Got(served(heard.back())); },
+      30));
+  std::vector<std::string> all;
+  for (const std::string& l : heard) all.push_back(served(l));
+  EXPECT_EQ(everything.Packets(), all);
+  EXPECT_EQ(filtered.Packets(), (std::vector<std::string>{all[0], all[3], all[4], all[5]}));
+  EXPECT_EQ(st.t.state.gate.server.filtered, 2);
+
+  // A new filter in force at once, and said so.
+  filtered.Send("#filter b/W1AW\r\n");
+  ASSERT_TRUE(st.RunUntil([&] { return filtered.Got("# filter b/W1AW active"); }, 30));
+  st.Hear("N1XYZ-9>APRS:>not for the buddy list");
+  st.Hear("W1AW>APRS:>the buddy");
+  ASSERT_TRUE(st.RunUntil([&] { return everything.Got("W1AW>APRS,qAR,K1NET:>the buddy"); }, 30));
+  ASSERT_TRUE(st.RunUntil([&] { return filtered.Got("W1AW>APRS,qAR,K1NET:>the buddy"); }, 30));
+  EXPECT_FALSE(filtered.Got("N1XYZ-9>APRS,qAR,K1NET:>not for the buddy list"));
+
+  // A message to SERVER sets it too, and goes nowhere else.
+  filtered.Send("N0FIL>APRS,TCPIP*::SERVER   :filter default\r\n");
+  ASSERT_TRUE(st.RunUntil([&] { return filtered.Got("# filter off: every packet heard"); }, 30));
+  st.Hear("N1XYZ-9>APRS:>everything again");
+  ASSERT_TRUE(
+      st.RunUntil([&] { return filtered.Got("N1XYZ-9>APRS,qAR,K1NET:>everything again"); }, 30));
+  EXPECT_FALSE(server.ReceivedStarting("N0FIL>"));
+  for (const std::string& l : everything.lines) EXPECT_EQ(l.find("SERVER"), std::string::npos) << l;
+  EXPECT_EQ(st.t.state.gate.server.passedOn, 0);
+  st.ExpectTablesIntact();
 }
 
 }  // namespace

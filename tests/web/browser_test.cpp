@@ -12,6 +12,7 @@
 
 #include "gfx/png.h"
 #include "integration/headless_home.h"
+#include "kiss_tnc_fake.h"
 #include "raw_http.h"
 #include "station_process.h"
 #include "support/loopback.h"
@@ -715,6 +716,64 @@ TEST(Browser, TheStationListFiltersAFullTable) {
   ASSERT_EQ(calls.size(), 10u);
   EXPECT_EQ(calls[0], "K12340");
   EXPECT_EQ(calls[9], "K12349");
+  EXPECT_EQ(station.StopWith(SIGTERM), 0);
+}
+
+// A message typed in the messages page's form (its addressee given by the
+// link that opened it) goes out to the TNC with its number, and the page
+// shows it acknowledged once the addressee's ack is heard.
+TEST(Browser, AMessageTypedInTheFormGoesOutAndShowsItsAck) {
+  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
+    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
+  test::KissTncFake tnc;
+  ASSERT_GT(tnc.port(), 0);
+  test::HeadlessHome home;
+  tnc.Serve(home);
+  test::StationProcess station(tnc.ServeArgs(home, "127.0.0.1:0"), home.File("stderr.txt"));
+  const std::string address = station.ConsoleAddress();
+  ASSERT_FALSE(address.empty()) << station.Errors();
+  Browser browser(home.File("profile"));
+  if (!browser.ready()) GTEST_SKIP() << browser.whyNot();
+  browser.Open("http://" + address + "messages?to=n3chat");
+  auto waitFor = [&](const std::function<bool()>& done, int tenths = 300) {
+    for (int i = 0; i < tenths && !done(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return done();
+  };
+  EXPECT_EQ(browser.Script("return document.getElementById('to').value;"), "N3CHAT");
+  const std::string text = browser.Element("#text");
+  const std::string send = browser.Element("#go");
+  ASSERT_FALSE(text.empty());
+  ASSERT_FALSE(send.empty());
+  // Until its start-up is over the station says it is busy; the operator tries again.
+  auto said = [&] {
+    const json v = browser.Script("return document.getElementById('said').dataset.status || '';");
+    return v.is_string() ? v.get<std::string>() : std::string();
+  };
+  for (int attempt = 0; attempt < 10 && said() != "200"; ++attempt) {
+    browser.Script("document.getElementById('said').dataset.status = '';");
+    browser.Script("document.getElementById('text').value = '';");
+    browser.Session("POST", "/element/" + text + "/value", {{"text", "Typed in a browser"}});
+    browser.Click(send, 0, 0);
+    waitFor([&] { return !said().empty(); }, 100);
+  }
+  ASSERT_EQ(said(), "200")
+      << browser.Script("return document.getElementById('said').textContent;").dump();
+  EXPECT_EQ(browser.Script("return document.getElementById('said').textContent;"),
+            "queued as line 1, number 1");
+  const std::string frame =
+      tnc.WaitForSent(":N3CHAT   :Typed in a browser{1", std::chrono::seconds(20));
+  EXPECT_EQ(frame.substr(0, frame.find('>')), "K1KIV") << testing::PrintToString(tnc.Sent());
+
+  auto lineState = [&] {
+    const json v = browser.Script(
+        "const r = document.querySelector('#outgoing tr[data-number=\"1\"]');"
+        "return r ? r.dataset.state : '';");
+    return v.is_string() ? v.get<std::string>() : std::string();
+  };
+  EXPECT_TRUE(waitFor([&] { return lineState() == "waiting"; }));
+  ASSERT_TRUE(tnc.Hear("N3CHAT>APRS,WIDE1-1::K1KIV    :ack1"));
+  EXPECT_TRUE(waitFor([&] { return lineState() == "acked"; })) << lineState();
   EXPECT_EQ(station.StopWith(SIGTERM), 0);
 }
 

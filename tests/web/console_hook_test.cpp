@@ -6,6 +6,7 @@
 #include "integration/headless_home.h"
 #include "platform/web/console_queue.h"
 #include "setup/config_file.h"
+#include "station/console_orders.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -14,7 +15,6 @@ namespace {
 struct ConsoleHook : testing::Test {
   test::TestStation t;
   State& st = t.state;
-  ConsoleQueue queue;
 
   void SetUp() override {
     ASSERT_EQ(t.files.WriteLines("\\CFIGkeps.KIV", FormatConfig(test::BostonStation(true, "Desk")),
@@ -30,7 +30,6 @@ struct ConsoleHook : testing::Test {
     t.keys.Type("{Wait 1}");
     ASSERT_EQ(t.RunFor(30), 0);
     t.host.SetTickHook({});
-    t.platform.console = &queue;
   }
   int RowOf(std::string_view call) const {
     for (int r = 1; r <= st.tables.stationCount; ++r)
@@ -44,17 +43,18 @@ TEST_F(ConsoleHook, TheAskedStationIsHookedAndStaysHookedWhenAskedAgain) {
   ASSERT_GT(row, 0);
   ASSERT_EQ(st.screen.currentPage, "MAP");
   st.settings.centerLat = 41;  // the view elsewhere
-  ASSERT_TRUE(queue.PushHook("W1BBB"));
-  HookFromConsole(st, t.platform);
+  const ConsoleQueue::Reply hooked = CarryOutOrder(st, t.platform, HookOrder("w1bbb"));
+  EXPECT_EQ(hooked.status, 200);
+  EXPECT_EQ(hooked.body, "{\"hooked\":\"W1BBB\"}\n");
   EXPECT_EQ(st.tables.selectedStation, row);
   EXPECT_NEAR(st.settings.centerLat, 42 + 20.0 / 60, 1e-4) << "the view went to it";
   EXPECT_NEAR(st.map.cursorLat, 42 + 20.0 / 60, 1e-4);
   EXPECT_NEAR(st.map.cursorLon, 71 + 4.0 / 60, 1e-4);
   // Unlike the hook key, asking again does not let it go.
-  ASSERT_TRUE(queue.PushHook("W1BBB"));
-  HookFromConsole(st, t.platform);
+  EXPECT_EQ(CarryOutOrder(st, t.platform, HookOrder("W1BBB")).status, 200);
   EXPECT_EQ(st.tables.selectedStation, row);
   // A call no row holds changes nothing.
+  EXPECT_EQ(CarryOutOrder(st, t.platform, HookOrder("N0NE")).status, 404);
   EXPECT_FALSE(HookStation(st, t.platform, "N0NE"));
   EXPECT_FALSE(HookStation(st, t.platform, ""));
   EXPECT_FALSE(HookStation(st, t.platform, "W1BBB-1234567"));

@@ -41,6 +41,42 @@ TEST(ConsoleQueue, HistoryAsksAreAnsweredByTheLoopOrWithdrawn) {
   EXPECT_FALSE(q.AskHistory({0, "N0CALL", "", ""}, milliseconds(10000))) << "closed: no wait";
 }
 
+// An order is the loop's to take where it takes keys, apart from the
+// questions its yields answer; one not taken in time is withdrawn and never
+// carried out late, one taken is waited for to its answer.
+TEST(ConsoleQueue, OrdersAreTakenApartFromQuestionsAndNeverLate) {
+  ConsoleQueue q;
+  EXPECT_EQ(q.Order(MessageOrder("N0CALL", "hi"), milliseconds(10)).status, 503);
+  EXPECT_FALSE(q.OrdersWaiting()) << "the unanswered order is gone";
+  EXPECT_FALSE(q.TakeOrder());
+
+  std::thread loop([&] {
+    while (!q.OrdersWaiting()) std::this_thread::yield();
+    EXPECT_FALSE(q.TakeQuestion()) << "a yield answering questions does not see it";
+    const auto order = q.TakeOrder();
+    ASSERT_TRUE(order);
+    std::string_view to, text;
+    ASSERT_TRUE(ReadMessageOrder(order->second, to, text));
+    EXPECT_EQ(to, "W1AW");
+    EXPECT_EQ(text, "a text: with\ncolons");
+    // Taken, it is carried out however long the wait was.
+    std::this_thread::sleep_for(milliseconds(200));
+    q.AnswerQuestion(order->first, {200, "application/json", "{}"});
+  });
+  const ConsoleQueue::Reply reply =
+      q.Order(MessageOrder("W1AW", "a text: with\ncolons"), milliseconds(50));
+  loop.join();
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, "{}");
+  std::string_view to, text;
+  const std::string broken = MessageOrder("W1\nAW", "hi");
+  ASSERT_TRUE(ReadMessageOrder(broken, to, text));
+  EXPECT_EQ(to, "W1\rAW") << "a line break stays in the call, to be refused there";
+  EXPECT_EQ(text, "hi");
+  EXPECT_FALSE(ReadMessageOrder("key\nP", to, text));
+  EXPECT_FALSE(ReadMessageOrder("message\nW1AW", to, text));
+}
+
 TEST(ConsoleQueue, KeysComeOutInOrderAndAFullQueueDropsTheRest) {
   ConsoleQueue q;
   for (std::size_t i = 0; i < ConsoleQueue::kInputCapacity; ++i)

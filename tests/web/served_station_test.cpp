@@ -9,6 +9,7 @@
 
 #include "integration/headless_home.h"
 #include "raw_http.h"
+#include "replay_rounds.h"
 #include "station_process.h"
 
 namespace kivo {
@@ -131,28 +132,11 @@ TEST(ServedStation, AnOpenAddressServesOnlyWithTheToken) {
 namespace kivo {
 namespace {
 
-// e.g. "T0007>APRS:!4230.00N/07100.07W-round 2" for station 7's third report
-std::string Report(int station, int round) {
-  char line[96];
-  std::snprintf(line, sizeof line, "T%04d>APRS:!42%02d.00N/0710%d.%02dW-round %d", station,
-                10 + station % 40, round, station % 100, round);
-  return line;
-}
-
 TEST(ServedStation, BrowsersComingAndGoingCostTheReplayNoLine) {
-  constexpr int kStations = 250;
-  constexpr int kRounds = 3;
   test::HeadlessHome home;
-  // A second of statuses first; the recording begins once the TNC is set up.
-  std::vector<std::string> capture;
-  for (int i = 0; i < 300; ++i) capture.push_back("FILL>APRS:>filler " + std::to_string(i));
-  for (int round = 0; round < kRounds; ++round)
-    for (int s = 0; s < kStations; ++s) capture.push_back(Report(s, round));
-  home.WriteLines("LOGS/CAPTURE.TXT", capture);
-  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 300\nCOM2: NET\n");
+  const test::ReplayRounds replay(home, 250, 3);
   home.WriteConfig(test::BostonStation(true, "Replay"));
-  constexpr double kSetUpSec = 10;  // the TNC's set-up, before the recording plays
-  const double seconds = kSetUpSec + double(capture.size()) / 300 + 3;
+  const double seconds = replay.RunSeconds();
   test::StationProcess station(
       {"--home", home.path(), "--serve", "127.0.0.1:0", "--keys", "{Wait 1}", "--run-seconds",
        std::to_string(seconds), "--dump-state", home.File("dump.txt")},
@@ -182,19 +166,7 @@ TEST(ServedStation, BrowsersComingAndGoingCostTheReplayNoLine) {
   EXPECT_EQ(station.WaitForEnd(std::chrono::seconds(30)), 0) << station.Errors();
   EXPECT_GE(waves, 5);  // hundreds of browsers came and went meanwhile
 
-  // Every station's last report is in its row, and each was heard every round.
-  const test::StateDump dump(home.Read("dump.txt"));
-  std::map<int, std::string> rows;
-  for (const auto& [row, text] : dump.tables.at("StationRecord")) rows[row] = text;
-  std::map<std::string, int> heard;
-  for (const auto& [row, text] : dump.tables.at("StationHeard")) {
-    const auto r = rows.find(row);
-    if (r == rows.end() || r->second.rfind("T", 0) != 0) continue;
-    heard[r->second.substr(0, 5)] = static_cast<unsigned char>(text[0]) - 32;
-    EXPECT_NE(r->second.find("round 2"), std::string::npos) << r->second;
-  }
-  EXPECT_EQ(heard.size(), size_t(kStations));
-  for (const auto& [call, count] : heard) EXPECT_EQ(count, kRounds) << call;
+  replay.ExpectEveryReportHeard(test::StateDump(home.Read("dump.txt")));
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(Served, WithoutTheTokenEveryRequestIs401AndNothingElse) {
   }
   EXPECT_FALSE(queue.PopKey());
   EXPECT_FALSE(queue.PopClick());
-  EXPECT_FALSE(queue.PopHook());
+  EXPECT_FALSE(queue.TakeOrder());
 
   // With it (in the address or in the header) the console answers.
   EXPECT_EQ(BodyOf(RawExchange(port, Get("/?token=" + kToken))), "<html>console</html>");
@@ -218,6 +218,11 @@ TEST_F(Served, TheMapsQuestionsReachTheStationOnlyInTheirOwnForm) {
         questions.push_back(q->second);
         queue.AnswerQuestion(q->first, ConsoleQueue::Reply{200, "image/png", "answer"});
       }
+      if (auto o = queue.TakeOrder()) {
+        std::lock_guard lock(asked);
+        questions.push_back(o->second);
+        queue.AnswerQuestion(o->first, ConsoleQueue::Reply{200, "application/json", "answer"});
+      }
       std::this_thread::sleep_for(milliseconds(2));
     }
   });
@@ -259,22 +264,35 @@ TEST_F(Served, TheMapsQuestionsReachTheStationOnlyInTheirOwnForm) {
       EXPECT_EQ(BodyOf(answer), "answer");
     }
   }
+  // A hook comes only from the console's own scripts, with a call of a call's form.
+  const struct {
+    std::string request;
+    int status;
+    std::string order;  // empty: the loop is not asked
+  } hooks[] = {
+      {Post("/stations/w1bbb-9/hook", ""), 200, "hook\nw1bbb-9"},
+      {Post("/stations/W1BBB/hook", "", ""), 403, ""},
+      {Get("/stations/W1BBB/hook"), 404, ""},
+      {Post("/stations/W1BBB-1234/hook", ""), 404, ""},
+      {Post("/stations/W1%20B/hook", ""), 404, ""},
+      {Post("/stations/W1BBB/hook/x", ""), 404, ""},
+  };
+  for (const auto& h : hooks) {
+    SCOPED_TRACE(h.request.substr(0, h.request.find('\r')));
+    {
+      std::lock_guard lock(asked);
+      questions.clear();
+    }
+    EXPECT_EQ(StatusOf(RawExchange(port, h.request)), h.status);
+    std::lock_guard lock(asked);
+    EXPECT_EQ(questions,
+              h.order.empty() ? std::vector<std::string>{} : std::vector<std::string>{h.order});
+  }
   done = true;
   loop.join();
-
-  // A hook comes only from the console's own scripts, with a call of a call's form.
-  EXPECT_EQ(StatusOf(RawExchange(port, Post("/stations/W1BBB/hook", "", ""))), 403);
-  EXPECT_FALSE(queue.PopHook());
-  EXPECT_EQ(StatusOf(RawExchange(port, Post("/stations/w1bbb-9/hook", ""))), 204);
-  EXPECT_EQ(queue.PopHook(), "W1BBB-9");
-  EXPECT_EQ(StatusOf(RawExchange(port, Get("/stations/W1BBB/hook"))), 404);
-  EXPECT_EQ(StatusOf(RawExchange(port, Post("/stations/W1BBB-1234/hook", ""))), 404);
-  EXPECT_EQ(StatusOf(RawExchange(port, Post("/stations/W1%20B/hook", ""))), 404);
-  EXPECT_FALSE(queue.PopHook());
-  // A full queue of hooks is said, not lost silently.
-  for (std::size_t i = 0; i < ConsoleQueue::kInputCapacity; ++i)
-    EXPECT_EQ(StatusOf(RawExchange(port, Post("/stations/K1AAA/hook", ""))), 204);
-  EXPECT_EQ(StatusOf(RawExchange(port, Post("/stations/K1AAA/hook", ""))), 429);
+  // A station that does not take the order says so; nothing is carried out late.
+  EXPECT_EQ(StatusOf(RawExchange(port, Post("/stations/K1AAA/hook", ""))), 503);
+  EXPECT_FALSE(queue.TakeOrder());
 }
 
 TEST_F(Served, RequestsBeyondTheRateAreRefused) {

@@ -5,6 +5,39 @@
 
 namespace kivo {
 
+namespace {
+constexpr std::string_view kMessageOrder = "message\n";
+constexpr std::string_view kHookOrder = "hook\n";
+}  // namespace
+
+std::string MessageOrder(std::string_view to, std::string_view text) {
+  // The addressee ends at the first line break: one of its own becomes
+  // another character no call holds, so it is refused as the call it is.
+  std::string call(to);
+  std::replace(call.begin(), call.end(), '\n', '\r');
+  return std::string(kMessageOrder) + call + "\n" + std::string(text);
+}
+
+bool ReadMessageOrder(std::string_view order, std::string_view& to, std::string_view& text) {
+  if (order.substr(0, kMessageOrder.size()) != kMessageOrder) return false;
+  order.remove_prefix(kMessageOrder.size());
+  const std::size_t cut = order.find('\n');
+  if (cut == std::string_view::npos) return false;
+  to = order.substr(0, cut);
+  text = order.substr(cut + 1);
+  return true;
+}
+
+std::string HookOrder(std::string_view call) {
+  return std::string(kHookOrder) + std::string(call);
+}
+
+bool ReadHookOrder(std::string_view order, std::string_view& call) {
+  if (order.substr(0, kHookOrder.size()) != kHookOrder) return false;
+  call = order.substr(kHookOrder.size());
+  return true;
+}
+
 bool ConsoleQueue::PushKey(Key key) {
   std::lock_guard lock(mutex_);
   if (keys_.size() >= kInputCapacity) return false;
@@ -17,21 +50,6 @@ bool ConsoleQueue::PushClick(ConsoleClick click) {
   if (clicks_.size() >= kInputCapacity) return false;
   clicks_.push_back(click);
   return true;
-}
-
-bool ConsoleQueue::PushHook(std::string call) {
-  std::lock_guard lock(mutex_);
-  if (hooks_.size() >= kInputCapacity) return false;
-  hooks_.push_back(std::move(call));
-  return true;
-}
-
-std::optional<std::string> ConsoleQueue::PopHook() {
-  std::lock_guard lock(mutex_);
-  if (hooks_.empty()) return std::nullopt;
-  std::string call = std::move(hooks_.front());
-  hooks_.pop_front();
-  return call;
 }
 
 ConsoleQueue::Frame ConsoleQueue::WaitFrame(uint64_t after, std::chrono::milliseconds wait) {
@@ -88,24 +106,63 @@ void ConsoleQueue::AnswerHistory(uint64_t id, ConsoleAnswer answer) {
   changed_.notify_all();
 }
 
+auto ConsoleQueue::Awaited(uint64_t number) -> decltype(awaited_)::iterator {
+  return std::find_if(awaited_.begin(), awaited_.end(),
+                      [number](const auto& a) { return a.first == number; });
+}
+
+uint64_t ConsoleQueue::Put(Pending& into, std::atomic<bool>& flag, std::string text) {
+  const uint64_t number = ++questionNumber_;
+  into.emplace_back(number, std::move(text));
+  awaited_.emplace_back(number, std::nullopt);
+  flag.store(true, std::memory_order_release);
+  return number;
+}
+
+ConsoleQueue::Reply ConsoleQueue::Withdraw(uint64_t number, Pending& from,
+                                           std::atomic<bool>& flag) {
+  Reply reply = Awaited(number)->second.value_or(Reply{});
+  awaited_.erase(Awaited(number));
+  std::erase_if(from, [number](const auto& q) { return q.first == number; });
+  flag.store(!from.empty(), std::memory_order_release);
+  return reply;
+}
+
 ConsoleQueue::Reply ConsoleQueue::Ask(std::string question, std::chrono::milliseconds wait) {
   std::unique_lock lock(mutex_);
   if (closed_ || awaited_.size() >= kQuestionCapacity) return Reply{429, "text/plain", ""};
-  const uint64_t number = ++questionNumber_;
-  questions_.emplace_back(number, std::move(question));
-  awaited_.emplace_back(number, std::nullopt);
-  questioned_.store(true, std::memory_order_release);
-  auto mine = [&] {
-    return std::find_if(awaited_.begin(), awaited_.end(),
-                        [number](const auto& a) { return a.first == number; });
-  };
-  changed_.wait_for(lock, wait, [&] { return closed_ || mine()->second.has_value(); });
-  Reply reply = mine()->second.value_or(Reply{});
-  awaited_.erase(mine());
+  const uint64_t number = Put(questions_, questioned_, std::move(question));
+  changed_.wait_for(lock, wait, [&] { return closed_ || Awaited(number)->second.has_value(); });
   // Unanswered, it is no question any more either.
-  std::erase_if(questions_, [number](const auto& q) { return q.first == number; });
-  questioned_.store(!questions_.empty(), std::memory_order_release);
-  return reply;
+  return Withdraw(number, questions_, questioned_);
+}
+
+ConsoleQueue::Reply ConsoleQueue::Order(std::string order, std::chrono::milliseconds wait) {
+  std::unique_lock lock(mutex_);
+  if (closed_ || awaited_.size() >= kQuestionCapacity) return Reply{429, "text/plain", ""};
+  const uint64_t number = Put(orders_, ordered_, std::move(order));
+  auto answered = [&] { return closed_ || Awaited(number)->second.has_value(); };
+  auto pending = [&] {
+    return std::any_of(orders_.begin(), orders_.end(),
+                       [number](const auto& o) { return o.first == number; });
+  };
+  // Taken means carried out: the answer follows within the loop's pass.
+  changed_.wait_for(lock, wait, [&] { return answered() || !pending(); });
+  changed_.wait(lock, [&] { return answered() || pending(); });
+  return Withdraw(number, orders_, ordered_);
+}
+
+std::optional<std::pair<uint64_t, std::string>> ConsoleQueue::TakeOrder() {
+  std::optional<std::pair<uint64_t, std::string>> o;
+  {
+    std::lock_guard lock(mutex_);
+    if (orders_.empty()) return std::nullopt;
+    o = std::move(orders_.front());
+    orders_.pop_front();
+    ordered_.store(!orders_.empty(), std::memory_order_release);
+  }
+  changed_.notify_all();  // its waiter now waits for the answer, however long the pass
+  return o;
 }
 
 std::optional<std::pair<uint64_t, std::string>> ConsoleQueue::TakeQuestion() {

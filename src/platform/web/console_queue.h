@@ -48,6 +48,15 @@ struct ConsoleAnswer {
   std::string body;
 };
 
+// The order to queue a message ("message\nTO\nTEXT"), and the fields read
+// back off one; false for another order.
+std::string MessageOrder(std::string_view to, std::string_view text);
+bool ReadMessageOrder(std::string_view order, std::string_view& to, std::string_view& text);
+// The order to hook a station on the station's screen ("hook\nCALL"), and
+// the call read back off one; false for another order.
+std::string HookOrder(std::string_view call);
+bool ReadHookOrder(std::string_view order, std::string_view& call);
+
 // The one meeting point of the web server's threads and the station's loop.
 // The server pushes keys and clicks and takes frames and snapshots; the loop
 // takes the input and publishes. Neither side ever waits for the other: a
@@ -74,8 +83,6 @@ class ConsoleQueue {
   // Server side. False when the station has not taken the last 64 yet.
   bool PushKey(Key key);
   bool PushClick(ConsoleClick click);
-  // A station the browser hooks on the station's screen, by its call.
-  bool PushHook(std::string call);
   // The newest frame once it is newer than `after`, or after the wait (or at
   // Close) whatever is newest.
   Frame WaitFrame(uint64_t after, std::chrono::milliseconds wait);
@@ -88,6 +95,11 @@ class ConsoleQueue {
   // Asks the loop about one station, e.g. "W1DIG/telemetry.png?hours=6",
   // and waits up to `wait` for the reply; 429 when too many wait already.
   Reply Ask(std::string question, std::chrono::milliseconds wait);
+  // An order that changes the station (e.g. a message to queue), carried out
+  // by the loop where it takes keys, never in a prompt's pass; 503 when the
+  // loop did not take it within `wait` (it is then withdrawn, never carried
+  // out late). One the loop has taken is always waited for to its answer.
+  Reply Order(std::string order, std::chrono::milliseconds wait);
   // The live map's changes after sequence number `after`, waiting up to
   // `wait` for one; reset when the ring no longer holds them all (the
   // watcher starts again from the whole table).
@@ -108,7 +120,6 @@ class ConsoleQueue {
   std::optional<Key> PopKey();
   void DropKeys();
   std::optional<ConsoleClick> PopClick();
-  std::optional<std::string> PopHook();
   void PublishFrame(std::string png);
   bool MapWatched() const { return mapWatchers_.load(std::memory_order_acquire) > 0; }
   void PublishChanges(std::vector<std::string> items);
@@ -117,6 +128,9 @@ class ConsoleQueue {
   // A question waiting for the loop (its number and text), oldest first.
   bool QuestionsWaiting() const { return questioned_.load(std::memory_order_acquire); }
   std::optional<std::pair<uint64_t, std::string>> TakeQuestion();
+  // An order waiting for the loop, oldest first; answered with AnswerQuestion.
+  bool OrdersWaiting() const { return ordered_.load(std::memory_order_acquire); }
+  std::optional<std::pair<uint64_t, std::string>> TakeOrder();
   // A reply for a question nobody waits for any more is dropped.
   void AnswerQuestion(uint64_t number, Reply reply);
   void PublishSnapshots(std::string stations, std::string geoJson, std::string status,
@@ -134,7 +148,6 @@ class ConsoleQueue {
   std::condition_variable changed_;
   std::deque<Key> keys_;
   std::deque<ConsoleClick> clicks_;
-  std::deque<std::string> hooks_;
   Frame frame_;
   std::array<std::string, 4> snapshots_{"[]", "{\"type\":\"FeatureCollection\",\"features\":[]}",
                                         "{}", ""};
@@ -144,10 +157,18 @@ class ConsoleQueue {
   std::set<uint64_t> waiting_;
   std::map<uint64_t, ConsoleAnswer> answers_;
   uint64_t lastAsk_ = 0;
-  std::deque<std::pair<uint64_t, std::string>> questions_;
+  using Pending = std::deque<std::pair<uint64_t, std::string>>;
+  Pending questions_;
   std::deque<std::pair<uint64_t, std::optional<Reply>>> awaited_;  // at most kQuestionCapacity
+  // Under the lock: a question's or order's place among the awaited, its
+  // entry in the line, and its answer (or 503) taken out of both.
+  decltype(awaited_)::iterator Awaited(uint64_t number);
+  uint64_t Put(Pending& into, std::atomic<bool>& flag, std::string text);
+  Reply Withdraw(uint64_t number, Pending& from, std::atomic<bool>& flag);
   uint64_t questionNumber_ = 0;
   std::atomic<bool> questioned_{false};  // apart from the archive's, so neither clears the other
+  Pending orders_;                       // not yet taken; awaited as questions are
+  std::atomic<bool> ordered_{false};
   std::atomic<bool> asked_{false};
   static constexpr std::size_t kChangeRing = 8192;
   std::deque<std::string> changes_;  // the newest kChangeRing, the last numbered changeNumber_

@@ -16,7 +16,7 @@ struct FrontDoorLimits {
   // it trickles: a client that sends a byte now and then is cut off.
   std::chrono::milliseconds headDeadline{5000};
   std::size_t maxHead = 32 * 1024;
-  std::size_t maxBody = 64;  // a body up to this is waited for before the hand-over
+  std::size_t maxBody = 512;  // a body up to this is waited for before the hand-over
 };
 
 // Accepts the web console's connections and reads each request head on one

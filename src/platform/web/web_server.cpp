@@ -25,10 +25,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr std::size_t kMaxBody = 64;          // a key name or "X Y BUTTONS"
+constexpr std::size_t kMaxBody = 512;         // a key, a click or a message form
 constexpr int kWorkerThreads = 8;             // event streams take at most half
 constexpr milliseconds kSnapshotWait{500};    // the loop answers within a pass
 constexpr milliseconds kHistoryWait{3000};    // a month of a busy station from disk
+constexpr milliseconds kOrderWait{3000};      // the loop may be drawing a page meanwhile
 constexpr milliseconds kEventPoll{1000};      // how often a stream looks for its end
 constexpr int kKeepAliveEvery = 15;           // polls between comments on a quiet stream
 constexpr int kIoTimeoutMs = 5000;            // a worker waits no longer for a slow reader
@@ -306,6 +307,30 @@ struct WebServer::Impl {
     server.Get("/stations", page(config.stationsPage,
                                  "default-src 'none'; connect-src 'self'; "
                                  "style-src 'unsafe-inline'; script-src 'unsafe-inline'"));
+    server.Get("/messages", page(config.messagesPage,
+                                 "default-src 'none'; connect-src 'self'; "
+                                 "style-src 'unsafe-inline'; script-src 'unsafe-inline'"));
+    server.Get("/messages.json", [this](const httplib::Request&, httplib::Response& res) {
+      ConsoleQueue::Reply reply = queue.Ask("messages.json", kSnapshotWait);
+      res.status = reply.status;
+      if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
+    });
+    // A message for the station's outgoing list: "to" and "text" as a form
+    // sends them; the station says whether it took the line, and why not.
+    server.Post("/messages", [this](const httplib::Request& req, httplib::Response& res) {
+      httplib::Params form;
+      httplib::detail::parse_query_text(req.body, form);
+      auto field = [&form](const char* name) {
+        const auto it = form.find(name);
+        return it == form.end() ? std::string() : it->second;
+      };
+      ConsoleQueue::Reply reply = queue.Order(MessageOrder(field("to"), field("text")), kOrderWait);
+      res.status = reply.status;
+      if (reply.body.empty() && reply.status == 503)
+        reply = {503, "application/json",
+                 "{\"refused\":\"the station is busy (starting, or at a prompt): try again\"}\n"};
+      if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
+    });
     server.Get("/map/events",
                [this](const httplib::Request&, httplib::Response& res) { MapEvents(res); });
     auto asset = [this](const std::string& text, const char* type) {
@@ -399,13 +424,12 @@ struct WebServer::Impl {
       askLoop(std::string(kTracksQuestion), res, "no-store");
     });
     // Hooks a station on the station's own screen, as a key would.
-    server.Post(R"(/stations/([A-Za-z0-9-]{1,9})/hook)",
-                [this](const httplib::Request& req, httplib::Response& res) {
-                  std::string call = req.matches[1];
-                  for (char& c : call)
-                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                  res.status = queue.PushHook(std::move(call)) ? 204 : 429;
-                });
+    server.Post(R"(/stations/([A-Za-z0-9-]{1,9})/hook)", [this](const httplib::Request& req,
+                                                                httplib::Response& res) {
+      ConsoleQueue::Reply reply = queue.Order(HookOrder(req.matches[1].str()), kOrderWait);
+      res.status = reply.status;
+      if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
+    });
     server.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
       std::string text = queue.TakeSnapshot(ConsoleQueue::Snapshot::kMetrics, kSnapshotWait);
       text +=

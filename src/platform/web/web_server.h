@@ -16,6 +16,7 @@ struct WebServerConfig {
   std::string page;          // the console page, served as it is
   std::string mapPage;       // the live map page
   std::string stationsPage;  // the station list
+  std::string messagesPage;  // the messages, and a form to send one
   // Leaflet, from the installed files, read once at start; empty when not installed.
   std::string leafletJs;
   std::string leafletCss;
