@@ -359,6 +359,13 @@ TEST(Browser, OperatesAnOpenAddressWithTheToken) {
   BrowseTheConsole("0.0.0.0:0");
 }
 
+// Until done, or thirty seconds.
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 300 && !done(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return done();
+}
+
 // Why the live map cannot be browsed here; empty when it can.
 std::string NoLiveMapHere() {
   if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
@@ -406,18 +413,13 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
         "const s = stations.get('" + call +
         "'); return s ? [s.marker.getLatLng().lat, s.marker.getLatLng().lng] : null;");
   };
-  auto waitFor = [&](const std::function<bool()>& done) {
-    for (int i = 0; i < 300 && !done(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return done();
-  };
   // The first reports are heard after the TNC's set-up; the page loads then.
   Console port;
   port.port = test::PortOf(address);
-  ASSERT_TRUE(waitFor(
+  ASSERT_TRUE(WaitFor(
       [&] { return BodyOf(port.Get("/stations.json")).find("W1BBB") != std::string::npos; }));
   browser.Open("http://" + address + "map");
-  ASSERT_TRUE(waitFor([&] { return where("W1BBB").is_array(); })) << station.Errors();
+  ASSERT_TRUE(WaitFor([&] { return where("W1BBB").is_array(); })) << station.Errors();
   const json aaa = where("K1AAA");
   ASSERT_TRUE(aaa.is_array());
   EXPECT_NEAR(aaa[0].get<double>(), 42.5, 1e-6);
@@ -425,7 +427,7 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
   EXPECT_TRUE(where("K1KIV").is_array()) << "the own station too";
 
   // The move comes as a change event, without loading the table again.
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(WaitFor([&] {
     const json b = where("W1BBB");
     return b.is_array() && std::abs(b[0].get<double>() - 42.0) < 1e-6;
   }));
@@ -435,10 +437,10 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
   ASSERT_FALSE(mapElement.empty());
   const int zoom = browser.Script("return map.getZoom();").get<int>();
   browser.Wheel(mapElement, -300);
-  EXPECT_TRUE(waitFor([&] { return browser.Script("return map.getZoom();").get<int>() > zoom; }));
+  EXPECT_TRUE(WaitFor([&] { return browser.Script("return map.getZoom();").get<int>() > zoom; }));
   const json centre = browser.Script("const c = map.getCenter(); return [c.lat, c.lng];");
   browser.Drag(mapElement, 200, 100);
-  EXPECT_TRUE(waitFor([&] {
+  EXPECT_TRUE(WaitFor([&] {
     const json c = browser.Script("const c = map.getCenter(); return [c.lat, c.lng];");
     return c[1].get<double>() < centre[1].get<double>() &&
            c[0].get<double>() > centre[0].get<double>();
@@ -446,7 +448,7 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
 
   browser.Script("map.setView(stations.get('W1BBB').marker.getLatLng(), 10);");
   browser.Script("stations.get('W1BBB').marker.fire('click');");
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(WaitFor([&] {
     return browser.Script("return !!document.querySelector('.leaflet-popup-content');").get<bool>();
   }));
   const std::string popup =
@@ -478,14 +480,9 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
       ServeReplay(home, capture, {"--dump-state", home.File("dump.txt")});
   const std::string address = station.ConsoleAddress();
   ASSERT_FALSE(address.empty()) << station.Errors();
-  auto waitFor = [&](const std::function<bool()>& done) {
-    for (int i = 0; i < 300 && !done(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return done();
-  };
   Console port;
   port.port = test::PortOf(address);
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(WaitFor([&] {
     const std::string list = BodyOf(port.Get("/stations.json"));
     return list.find("W1WX") != std::string::npos && list.find("Rolling on") != std::string::npos;
   })) << station.Errors();
@@ -495,7 +492,7 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
   auto script = [&](const std::string& code) { return browser.Script(code); };
   // The page loaded the table and took the station's view: now ours.
   ASSERT_TRUE(
-      waitFor([&] { return script("return !!document.body.dataset.stations;").get<bool>(); }));
+      WaitFor([&] { return script("return !!document.body.dataset.stations;").get<bool>(); }));
   ASSERT_TRUE(script("return stations.has('W1WX');").get<bool>());
   script("map.setView([42.36, -71.07], 12, {animate: false});");
 
@@ -505,11 +502,11 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
                   "').marker.getElement(); return i && i.complete ? [i.getAttribute('src'), "
                   "i.naturalWidth, i.naturalHeight] : null;");
   };
-  ASSERT_TRUE(waitFor([&] { return picture("W1BBB").is_array() && picture("W1WX").is_array(); }));
+  ASSERT_TRUE(WaitFor([&] { return picture("W1BBB").is_array() && picture("W1WX").is_array(); }));
   for (const auto& [call, hex] :
        {std::pair{"W1BBB", "2f3e"}, {"W1WX", "2f5f"}, {"K1AAA", "2f2d"}}) {
     SCOPED_TRACE(call);
-    ASSERT_TRUE(waitFor([&] { return picture(call).is_array(); }));
+    ASSERT_TRUE(WaitFor([&] { return picture(call).is_array(); }));
     const json p = picture(call);
     EXPECT_EQ(p[0].get<std::string>(), std::string("symbols/") + hex + ".png");
     EXPECT_EQ(p[1].get<int>(), 32) << "the picture came from the station";
@@ -518,7 +515,7 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
   EXPECT_EQ(BodyOf(port.Get("/symbols/2f3e.png")).substr(1, 3), "PNG");
 
   // The base layer: the station's Boston map, its lines drawn under the stations.
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(WaitFor([&] {
     const json maps = script("return document.body.dataset.baseMaps || '';");
     return maps.get<std::string>().find("BOSTON") != std::string::npos;
   })) << script("return document.body.dataset.baseMaps || '';");
@@ -540,7 +537,7 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
         << Base64Decode(shot.get<std::string>());
   // The view elsewhere: no map of the station covers the open sea.
   script("map.setView([30, -40], 9, {animate: false});");
-  EXPECT_TRUE(waitFor(
+  EXPECT_TRUE(WaitFor(
       [&] { return script("return document.body.dataset.baseLines;").get<std::string>() == "0"; }));
   script("map.setView([42.36, -71.07], 12, {animate: false});");
 
@@ -548,14 +545,14 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
   const std::string car = browser.Element("img.symbol[src^='symbols/2f3e']");
   ASSERT_FALSE(car.empty());
   browser.Click(car, 0, 0);
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(WaitFor([&] {
     return script("return !!document.querySelector('.leaflet-popup-content .header');").get<bool>();
   }));
   const std::string header =
       script("return document.querySelector('.leaflet-popup-content .header').textContent;")
           .get<std::string>();
   EXPECT_EQ(header, "W1BBB>APRS,WIDE1-1");
-  EXPECT_TRUE(waitFor([&] {
+  EXPECT_TRUE(WaitFor([&] {
     return script(
                "const p = document.querySelector('.leaflet-popup-content .packet');"
                "return p ? p.textContent : '';")
@@ -566,19 +563,19 @@ TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
           .get<std::string>(),
       "messages?to=W1BBB");
   script("document.querySelector('.leaflet-popup-content .hook').click();");
-  EXPECT_TRUE(waitFor([&] {
+  EXPECT_TRUE(WaitFor([&] {
     return script("return document.querySelector('.leaflet-popup-content .hook').textContent;")
                .get<std::string>() == "Hooked on the station's screen";
   }));
   // The station's cursor goes to the hooked station.
-  EXPECT_TRUE(waitFor([&] {
+  EXPECT_TRUE(WaitFor([&] {
     const json s = json::parse(BodyOf(port.Get("/status.json")), nullptr, false);
     return s.is_object() && std::abs(s["cursor"]["lat"].get<double>() - (42 + 20.0 / 60)) < 1e-3 &&
            std::abs(s["cursor"]["lon"].get<double>() + (71 + 4.0 / 60)) < 1e-3;
   })) << BodyOf(port.Get("/status.json"));
   // A weather station's popup carries its graph, drawn by the station.
   script("map.closePopup(); stations.get('W1WX').marker.fire('click');");
-  EXPECT_TRUE(waitFor([&] {
+  EXPECT_TRUE(WaitFor([&] {
     return script(
                "const g = document.querySelector('.leaflet-popup-content img.weather');"
                "return !!g && g.complete && g.naturalWidth > 0;")
@@ -632,16 +629,11 @@ TEST(Browser, TheLiveMapDrawsAnImportedStreetMap) {
   Browser browser(home.File("profile"));
   if (!browser.ready()) GTEST_SKIP() << browser.whyNot();
   browser.Open("http://" + address + "map");
-  auto waitFor = [&](const std::function<bool()>& done) {
-    for (int i = 0; i < 300 && !done(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return done();
-  };
   // The page loaded the table and took the station's view: now ours.
-  ASSERT_TRUE(waitFor(
+  ASSERT_TRUE(WaitFor(
       [&] { return browser.Script("return !!document.body.dataset.stations;").get<bool>(); }));
   browser.Script("map.setView([42.3545, -71.064], 16, {animate: false});");
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(WaitFor([&] {
     const json maps = browser.Script("return document.body.dataset.baseMaps || '';");
     return maps.get<std::string>().find("OSM-") != std::string::npos;
   })) << browser.Script("return document.body.dataset.baseMaps || '';");
