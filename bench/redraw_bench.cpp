@@ -38,7 +38,7 @@ std::string Angle(double v, int degreeDigits, char plus, char minus) {
 void FillView(BenchStation& b, int inView) {
   const Settings& s = b.state.settings;
   const float range = s.mapRange > 0 ? s.mapRange : 64;
-  const float cosLat = b.state.map.cosCenterLat != 0 ? b.state.map.cosCenterLat : 1;
+  const float cosLat = b.state.view.cosCenterLat != 0 ? b.state.view.cosCenterLat : 1;
   const double halfLat = range / 50 * 0.8, halfLon = range / (cosLat * 40) * 0.8;
   unsigned r = 12345;
   auto unit = [&] {

@@ -2,6 +2,7 @@
 
 #include "core/core_state.h"
 #include "core/gate_state.h"
+#include "core/map_view.h"
 #include "core/settings.h"
 #include "core/tables.h"
 
@@ -16,6 +17,7 @@ struct CoreParts {
   Handover handover;
   ErrorState error;
   GateState gate;  // the igate both ways and the digipeater
+  MapView view;
 };
 
 }  // namespace kivo

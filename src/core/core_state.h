@@ -27,6 +27,10 @@ struct ScreenState {
   gfx::Sprite cursorSprite;  // the map cursor, made at start-up
   bool cwCorner = false;     // the corner says "Sending CW" until the speaker has played it
   bool lineEscaped = false;  // the last line prompt was left with Escape on an empty line
+  // The map page was overwritten and must be drawn again rather than shown.
+  bool mapStale = false;
+  bool listCursorShown = false;
+  int bordersView = 0;  // -1: the map shows the borders view
 };
 
 // The main loop's own values.
@@ -49,7 +53,10 @@ struct LoopState {
   double gpsWaitTime = 0;
   std::string pendingGpsText;
   bool gpsComplete = false;
-  bool gpsCycle = false;  // the NMEA decoder's cycle flag, cleared before each line
+  bool gpsCycle = false;     // the NMEA decoder's cycle flag, cleared before each line
+  bool gpsPairOpen = false;  // a GGA/GLL fix was taken and waits for its VTG
+  double lastGpsTime = 0;    // when the last good fix came
+  float ownCourse = 0;       // course of the own station from the GPS (0: the record's)
   double lastKeyTime = 0;
   // Set by Quit and the error report's quit answer: the loop ends after this pass.
   bool quitRequested = false;

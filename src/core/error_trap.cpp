@@ -12,7 +12,7 @@ namespace {
 constexpr int kTrapColour = 15;
 
 // The probe entries answer "is this display mode there?"; true when handled.
-bool ProbeAnswer(State& st, int code) {
+bool ProbeAnswer(CoreParts& st, int code) {
   if (code != err::kIllegalFunction) return false;
   switch (st.error.trapMode) {
     case TrapMode::kPagesProbe:
@@ -43,7 +43,7 @@ void NewLine(Platform& p) {
 
 // The red box for a failure nobody expected; Enter goes back to the loop,
 // anything typed ends the program.
-[[noreturn]] void DiagnosticReport(State& st, Platform& p, int code) {
+[[noreturn]] void DiagnosticReport(CoreParts& st, Platform& p, int code) {
   NewLine(p);
   Say(p, "***");
   p.screen.Locate(13, 1);
@@ -61,7 +61,7 @@ void NewLine(Platform& p) {
     NewLine(p);
     Say(p, "ES$" + st.error.traceText.substr(0, 76));
     NewLine(p);
-    st.decode.gpsPairOpen = false;
+    st.loop.gpsPairOpen = false;
   }
   Say(p, "OOOPS! ERR number " + std::to_string(code) + "  Hit ENTER to resume or Q to Quit");
   NewLine(p);
@@ -78,11 +78,11 @@ void NewLine(Platform& p) {
 
 }  // namespace
 
-void SetTrap(State& st, TrapMode mode) {
+void SetTrap(CoreParts& st, TrapMode mode) {
   st.error.trapMode = mode;
 }
 
-Continuation ErrorTrap(State& st, Platform& p, int code) {
+Continuation ErrorTrap(CoreParts& st, Platform& p, int code) {
   if (code == 0) return Continuation::kResumeNext;
   if (ProbeAnswer(st, code)) return Continuation::kResumeNext;
 
@@ -139,7 +139,7 @@ Continuation ErrorTrap(State& st, Platform& p, int code) {
   DiagnosticReport(st, p, code);
 }
 
-int Trapped(State& st, Platform& p, const std::function<int()>& operation) {
+int Trapped(CoreParts& st, Platform& p, const std::function<int()>& operation) {
   for (;;) {
     const int code = operation();
     if (code == 0) {

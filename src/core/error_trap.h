@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "core/core_parts.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
@@ -17,13 +17,13 @@ struct RestartLoop {};
 inline constexpr int kMaxDeviceRetries = 20;
 
 // Selects the trap entry: the display probes of start-up, then General.
-void SetTrap(State& st, TrapMode mode);
+void SetTrap(CoreParts& st, TrapMode mode);
 
 // Handles a failure code from a platform operation (nonzero), as the trap mode says.
-Continuation ErrorTrap(State& st, Platform& p, int code);
+Continuation ErrorTrap(CoreParts& st, Platform& p, int code);
 
 // Runs one platform operation under the trap, retrying it when the trap says
 // so. Returns 0 or the failure code the caller resumes after.
-int Trapped(State& st, Platform& p, const std::function<int()>& operation);
+int Trapped(CoreParts& st, Platform& p, const std::function<int()>& operation);
 
 }  // namespace kivo

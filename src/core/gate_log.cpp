@@ -7,7 +7,7 @@
 
 namespace kivo {
 
-void LogGateDecision(State& st, Platform& p, GateReason why, std::string_view header,
+void LogGateDecision(CoreParts& st, Platform& p, GateReason why, std::string_view header,
                      std::string_view reason, bool show) {
   GateState& g = st.gate;
   g.counts.Count(why);

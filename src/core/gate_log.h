@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "core/core_parts.h"
 #include "core/gate_state.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
@@ -14,7 +14,7 @@ inline constexpr const char* kGateLogFile = "LOGS\\GATE.LOG";
 // for the screen, and, with the log on, appended to LOGS\GATE.LOG with the
 // packet's header. A shown one also goes to the traffic log as
 // "SOURCE    hhmmss reason", so the traffic page says what happened to it.
-void LogGateDecision(State& st, Platform& p, GateReason why, std::string_view header,
+void LogGateDecision(CoreParts& st, Platform& p, GateReason why, std::string_view header,
                      std::string_view reason, bool show);
 
 }  // namespace kivo

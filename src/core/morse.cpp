@@ -52,7 +52,7 @@ std::vector<CwTone> CwTones(std::string_view text, double wpm) {
   return out;
 }
 
-void SendCw(State& st, Platform& p, std::string_view text) {
+void SendCw(CoreParts& st, Platform& p, std::string_view text) {
   const double now = p.clock.Seconds();
   if (st.screen.textScreen || st.settings.quietBeeps != 0) return;
   if (st.tables.fastAddSet && std::fabs(now - st.tables.fastAddStart) <= 100) return;

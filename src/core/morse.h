@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/core_parts.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
@@ -26,6 +26,6 @@ std::vector<CwTone> CwTones(std::string_view text, double wpm);
 // than three characters shows "Sending CW" in the corner while it plays.
 // Silent in text-screen mode, with quiet beeps, and just after the internet
 // link started.
-void SendCw(State& st, Platform& p, std::string_view text);
+void SendCw(CoreParts& st, Platform& p, std::string_view text);
 
 }  // namespace kivo

@@ -9,11 +9,11 @@ constexpr double kSecondsPerDay = 86400;
 
 }  // namespace
 
-LineAssembly& PortAssembly(State& st, int channel) {
+LineAssembly& PortAssembly(CoreParts& st, int channel) {
   return channel == 2 ? st.loop.netLine : st.loop.tncLine;
 }
 
-std::string ReadPortLine(State& st, Platform& p, int channel, double timeoutSec) {
+std::string ReadPortLine(CoreParts& st, Platform& p, int channel, double timeoutSec) {
   LineAssembly& a = PortAssembly(st, channel);
   if (channel == 2) st.error.fileName = "more2";
   const double start = p.clock.Seconds();

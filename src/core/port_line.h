@@ -2,18 +2,18 @@
 
 #include <string>
 
+#include "core/core_parts.h"
 #include "core/line_assembly.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
 // The line assembly of a serial channel (1 TNC, 2 internet).
-LineAssembly& PortAssembly(State& st, int channel);
+LineAssembly& PortAssembly(CoreParts& st, int channel);
 
 // One line from a channel for an answer the station waits for (a TNC's
 // reply to a command): the text up to a carriage return, or whatever
 // arrived when the timeout ran out. Leading control characters go, except code 2.
-std::string ReadPortLine(State& st, Platform& p, int channel, double timeoutSec);
+std::string ReadPortLine(CoreParts& st, Platform& p, int channel, double timeoutSec);
 
 }  // namespace kivo

@@ -20,24 +20,24 @@ float Yval(const Projection& pr, float lat) {
   return pr.screenYCenter + d * pr.mapScaleK * pr.screenYScale;
 }
 
-Projection CurrentProjection(const State& st) {
+Projection CurrentProjection(const CoreParts& st) {
   Projection pr;
   pr.centerLat = st.settings.centerLat;
   pr.centerLon = st.settings.centerLon;
   pr.mapRange = st.settings.mapRange > 0 ? st.settings.mapRange : 64;
-  pr.mapScaleK = st.map.mapScaleK;
-  pr.aspectX = st.map.aspectX;
+  pr.mapScaleK = st.view.mapScaleK;
+  pr.aspectX = st.view.aspectX;
   pr.screenYCenter = st.screen.screenYCenter;
   pr.screenYScale = st.screen.screenYScale;
   return pr;
 }
 
-float Xval(State& st, float lon) {
+float Xval(CoreParts& st, float lon) {
   st.error.traceText = "in Xval";
   return Xval(CurrentProjection(st), lon);
 }
 
-float Yval(State& st, float lat) {
+float Yval(CoreParts& st, float lat) {
   st.error.traceText = "in Yval";
   return Yval(CurrentProjection(st), lat);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "station/state.h"
+#include "core/core_parts.h"
 
 namespace kivo {
 
@@ -25,9 +25,9 @@ float Xval(const Projection& pr, float lon);
 float Yval(const Projection& pr, float lat);
 
 // The projection of the last plot.
-Projection CurrentProjection(const State& st);
-float Xval(State& st, float lon);
-float Yval(State& st, float lat);
+Projection CurrentProjection(const CoreParts& st);
+float Xval(CoreParts& st, float lon);
+float Yval(CoreParts& st, float lat);
 
 // 2 to the largest whole power not above the value (300 -> 256, 0.3 -> 0.25).
 float PowerOfTwoFloor(float value);

@@ -21,7 +21,7 @@ using ascii::kBackspace;
 using ascii::kEnter;
 using ascii::kEsc;
 
-bool Dozing(const State& st) {
+bool Dozing(const CoreParts& st) {
   return st.screen.textScreen;
 }
 
@@ -31,15 +31,15 @@ std::string Fit(std::string_view text, std::size_t width) {
   return s;
 }
 
-int RowTop(const State& st, int row) {
+int RowTop(const CoreParts& st, int row) {
   return static_cast<int>((row - 1) * st.screen.rowHeight);
 }
-int RowBottom(const State& st, int row) {
+int RowBottom(const CoreParts& st, int row) {
   return static_cast<int>(row * st.screen.rowHeight) - 1;
 }
 
 // Frames the whole width of one text row.
-void FrameRow(State& st, Platform& p, int row, int colour) {
+void FrameRow(CoreParts& st, Platform& p, int row, int colour) {
   p.screen.Box(0, RowTop(st, row), gfx::kWidth - 1, RowBottom(st, row), colour);
 }
 
@@ -58,13 +58,13 @@ struct MidnightTimer {
 
 }  // namespace
 
-void PromptWaitStep(State& st) {
+void PromptWaitStep(CoreParts& st) {
   if (st.loop.promptWait == nullptr)
     throw std::logic_error("a prompt waits with no station to serve");
   st.loop.promptWait->Step();
 }
 
-std::string PromptKey(State& st, Platform& p, std::string_view text) {
+std::string PromptKey(CoreParts& st, Platform& p, std::string_view text) {
   const std::string_view shown = (text == "H") ? "Hit any key to continue..." : text;
   ShowBottomLine(st, p, " " + std::string(shown) + " ? _", kPromptColour);
   p.display.Present(p.screen);
@@ -86,7 +86,8 @@ std::string PromptKey(State& st, Platform& p, std::string_view text) {
   return answer;
 }
 
-void PromptText(State& st, Platform& p, std::string& prompt, std::string& answer, float& value) {
+void PromptText(CoreParts& st, Platform& p, std::string& prompt, std::string& answer,
+                float& value) {
   const int row = std::max(1, st.screen.textRows - 2);
   const int colour = st.settings.foreColour;
   p.screen.PrintAt(row, 1, std::string(gfx::kColumns, ' '), colour);
@@ -107,7 +108,7 @@ void PromptText(State& st, Platform& p, std::string& prompt, std::string& answer
   FrameRow(st, p, row, kNormalFrameColour);
 }
 
-std::string ReadKeyLine(State& st, Platform& p, int row, int col) {
+std::string ReadKeyLine(CoreParts& st, Platform& p, int row, int col) {
   col = std::clamp(col, 1, gfx::kColumns - 1);
   const std::size_t room = static_cast<std::size_t>(gfx::kColumns - col);
   const int colour = st.settings.foreColour;
@@ -141,7 +142,7 @@ std::string ReadKeyLine(State& st, Platform& p, int row, int col) {
   return typed;
 }
 
-void ClearForText(State& st, Platform& p) {
+void ClearForText(CoreParts& st, Platform& p) {
   ScreenState& sc = st.screen;
   if (sc.textScreen) {
     sc.textScreen = false;
@@ -155,47 +156,47 @@ void ClearForText(State& st, Platform& p) {
     p.screen.SetPages(0, 0);
     sc.visiblePage = 0;
   }
-  st.pages.listCursorShown = false;
+  st.screen.listCursorShown = false;
 }
 
-void ShowCorner(State& st, Platform& p, std::string_view text, int colour) {
+void ShowCorner(CoreParts& st, Platform& p, std::string_view text, int colour) {
   if (Dozing(st)) return;
   p.screen.PrintAt(1, 61, Fit(text, 20), st.settings.foreColour);
   p.screen.Box(436, 0, gfx::kWidth - 1, static_cast<int>(st.screen.rowHeight), colour);
 }
 
-void ShowTopLine(State& st, Platform& p, std::string_view text, int colour) {
+void ShowTopLine(CoreParts& st, Platform& p, std::string_view text, int colour) {
   if (Dozing(st)) return;
   p.screen.PrintAt(1, 12, Fit(text, 43), st.settings.foreColour);
   if (colour != 0) p.screen.Box(85, 0, (12 + 43 - 1) * 8 - 1, RowBottom(st, 1), colour);
 }
 
-void ShowInfoLine(State& st, Platform& p, std::string_view text, int colour) {
+void ShowInfoLine(CoreParts& st, Platform& p, std::string_view text, int colour) {
   std::string s(text.substr(0, 27));
   if (s.size() < 26) s.resize(26, ' ');
   p.screen.PrintAt(2, 54, s, st.settings.foreColour);
   p.screen.Box((54 - 1) * 8, RowTop(st, 2), gfx::kWidth - 1, RowBottom(st, 2), colour);
 }
 
-void ShowPromptLine(State& st, Platform& p, std::string_view text, int colour) {
+void ShowPromptLine(CoreParts& st, Platform& p, std::string_view text, int colour) {
   if (Dozing(st)) return;
   const int row = std::max(1, st.screen.textRows - 1);
   p.screen.PrintAt(row, 1, Fit(text, gfx::kColumns), st.settings.foreColour);
   FrameRow(st, p, row, colour);
 }
 
-void ShowBottomLine(State& st, Platform& p, std::string_view text, int colour) {
+void ShowBottomLine(CoreParts& st, Platform& p, std::string_view text, int colour) {
   const int row = std::max(1, st.screen.textRows);
   p.screen.PrintAt(row, 1, Fit(text, gfx::kColumns), st.settings.foreColour);
   FrameRow(st, p, row, colour);
 }
 
-void PauseSeconds(State& /*st*/, Platform& p, double seconds) {
+void PauseSeconds(CoreParts& /*st*/, Platform& p, double seconds) {
   MidnightTimer timer(p.clock);
   while (timer.Elapsed() <= seconds && !p.host.ShouldStop()) p.host.Yield();
 }
 
-void AlertSound(State& st, Platform& p, int kind) {
+void AlertSound(CoreParts& st, Platform& p, int kind) {
   if (Dozing(st)) return;
   Speaker& s = p.speaker;
   if (st.settings.quietBeeps != 0) {
@@ -249,7 +250,7 @@ void AlertSound(State& st, Platform& p, int kind) {
   }
 }
 
-std::string NextKey(State& st, Platform& p) {
+std::string NextKey(CoreParts& st, Platform& p) {
   if (!st.loop.lineBuffer.empty()) {
     std::string key;
     key.swap(st.loop.lineBuffer);

@@ -78,14 +78,14 @@ std::string TwoDigits(int n) {
   return buf;
 }
 
-void PrintLine(State& st, Platform& p, std::string_view line) {
+void PrintLine(CoreParts& st, Platform& p, std::string_view line) {
   const int code = p.printer.PrintLine(text::TrimRight(line));
   if (code != 0) ErrorTrap(st, p, code);
 }
 
 // Every traffic line goes to the printer when its kind is chosen there, and
 // a word marked " %" is sounded in Morse.
-void PrintAndSound(State& st, Platform& p, std::string_view line) {
+void PrintAndSound(CoreParts& st, Platform& p, std::string_view line) {
   const char type = text::At(line, 18);
   const int flags = st.settings.printFlags;
   if ((type == '>' || type == '@' || type == '/') && (flags & 8) != 0) {
@@ -104,7 +104,7 @@ void PrintAndSound(State& st, Platform& p, std::string_view line) {
 
 // Rows 1..n in order of their DDHHMM stamps (equal times keep their order),
 // the row pointers following their stations.
-void SortStationRows(State& st, int n) {
+void SortStationRows(CoreParts& st, int n) {
   Tables& t = st.tables;
   if (n < 2) return;
   std::vector<int> order(static_cast<std::size_t>(n));
@@ -142,12 +142,12 @@ void SortStationRows(State& st, int n) {
 
 }  // namespace
 
-bool InFastAddWindow(const State& st, const Clock& clock) {
+bool InFastAddWindow(const CoreParts& st, const Clock& clock) {
   const Tables& t = st.tables;
   return t.fastAddSet && std::fabs(clock.Seconds() - t.fastAddStart) < 100;
 }
 
-void FindStation(State& st, Platform& p, std::string_view key) {
+void FindStation(CoreParts& st, Platform& p, std::string_view key) {
   Tables& t = st.tables;
   StationIndex::Key buf;
   const std::string_view k = PaddedKey(key, buf);
@@ -226,7 +226,7 @@ bool StationIndexAgrees(Tables& t, std::string* why) {
   return true;
 }
 
-void AddStation(State& st, Platform& /*p*/, std::string_view key) {
+void AddStation(CoreParts& st, Platform& /*p*/, std::string_view key) {
   Tables& t = st.tables;
   st.handover.dispositionTag = "Add:";
   t.stationCount = std::max(t.stationCount, 0) + 1;
@@ -244,7 +244,7 @@ void AddStation(State& st, Platform& /*p*/, std::string_view key) {
   ReindexStationRow(t, row);
 }
 
-void DeleteStations(State& st, int first, int count) {
+void DeleteStations(CoreParts& st, int first, int count) {
   Tables& t = st.tables;
   // While AddStation makes room the count may stand at the capacity itself.
   const int have = std::clamp(t.stationCount, 0, t.StationCapacity());
@@ -268,7 +268,7 @@ void DeleteStations(State& st, int first, int count) {
   t.selectedStation = -1;
 }
 
-void KillStation(State& st, Platform& p, int row) {
+void KillStation(CoreParts& st, Platform& p, int row) {
   Tables& t = st.tables;
   if (row < 1 || row > std::min(t.stationCount, t.StationCapacity() - 1)) return;
   std::string answer;
@@ -284,7 +284,7 @@ void KillStation(State& st, Platform& p, int row) {
   }
 }
 
-int PositionRow(State& st, std::string_view newText) {
+int PositionRow(CoreParts& st, std::string_view newText) {
   const Tables& t = st.tables;
   st.handover.positReady = false;
   const int row = t.currentStation;
@@ -296,7 +296,7 @@ int PositionRow(State& st, std::string_view newText) {
   return row;
 }
 
-void MarkPosition(State& st, int row, std::string_view newText) {
+void MarkPosition(CoreParts& st, int row, std::string_view newText) {
   Tables& t = st.tables;
   if (row < 0 || row >= t.StationRows()) return;
   const RecordPosition pos = ReadRecordPosition(newText);
@@ -313,7 +313,7 @@ void MarkPosition(State& st, int row, std::string_view newText) {
   }
 }
 
-void PutPosition(State& st, int row, std::string_view newText) {
+void PutPosition(CoreParts& st, int row, std::string_view newText) {
   if (row < 0 || row >= st.tables.StationRows()) return;
   const Record80 text(newText);
   Record80& r = st.tables.stationRecord[row];
@@ -336,11 +336,11 @@ void PutPosition(State& st, int row, std::string_view newText) {
   }
 }
 
-bool TrackHistoryFull(const State& st) {
+bool TrackHistoryFull(const CoreParts& st) {
   return st.tables.trackCount >= kTrackSaveAt;
 }
 
-void ExtendTrack(State& st, int row) {
+void ExtendTrack(CoreParts& st, int row) {
   Tables& t = st.tables;
   if (row < 0 || row >= t.StationRows()) return;
   // A save that could not write (no directory) kept the rows; the oldest
@@ -354,7 +354,7 @@ void ExtendTrack(State& st, int row) {
   t.trackHistory[t.trackCount] = t.stationRecord[row];
 }
 
-void SortByTime(State& st, Platform& p) {
+void SortByTime(CoreParts& st, Platform& p) {
   Tables& t = st.tables;
   const bool stations = t.sortStationsNext;
   t.sortStationsNext = !t.sortStationsNext;
@@ -382,7 +382,7 @@ void SortByTime(State& st, Platform& p) {
   }
 }
 
-void AddStatus(State& st, Platform& /*p*/, std::string_view key) {
+void AddStatus(CoreParts& st, Platform& /*p*/, std::string_view key) {
   Tables& t = st.tables;
   t.statusCount = std::max(t.statusCount, 0) + 1;
   if (t.statusCount >= kStatusCapacity) {
@@ -393,7 +393,7 @@ void AddStatus(State& st, Platform& /*p*/, std::string_view key) {
   t.statusTable[t.statusCount].Set(PadKey(key) + " " + t.localStampSp + "NEW");
 }
 
-void AddTraffic(State& st, Platform& p, std::string_view line) {
+void AddTraffic(CoreParts& st, Platform& p, std::string_view line) {
   Tables& t = st.tables;
   t.trafficCount = std::max(t.trafficCount, 0) + 1;
   if (t.trafficCount >= kStatusCapacity) {
@@ -405,7 +405,7 @@ void AddTraffic(State& st, Platform& p, std::string_view line) {
   PrintAndSound(st, p, line);
 }
 
-void ClearAll(State& st) {
+void ClearAll(CoreParts& st) {
   Tables& t = st.tables;
   for (int r = 1; r <= MaxStatusRow(t); ++r) t.statusTable[r].Clear();
   for (int r = 1; r <= MaxStationRow(t); ++r) {
@@ -422,7 +422,7 @@ void ClearAll(State& st) {
   RebuildStationIndex(t);
 }
 
-void DeleteStatus(State& st) {
+void DeleteStatus(CoreParts& st) {
   Tables& t = st.tables;
   const int have = MaxStatusRow(t);
   if (t.statusIndex < 1 || t.statusIndex > have) return;
@@ -431,7 +431,7 @@ void DeleteStatus(State& st) {
   t.statusTable[have].Clear();
 }
 
-void ShiftHourSlots(State& st) {
+void ShiftHourSlots(CoreParts& st) {
   Tables& t = st.tables;
   t.idBeaconCount = 0;
   const int hour = static_cast<int>(Val(std::string_view(t.localStamp).substr(2, 2)));
@@ -444,14 +444,14 @@ void ShiftHourSlots(State& st) {
   }
 }
 
-void CountHeard(State& st, int row) {
+void CountHeard(CoreParts& st, int row) {
   if (row < 0 || row >= st.tables.HeardRows()) return;
   HeardRow& h = st.tables.stationHeard[row];
   const int code = static_cast<unsigned char>(h.At(1));
   h.SetAt(1, static_cast<char>(std::clamp(code + 1, 33, 127)));
 }
 
-void MakeStamps(State& st, const Clock& clock) {
+void MakeStamps(CoreParts& st, const Clock& clock) {
   Tables& t = st.tables;
   const std::string date = clock.DateText();  // MM-DD-YYYY
   const std::string time = clock.TimeText();  // HH:MM:SS

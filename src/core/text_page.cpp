@@ -5,15 +5,15 @@
 
 namespace kivo {
 
-void LeaveDoze(State& st, Platform& p) {
+void LeaveDoze(CoreParts& st, Platform& p) {
   if (!st.screen.textScreen) return;
   st.screen.textScreen = false;
   p.screen.SetMode(st.screen.screenMode);
   p.screen.SetTextRows(st.screen.textRows);
-  st.ui.mapStale = true;
+  st.screen.mapStale = true;
 }
 
-void ClearTextPage(State& st, Platform& p) {
+void ClearTextPage(CoreParts& st, Platform& p) {
   LeaveDoze(st, p);
   if (st.screen.twoPages) p.screen.SetPages(0, st.screen.visiblePage);
   p.screen.Clear();
@@ -23,7 +23,7 @@ void ClearTextPage(State& st, Platform& p) {
   }
 }
 
-int ListFilesAt(State& st, Platform& p, std::string_view pattern, int row) {
+int ListFilesAt(CoreParts& st, Platform& p, std::string_view pattern, int row) {
   std::vector<std::string> names;
   p.files.List(pattern, names);
   // Four names to a row, so a full folder still leaves room below.

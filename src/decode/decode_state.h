@@ -16,11 +16,9 @@ struct DecodeState {
   std::string lastOwnWx;      // the last weather text made for the own station
 
   // GPS input.
-  bool gpsPairOpen = false;       // a GGA/GLL fix was taken and waits for its VTG
   bool clockSyncRequest = false;  // the next GPS time sets the clock's minutes and seconds
   bool nmeaLog = false;           // sentences that gave a fix are logged to nmeaLogName
   std::string nmeaLogName = "LOGS\\NMEA.LOG";
-  double lastGpsTime = 0;  // when the last good fix came
 
   // The last line decoded when it was a "*** CON" notice of the TNC, for the
   // communications terminal; empty: none.

@@ -151,7 +151,7 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
   if (!IsRow(st.tables, row)) return;
   // A fix that waits for another station's VTG is stored as it stands when
   // this station's own fix comes.
-  const bool otherWaiting = d.gpsPairOpen && t.pendingGpsRow >= 0 && t.pendingGpsRow != row;
+  const bool otherWaiting = st.loop.gpsPairOpen && t.pendingGpsRow >= 0 && t.pendingGpsRow != row;
   // No fix: a new station is not kept at the row template's 0 N 0 W.
   auto takeBack = [&] {
     if (added && row == t.stationCount) {
@@ -202,11 +202,11 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
       return;
     }
     courseSpeed = course + "/" + (s.qrtMode != 0 && row == 0 ? std::string("QRT") : speed);
-    if (row == 0 && Val(speed) > 2) st.symbols.ownCourse = static_cast<float>(Val(course));
+    if (row == 0 && Val(speed) > 2) st.loop.ownCourse = static_cast<float>(Val(course));
   };
 
-  if (type == "GGA" && (!d.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
-    d.gpsPairOpen = true;
+  if (type == "GGA" && (!st.loop.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
+    st.loop.gpsPairOpen = true;
     fix = pair = true;
     TncPause(st, p, 0.1);
     courseSpeed = "GGA/NUL";
@@ -214,7 +214,7 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
     timeText = sen.Time(position);
     positionText = sen.LatLon(position, positionError);
     if (positionError) {
-      d.gpsPairOpen = false;
+      st.loop.gpsPairOpen = false;
       fixText = "/Bad Lat/Long";
     } else {
       fixText = At(line, position + 2) == '1' ? "/good GGA FIX" : "/Last gps fix";
@@ -233,8 +233,8 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
         fixText = "/PACCOMM  3.1";
       }
     }
-  } else if (type == "GLL" && (!d.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
-    d.gpsPairOpen = true;
+  } else if (type == "GLL" && (!st.loop.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
+    st.loop.gpsPairOpen = true;
     fix = pair = true;
     TncPause(st, p, 0.1);
     fixText = "/Last GLL fix";
@@ -246,8 +246,8 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
     }
     int position = start;
     positionText = sen.LatLon(position, positionError);
-    if (positionError) d.gpsPairOpen = false;
-  } else if (type == "VTG" && d.gpsPairOpen && !ownRmcOnly) {
+    if (positionError) st.loop.gpsPairOpen = false;
+  } else if (type == "VTG" && st.loop.gpsPairOpen && !ownRmcOnly) {
     l.gpsCycle = true;
     if (row == t.pendingGpsRow && std::fabs(now - l.gpsWaitTime) < kPairWindowSec) {
       int position = start;
@@ -271,7 +271,7 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
       if (!error) {
         const std::string heading = FieldText(line, position, 3, ' ');
         t.stationRecord[0].Put(Field{38, 3}, heading);
-        st.symbols.ownCourse = static_cast<float>(Val(heading));
+        st.loop.ownCourse = static_cast<float>(Val(heading));
       }
     }
   } else if (type == "RMC" && !ownPairOnly) {
@@ -317,7 +317,7 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
       h.newPositText = text;
       h.positReady = true;
     }
-    d.lastGpsTime = now;
+    st.loop.lastGpsTime = now;
     ShowCorner(st, p, "Got good " + type + " fix...", 10);
   } else {
     takeBack();

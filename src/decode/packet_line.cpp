@@ -46,7 +46,7 @@ bool PaintFramedRow(gfx::Screen& s, int row, int h, int column, std::string_view
 
 void ShowPacketLine(State& st, Platform& p, int column, std::string_view text) {
   if (st.tables.selectedStation >= 0 || st.screen.currentPage == "VIEW" ||
-      st.map.bordersView != 0 || st.screen.textScreen) {
+      st.screen.bordersView != 0 || st.screen.textScreen) {
     return;
   }
   if (st.settings.junkFilter != 0) {

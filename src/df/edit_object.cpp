@@ -37,7 +37,7 @@ struct Typed {
   float value = 0;
   bool empty() const { return upper.empty(); }
 };
-Typed Ask(State& st, Platform& p, std::string_view question) {
+Typed Ask(DfParts& st, Platform& p, std::string_view question) {
   Typed a;
   std::string prompt(question);
   PromptText(st, p, prompt, a.upper, a.value);
@@ -49,12 +49,12 @@ bool IsDigits(std::string_view s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-void CourseAndSpeed(State& st, Platform& p, Record80& copy, int row) {
+void CourseAndSpeed(DfParts& st, Platform& p, Record80& copy, int row) {
   // Columns 38-44 hold course and speed only in the "ddd/ddd" form; anything
   // else there is the comment, and the questions show what the record means.
   const bool given = IsDigits(copy.Get(38, 3)) && copy.At(41) == '/' && IsDigits(copy.Get(42, 3));
   const std::string shownCourse =
-      given ? std::string(copy.Get(38, 3)) : Digits3(row == 0 ? st.symbols.ownCourse : 0);
+      given ? std::string(copy.Get(38, 3)) : Digits3(row == 0 ? st.loop.ownCourse : 0);
   const std::string shownSpeed = given ? std::string(copy.Get(42, 3)) : "000";
   const Typed course = Ask(st, p, "Enter new COURSE (" + shownCourse + ")");
   const Typed speed = Ask(st, p, "Enter new SPEED  (" + shownSpeed + ")");
@@ -63,13 +63,13 @@ void CourseAndSpeed(State& st, Platform& p, Record80& copy, int row) {
   if (!course.empty()) {
     const double c = Within360(course.value);
     copy.Put(38, Digits3(c) + "/");
-    if (row == 0) st.symbols.ownCourse = static_cast<float>(std::floor(c));
+    if (row == 0) st.loop.ownCourse = static_cast<float>(std::floor(c));
   }
   if (!speed.empty()) copy.Put(41, "/" + Digits3(speed.value) + "/");
 }
 
 // The area questions; returns the line's half-width prefix ("" when none).
-std::string AreaShape(State& st, Platform& p, Record80& copy) {
+std::string AreaShape(DfParts& st, Platform& p, Record80& copy) {
   const RecordPosition pos = ReadRecordPosition(copy.view());
   const Settings& s = st.settings;
   const int yy = AreaExtent(std::fabs(s.centerLat - pos.lat));
@@ -109,7 +109,7 @@ std::string AreaShape(State& st, Platform& p, Record80& copy) {
   return prefix;
 }
 
-std::string CommentText(State& st, Platform& p, Record80& copy, int& commentCol,
+std::string CommentText(DfParts& st, Platform& p, Record80& copy, int& commentCol,
                         const std::string& prefix, bool finder, int row) {
   std::string question = "Enter new/modified  comments ";
   if (finder) {
@@ -132,7 +132,7 @@ std::string CommentText(State& st, Platform& p, Record80& copy, int& commentCol,
   return text;
 }
 
-void TimeStamp(State& st, Platform& p, Record80& copy) {
+void TimeStamp(DfParts& st, Platform& p, Record80& copy) {
   const Typed answer =
       Ask(st, p, "Enter DAY-TIME (DDHHMM). ENTER if now, S if SAME, (End with z if ZULU)");
   if (answer.upper == "S") return;
@@ -174,11 +174,11 @@ std::string AreaExtension(char type, int yy, int colour, int xx) {
   return out + buf;
 }
 
-void ShowPosLine(State& st, Platform& p, std::string_view record) {
+void ShowPosLine(DfParts& st, Platform& p, std::string_view record) {
   ShowPromptLine(st, p, " POS: " + std::string(record.substr(0, 74)), 11);
 }
 
-bool EditObject(State& st, Platform& p, std::string& record, int row) {
+bool EditObject(DfParts& st, Platform& p, std::string& record, int row) {
   Record80 copy(record);
   ShowPosLine(st, p, copy.view());
 
@@ -226,10 +226,10 @@ bool EditObject(State& st, Platform& p, std::string& record, int row) {
   return false;
 }
 
-bool ObjectEntry(State& st, Platform& p) {
+bool ObjectEntry(DfParts& st, Platform& p, std::string_view cursorText, std::string& stored) {
   if (st.screen.currentPage != "MAP") return false;
   Tables& t = st.tables;
-  std::string text18 = st.ui.cursorPosText;
+  std::string text18(cursorText);
   if (text18.size() != 18) text18 = std::string(t.stationRecord[0].Get(rec::kLat.col, 18));
   // An object whose position was never entered would go on the air at
   // whatever the text held.
@@ -242,7 +242,7 @@ bool ObjectEntry(State& st, Platform& p) {
   if (!EditObject(st, p, record, -1)) return false;
   AddStation(st, p, key);
   if (t.currentStation < 1) return false;
-  st.ui.storeBuffer = record;
+  stored = record;
   return true;
 }
 

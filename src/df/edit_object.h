@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "df/df_parts.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
@@ -25,18 +25,19 @@ std::string AreaColour(int colour);
 std::string AreaExtension(char type, int yy, int colour, int xx);
 
 // " POS: " + the first 74 characters of the record on the next-to-last row.
-void ShowPosLine(State& st, Platform& p, std::string_view record);
+void ShowPosLine(DfParts& st, Platform& p, std::string_view record);
 
 // The guided editor on a record text (row: the table row it belongs to, 0
 // the own station, -1 a new object): symbol, course and speed or the area's
 // shape, fill and colour, a DF bearing, the comment and the time stamp. The
 // record changes only when the operator confirms; the answer ("Y" or "N",
 // "" when none came) is left in LineBuffer.
-bool EditObject(State& st, Platform& p, std::string& record, int row);
+bool EditObject(DfParts& st, Platform& p, std::string& record, int row);
 
-// The INPUTS menu's new object at the cursor: position, name, then the
-// editor. On a confirmation the row is added (currentStation) and the store
-// buffer holds its text; without a position entered nothing is added.
-bool ObjectEntry(State& st, Platform& p);
+// The INPUTS menu's new object at the cursor (cursorText: its position as a
+// record text, 18 characters): position, name, then the editor. On a
+// confirmation the row is added (currentStation) and stored holds its text;
+// without a position entered nothing is added.
+bool ObjectEntry(DfParts& st, Platform& p, std::string_view cursorText, std::string& stored);
 
 }  // namespace kivo

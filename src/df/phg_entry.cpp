@@ -21,7 +21,7 @@ struct Answer {
   float value = 0;
   bool empty() const { return text.empty(); }
 };
-Answer Ask(State& st, Platform& p, std::string_view question) {
+Answer Ask(DfParts& st, Platform& p, std::string_view question) {
   std::string prompt(question);
   std::string upper;
   Answer a;
@@ -85,7 +85,7 @@ void PutPhgField(Record80& record, std::string_view field) {
   record.Put(Field{38, 8}, field);
 }
 
-std::string PhgEntry(State& st, Platform& p, int mode, Record80& record) {
+std::string PhgEntry(DfParts& st, Platform& p, int mode, Record80& record) {
   const bool phg = mode != 0;
   int first = 0;
   if (phg) {
@@ -132,7 +132,7 @@ std::string BeamText(double bearing, float mapRange, std::string_view qualityKey
   return std::string("/") + digits + "/9" + range + quality + "/DFreport";
 }
 
-void DfEntry(State& st, Platform& p, Record80& record) {
+void DfEntry(DfParts& st, Platform& p, Record80& record) {
   const Answer a = Ask(st, p, "DF Bearing (0=OMNI, 360=N)");
   if (a.empty()) return;
   if (a.text == "0") {

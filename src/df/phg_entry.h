@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "df/df_parts.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
@@ -26,12 +26,12 @@ void PutPhgField(Record80& record, std::string_view field);
 
 // Asks for power (mode not 0) or signal strength (mode 0), height, gain and
 // direction, writes the field into the record and returns it.
-std::string PhgEntry(State& st, Platform& p, int mode, Record80& record);
+std::string PhgEntry(DfParts& st, Platform& p, int mode, Record80& record);
 
 // The DF entry on a record: a bearing of 0 makes an omni "DFS" report, any
 // other bearing a beam heading "/BBB/9RQ/DFreport" from column 45 with the DF
 // symbol, which goes out at the next pass and expires after 2 hours.
-void DfEntry(State& st, Platform& p, Record80& record);
+void DfEntry(DfParts& st, Platform& p, Record80& record);
 
 // The beam heading's text from column 45 for a bearing, the map range and a
 // quality key ("" means 8).

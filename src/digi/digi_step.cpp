@@ -8,7 +8,7 @@
 
 namespace kivo {
 
-void DigipeatHeard(State& st, Platform& p, std::string_view line, bool internetUp) {
+void DigipeatHeard(MapParts& st, Platform& p, std::string_view line, bool internetUp) {
   GateState& g = st.gate;
   const Settings& s = st.settings;
   if (g.settings.digipeat == DigiMode::kOff || !p.serial.TakesFrames(kTncChannel)) return;

@@ -96,7 +96,8 @@ std::string ConvertOldRecord(std::string_view line) {
   return out;
 }
 
-void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lines, LoadMode mode) {
+void ReadBackupLines(FilesParts& st, Platform& p, const std::vector<std::string>& lines,
+                     LoadMode mode) {
   Tables& t = st.tables;
   if (t.stationCount < 1 || t.statusCount < 1) mode = LoadMode::kLoad;
   const bool load = mode == LoadMode::kLoad;
@@ -268,7 +269,7 @@ void ReadBackupLines(State& st, Platform& p, const std::vector<std::string>& lin
   st.files.leftOutStations = leftOut;
 }
 
-void LoadBackup(State& st, Platform& p) {
+void LoadBackup(FilesParts& st, Platform& p) {
   std::string& name = st.error.fileName;
   name = BuildPath(name, "BAKS", "BK");
   const bool shared = !st.settings.sharedBackupDir.empty();
@@ -295,7 +296,7 @@ void LoadBackup(State& st, Platform& p) {
     p.screen.Clear();
     p.screen.SetPages(active, 0);
     st.screen.visiblePage = 0;
-    st.ui.mapStale = true;  // the map page is empty now: showing it means drawing it
+    st.screen.mapStale = true;  // the map page is empty now: showing it means drawing it
   }
   if (shared) {
     SelectMap(st, p);

@@ -23,7 +23,7 @@ std::string Line(char key, std::string_view text) {
   return line;
 }
 
-int MailRows(const State& st) {
+int MailRows(const FilesParts& st) {
   return std::clamp(st.screen.textRows - 2, 0, kMailRows - 1);
 }
 
@@ -33,7 +33,7 @@ int Last(int count, int rows) {
 
 }  // namespace
 
-std::vector<std::string> BackupLines(const State& st) {
+std::vector<std::string> BackupLines(const FilesParts& st) {
   const Tables& t = st.tables;
   const Settings& s = st.settings;
   std::vector<std::string> out;
@@ -64,7 +64,7 @@ std::vector<std::string> BackupLines(const State& st) {
   return out;
 }
 
-void AskSaveName(State& st, Platform& p) {
+void AskSaveName(FilesParts& st, Platform& p) {
   std::string& name = st.error.fileName;
   ShowBottomLine(st, p, "", 0);
   std::string prompt = "Enter (N)ONE or filename if other than (" + name + ")";
@@ -76,7 +76,7 @@ void AskSaveName(State& st, Platform& p) {
   name = BuildPath(name, "BAKS", "BK");
 }
 
-int SaveBackup(State& st, Platform& p, NamePrompt prompt) {
+int SaveBackup(FilesParts& st, Platform& p, NamePrompt prompt) {
   std::string& name = st.error.fileName;
   if (prompt == NamePrompt::kDated) name = DatedName("BK", st.tables.localStamp) + ".BK";
   if (prompt != NamePrompt::kNone) {
@@ -112,7 +112,7 @@ int SaveBackup(State& st, Platform& p, NamePrompt prompt) {
   return 0;
 }
 
-void SaveBackupAs(State& st, Platform& p, std::string_view name) {
+void SaveBackupAs(FilesParts& st, Platform& p, std::string_view name) {
   st.error.fileName = std::string(name);
   SaveBackup(st, p, NamePrompt::kNone);
 }

@@ -12,13 +12,13 @@
 namespace kivo {
 namespace {
 
-bool Logging(const State& st) {
+bool Logging(const FilesParts& st) {
   return st.settings.logEnabled != 0 || st.files.forcedSave;
 }
 
 // 0 when written; otherwise the failure, already reported by the trap.
 template <typename Rows>
-int WriteRows(State& st, Platform& p, const Rows& rows, int count) {
+int WriteRows(FilesParts& st, Platform& p, const Rows& rows, int count) {
   std::vector<std::string> lines;
   for (int r = 1; r <= count; ++r) lines.emplace_back(rows[static_cast<std::size_t>(r)].Trimmed());
   const std::string name = st.error.fileName;
@@ -30,7 +30,7 @@ int WriteRows(State& st, Platform& p, const Rows& rows, int count) {
 
 }  // namespace
 
-void SaveTrackHistory(State& st, Platform& p) {
+void SaveTrackHistory(FilesParts& st, Platform& p) {
   Tables& t = st.tables;
   st.error.fileName = DatedName("TK", t.localStamp);
   if (t.trackCount < 1) return;
@@ -45,7 +45,7 @@ void SaveTrackHistory(State& st, Platform& p) {
   AlertSound(st, p, 2);
 }
 
-void SaveTrafficLog(State& st, Platform& p) {
+void SaveTrafficLog(FilesParts& st, Platform& p) {
   Tables& t = st.tables;
   if (t.trafficCount < 1) return;
   st.error.fileName = DatedName("BL", t.localStamp);

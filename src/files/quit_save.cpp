@@ -9,7 +9,7 @@
 namespace kivo {
 namespace {
 
-int SaveRun(State& st, Platform& p, char answer) {
+int SaveRun(FilesParts& st, Platform& p, char answer) {
   if (answer == 'Q') {
     st.error.fileName = "BACKUP.BK";
     return SaveBackup(st, p, NamePrompt::kAsk);
@@ -22,7 +22,7 @@ int SaveRun(State& st, Platform& p, char answer) {
 
 }  // namespace
 
-int QuitSave(State& st, Platform& p, char answer) {
+int QuitSave(FilesParts& st, Platform& p, char answer) {
   const int rc = SaveRun(st, p, answer);
   // A disk that refused the backup has been reported once already.
   if (rc != 0 || (answer != 'Q' && answer != 'X')) return rc;

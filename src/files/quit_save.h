@@ -1,7 +1,7 @@
 #pragma once
 
+#include "files/files_parts.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
@@ -10,6 +10,6 @@ namespace kivo {
 // and keep the own record in the configuration file (a failure there lands
 // in the loop's exit status and end message).
 // 0, or the code of a backup that could not be written (already shown).
-int QuitSave(State& st, Platform& p, char answer);
+int QuitSave(FilesParts& st, Platform& p, char answer);
 
 }  // namespace kivo

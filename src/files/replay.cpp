@@ -25,7 +25,7 @@ class LineSource {
   explicit LineSource(const std::vector<std::string>* lines, int mode)
       : lines_(lines), mode_(mode) {}
   // The next record line; false when the replay has no more.
-  bool Next(const State& st, std::string& line) {
+  bool Next(const FilesParts& st, std::string& line) {
     if (!lines_) {
       // Every row of the history, the last one included.
       if (++pos_ > std::min(st.tables.trackCount, kTrackRows - 1)) return false;
@@ -61,7 +61,7 @@ class LineSource {
   int pos_ = 0;
 };
 
-void Banner(State& st, Platform& p) {
+void Banner(FilesParts& st, Platform& p) {
   p.screen.PrintAt(1, 51, " **** REPLAYING TRACKS *** ", st.settings.foreColour);
   const int top = 0;
   const int bottom = static_cast<int>(st.screen.rowHeight) - 1;
@@ -74,14 +74,14 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-void Recentre(State& st, Platform& p, double lat, double lon) {
+void Recentre(FilesParts& st, Platform& p, double lat, double lon) {
   st.settings.centerLat = static_cast<float>(lat);
   st.settings.centerLon = static_cast<float>(lon);
   SelectMap(st, p);
 }
 
 // One typed key; true when it ends the replay.
-bool ReplayKey(State& st, Platform& p, const std::string& key, const RecordPosition& pos) {
+bool ReplayKey(FilesParts& st, Platform& p, const std::string& key, const RecordPosition& pos) {
   FilesState& f = st.files;
   MoveCursorTo(st, p, static_cast<float>(pos.lat), static_cast<float>(pos.lon));
   if (key.size() == 2 && key[0] == '\0') {
@@ -129,7 +129,7 @@ bool ReplayKey(State& st, Platform& p, const std::string& key, const RecordPosit
   return false;
 }
 
-void Replay(State& st, Platform& p, LineSource source) {
+void Replay(FilesParts& st, Platform& p, LineSource source) {
   FilesState& f = st.files;
   const int deadReckoning = st.settings.deadReckoning;
   st.settings.deadReckoning = 0;
@@ -142,12 +142,12 @@ void Replay(State& st, Platform& p, LineSource source) {
 
   // A load or a shell leaves the map page empty or stale: draw it before
   // the tracks go on it.
-  if (st.screen.twoPages && !st.ui.mapStale) {
+  if (st.screen.twoPages && !st.screen.mapStale) {
     st.screen.visiblePage = 1;
     p.screen.SetPages(1, 1);
   } else {
     SelectMap(st, p);
-    st.ui.mapStale = false;
+    st.screen.mapStale = false;
   }
   st.screen.currentPage = "MAP";
 
@@ -202,7 +202,7 @@ void Replay(State& st, Platform& p, LineSource source) {
   st.loop.periodicDue = p.clock.Seconds() - 100;
 }
 
-void ListFiles(State& st, Platform& p, std::string_view pattern) {
+void ListFiles(FilesParts& st, Platform& p, std::string_view pattern) {
   std::vector<std::string> names;
   if (p.files.List(pattern, names) != 0) return;
   std::string row;
@@ -220,7 +220,7 @@ void ListFiles(State& st, Platform& p, std::string_view pattern) {
 
 }  // namespace
 
-void ReplayFile(State& st, Platform& p, const std::vector<std::string>& lines) {
+void ReplayFile(FilesParts& st, Platform& p, const std::vector<std::string>& lines) {
   std::size_t first = 0;
   if (st.files.replayMode == -1) {
     while (first < lines.size() && lines[first].compare(0, 2, "p,") != 0) ++first;
@@ -230,13 +230,13 @@ void ReplayFile(State& st, Platform& p, const std::vector<std::string>& lines) {
   Replay(st, p, LineSource(&rest, st.files.replayMode));
 }
 
-void ReplayMemory(State& st, Platform& p) {
+void ReplayMemory(FilesParts& st, Platform& p) {
   st.files.replaySource.clear();
   st.files.replayMode = 0;
   Replay(st, p, LineSource(nullptr, 0));
 }
 
-void ChooseReplayFile(State& st, Platform& p) {
+void ChooseReplayFile(FilesParts& st, Platform& p) {
   FilesState& f = st.files;
   const int colour = st.settings.foreColour;
   ClearTextPage(st, p);  // the map on the other page survives to be replayed on
@@ -276,8 +276,8 @@ void ChooseReplayFile(State& st, Platform& p) {
 
   st.error.errorCode = 0;
   f.replaySource = "F";
-  st.map.phgPlotMode = 0;
-  st.map.dfPlotOn = 0;
+  st.symbols.phgPlotMode = 0;
+  st.symbols.dfPlotOn = 0;
   if (st.decode.nmeaLog) {
     std::string note = "Close NMEA LOG first.";
     std::string show = "X";

@@ -8,9 +8,9 @@
 #include "core/error_trap.h"
 #include "core/projection.h"
 #include "core/prompt.h"
+#include "maps/map_parts.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 namespace {
@@ -358,14 +358,14 @@ std::string MapFileName(std::string_view entryName) {
 
 namespace {
 
-std::string EntryName(const State& st, int entry) {
+std::string EntryName(const MapParts& st, int entry) {
   if (entry < 1 || entry >= kMapIndexSize) return {};
   return std::string(st.map.mapIndex[static_cast<std::size_t>(entry)].name.Trimmed());
 }
 
 }  // namespace
 
-void LoadMap(State& st, Platform& p) {
+void LoadMap(MapParts& st, Platform& p) {
   MapState& m = st.map;
   if (m.nextSlot > kMapSlots - 1 || m.nextSlot < 0) {
     float least = 9999;
@@ -413,7 +413,7 @@ void LoadMap(State& st, Platform& p) {
   m.nextSlot = m.currentSlot + 1;
 }
 
-void FindMapSlot(State& st, Platform& p) {
+void FindMapSlot(MapParts& st, Platform& p) {
   MapState& m = st.map;
   int last = m.currentSlot;
   m.currentSlot = -1;
@@ -421,7 +421,7 @@ void FindMapSlot(State& st, Platform& p) {
   for (int s = 0; s < kMapSlots; ++s) {
     if (!entry.empty() && m.mapSlots[static_cast<std::size_t>(s)].name == entry) m.currentSlot = s;
   }
-  if (m.currentSlot >= 0 && m.currentSlot == last && m.bordersView == 0) {
+  if (m.currentSlot >= 0 && m.currentSlot == last && st.screen.bordersView == 0) {
     m.borderRange = st.settings.mapRange;
   }
   if (m.currentSlot < 0) LoadMap(st, p);
@@ -433,7 +433,7 @@ void FindMapSlot(State& st, Platform& p) {
   }
 }
 
-void EndWithoutMaps(State& st, Platform& p, std::string_view why) {
+void EndWithoutMaps(MapParts& st, Platform& p, std::string_view why) {
   st.map.fatalMessage = why;
   st.loop.quitRequested = true;
   st.loop.exitStatus = err::kFileNotFound;

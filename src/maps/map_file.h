@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "maps/map_state.h"
+#include "maps/map_parts.h"
 
 namespace kivo {
 
@@ -32,11 +32,11 @@ MapParse ParseMapFile(std::string_view bytes, float screenYScale, MapSlot& slot)
 std::string MapFileName(std::string_view entryName);
 
 // Points the redraw at the slot holding the chosen map, loading it when none does.
-void FindMapSlot(State& st, Platform& p);
+void FindMapSlot(MapParts& st, Platform& p);
 // Loads the chosen index entry into a slot and makes it the current one.
-void LoadMap(State& st, Platform& p);
+void LoadMap(MapParts& st, Platform& p);
 // Ends the program when it cannot run without its maps: the reason stays on
 // the screen and in st.map.fatalMessage, and the run unwinds to the loop's end.
-[[noreturn]] void EndWithoutMaps(State& st, Platform& p, std::string_view why);
+[[noreturn]] void EndWithoutMaps(MapParts& st, Platform& p, std::string_view why);
 
 }  // namespace kivo

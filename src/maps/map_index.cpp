@@ -7,10 +7,10 @@
 #include "core/text_value.h"
 #include "maps/imported_maps.h"
 #include "maps/map_file.h"
+#include "maps/map_parts.h"
 #include "maps/menus.h"
 #include "maps/plot.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 namespace {
@@ -99,7 +99,7 @@ int ChooseMap(const MapIndexFile& index, float centerLat, float centerLon, float
   return ChooseMap(index.entries, index.count, centerLat, centerLon, mapRange, cosLat, previous);
 }
 
-void ReadMapIndex(State& st, Platform& p) {
+void ReadMapIndex(MapParts& st, Platform& p) {
   Settings& s = st.settings;
   MapState& m = st.map;
   std::vector<std::string> lines;
@@ -148,7 +148,7 @@ void ReadMapIndex(State& st, Platform& p) {
   s.mapRange = PowerOfTwoFloor(s.mapRange);
 }
 
-void SelectMap(State& st, Platform& p) {
+void SelectMap(MapParts& st, Platform& p) {
   MapState& m = st.map;
   m.showingMap = true;
   st.screen.currentPage = "MAP";
@@ -158,11 +158,11 @@ void SelectMap(State& st, Platform& p) {
     st.symbols.stationFilter = "DoW";
     st.symbols.showAllStations = 0;
   }
-  m.cosCenterLat = static_cast<float>(std::cos(st.settings.centerLat / 57.296f));
+  st.view.cosCenterLat = static_cast<float>(std::cos(st.settings.centerLat / 57.296f));
   if (m.autoMapSelect == -1) {
     m.chosenMap =
         ChooseMap(m.mapIndex, m.mapIndexCount, st.settings.centerLat, st.settings.centerLon,
-                  st.settings.mapRange, m.cosCenterLat, m.previousMap);
+                  st.settings.mapRange, st.view.cosCenterLat, m.previousMap);
   }
   RedrawMap(st, p);
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "maps/map_state.h"
+#include "maps/map_parts.h"
 
 namespace kivo {
 
@@ -31,8 +31,8 @@ int ChooseMap(const std::array<MapIndexEntry, kMapIndexSize>& entries, int count
               float centerLon, float mapRange, float cosCenterLat, int& previous);
 
 // Reads "MAPLISTS\MAPLIST." + the list extension into the index.
-void ReadMapIndex(State& st, Platform& p);
+void ReadMapIndex(MapParts& st, Platform& p);
 // Picks the map for the view and redraws.
-void SelectMap(State& st, Platform& p);
+void SelectMap(MapParts& st, Platform& p);
 
 }  // namespace kivo

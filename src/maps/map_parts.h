@@ -10,4 +10,14 @@ struct MapParts : SymbolParts {
   MapState map;
 };
 
+// The base of the parts that sit side by side on the maps (satellite, net,
+// direction finding): they share the one MapParts of a station as a virtual
+// base. A defaulted move of such a part could move that shared base twice, so
+// these parts are copied instead of moved.
+struct SideBySideParts : virtual MapParts {
+  SideBySideParts() = default;
+  SideBySideParts(const SideBySideParts&) = default;
+  SideBySideParts& operator=(const SideBySideParts&) = default;
+};
+
 }  // namespace kivo

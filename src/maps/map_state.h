@@ -9,7 +9,6 @@
 
 namespace kivo {
 
-struct State;
 struct Platform;
 
 inline constexpr int kMapIndexSize = 171;  // entries 0..170, entry 0 unused
@@ -66,7 +65,6 @@ struct MapState {
   int chosenMap = 1;
   int previousMap = 1;
   bool useListCenter = false;
-  float cosCenterLat = 1;
   double selectTime = 0;
   bool showingMap = false;
 
@@ -77,27 +75,17 @@ struct MapState {
   int lastScaleSlot = 0;  // slot drawn or loaded last, for the range limit
   bool mapFileOpened = false;
 
-  // Projection, refreshed at every plot.
-  float mapScaleK = 625;
-  float aspectX = 1.3714286f;
-
   // Drawing switches not kept in Settings: -1 on, 0 off.
   int showRoads = -1;
   int showWater = -1;
   int showLabels = -1;
-  int showCalls = -1;
-  int showHeadings = -1;
   int dimMap = 0;
-  int bordersView = 0;
   int bordersFilled = 0;
   float borderRange = 64;
   int mapDrawMode = 0;
   double mapDrawTime = 0;
 
   // Menus.
-  int dfPlotOn = 0;
-  int dfPlotKind = -1;
-  int phgPlotMode = 0;
   int background = 0;
   std::string overlayOtherName;
   float homeLat = 0;
@@ -112,8 +100,6 @@ struct MapState {
   bool cursorSaved = false;
   float savedCursorLat = 0;
   float savedCursorLon = 0;
-  float cursorLat = 0;
-  float cursorLon = 0;
   double lastClickTime = -100;
   // A left press on the map waits for its release: a drag pans, a click hooks.
   bool leftArmed = false;

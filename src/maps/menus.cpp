@@ -23,7 +23,7 @@ int Toggle(int flag) {
   return ~static_cast<int>(std::lround(static_cast<double>(flag)));
 }
 
-void Post(State& st, Platform& p, std::string key) {
+void Post(MapParts& st, Platform& p, std::string key) {
   double now = p.clock.Seconds();
   if (std::fabs(now - st.map.lastClickTime) < 0.2) return;
   st.map.lastClickTime = now;
@@ -36,7 +36,7 @@ const std::string kHomeKey{'\0', 'G'};
 constexpr int kDragPixels = 3;
 constexpr double kDoubleClickSec = 0.5;
 
-void ListFiles(State& st, Platform& p, std::string_view pattern, int firstRow) {
+void ListFiles(MapParts& st, Platform& p, std::string_view pattern, int firstRow) {
   std::vector<std::string> names;
   p.files.List(pattern, names);
   int row = firstRow;
@@ -65,7 +65,7 @@ bool SafeStem(std::string_view s) {
 
 }  // namespace
 
-int FeaturesMenu(State& st, Platform& p) {
+int FeaturesMenu(MapParts& st, Platform& p) {
   MapState& m = st.map;
   Settings& s = st.settings;
   std::string key =
@@ -89,22 +89,22 @@ int FeaturesMenu(State& st, Platform& p) {
       s.showBorders = Toggle(s.showBorders);
       break;
     case 'C':
-      m.showCalls = Toggle(m.showCalls);
-      if (m.showCalls == -1) result = kMapStations;
+      st.symbols.showCalls = Toggle(st.symbols.showCalls);
+      if (st.symbols.showCalls == -1) result = kMapStations;
       break;
     case 'L':
       m.showLabels = Toggle(m.showLabels);
       if (m.showLabels == -1) result = kMapPlotLabels;
       break;
     case 'H':
-      m.showHeadings = Toggle(m.showHeadings);
-      if (m.showHeadings == -1) result = kMapStations;
+      st.symbols.showHeadings = Toggle(st.symbols.showHeadings);
+      if (st.symbols.showHeadings == -1) result = kMapStations;
       break;
     case 'A':
       s.showAllFeatures = Toggle(s.showAllFeatures);
       if (s.showAllFeatures == -1) {
-        m.showWater = m.showRoads = s.showBorders = m.showCalls = m.showLabels = m.showHeadings =
-            -1;
+        m.showWater = m.showRoads = s.showBorders = st.symbols.showCalls = m.showLabels =
+            st.symbols.showHeadings = -1;
         m.dimMap = 0;
       } else {
         m.showWater = m.showRoads = m.showLabels = 0;
@@ -116,7 +116,7 @@ int FeaturesMenu(State& st, Platform& p) {
   return result;
 }
 
-void ChooseMapList(State& st, Platform& p) {
+void ChooseMapList(MapParts& st, Platform& p) {
   std::string prompt =
       "Using MAPLIST." + st.settings.mapListExt + ".  Enter another (USA,EAS,WES,SE,MID,CEN,etc)";
   std::string answer;
@@ -129,7 +129,7 @@ void ChooseMapList(State& st, Platform& p) {
   st.settings.mapListExt = answer;
 }
 
-void OverlayMenu(State& st, Platform& p) {
+void OverlayMenu(MapParts& st, Platform& p) {
   MapState& m = st.map;
   std::string key = PromptKey(
       st, p, "OVERLAY FILES:  Digis, Freqs, Gates, NWS, Other, RShcks, Stores, Wrecks, Zips");
@@ -140,12 +140,12 @@ void OverlayMenu(State& st, Platform& p) {
     case 'D':
       stem = "DIGIS";
       limit = 256;
-      m.phgPlotMode = -1;
+      st.symbols.phgPlotMode = -1;
       break;
     case 'F':
       stem = "FREQS";
       limit = 1024;
-      m.phgPlotMode = -1;
+      st.symbols.phgPlotMode = -1;
       break;
     case 'G':
       stem = "GATES";
@@ -182,7 +182,7 @@ void OverlayMenu(State& st, Platform& p) {
   }
   if (!SafeStem(stem)) {
     ShowPromptLine(st, p, "Not an overlay file name: " + stem, 12);
-    m.phgPlotMode = 0;
+    st.symbols.phgPlotMode = 0;
     return;
   }
   if (st.screen.twoPages) {
@@ -195,11 +195,11 @@ void OverlayMenu(State& st, Platform& p) {
   if (code != 0) {
     st.error.errorCode = code;
     ShowPromptLine(st, p, "FILE NOT FOUND: " + name, 12);
-    m.phgPlotMode = 0;
+    st.symbols.phgPlotMode = 0;
     return;
   }
   std::string answer = PromptKey(st, p, "[A] Add to p-list or Onetime-Overlay [O]");
-  if (st.settings.mapRange > limit) m.showCalls = 0;
+  if (st.settings.mapRange > limit) st.symbols.showCalls = 0;
   Projection pr = CurrentProjection(st);
   for (const std::string& line : lines) {
     if (!line.empty() && line[0] == '*') {
@@ -224,11 +224,11 @@ void OverlayMenu(State& st, Platform& p) {
     bool inView = x >= 0 && x < 640 && y >= 0 && y < static_cast<float>(p.screen.height());
     if (answer == "A" && inView && row < st.tables.StationCapacity()) ++st.tables.stationCount;
   }
-  m.phgPlotMode = 0;
-  m.showCalls = -1;
+  st.symbols.phgPlotMode = 0;
+  st.symbols.showCalls = -1;
 }
 
-void TrafficPlot(State& st, Platform& p) {
+void TrafficPlot(MapParts& st, Platform& p) {
   Projection pr = CurrentProjection(st);
   auto callOf = [&](int row) {
     std::string_view call = st.tables.stationRecord[static_cast<std::size_t>(row)].Get(1, 9);
@@ -269,31 +269,30 @@ void TrafficPlot(State& st, Platform& p) {
   }
 }
 
-void FormatPlot(State& st, Platform& p) {
-  const std::string text = CompressedText(st.map.cursorLat, st.map.cursorLon);
+void FormatPlot(MapParts& st, Platform& p) {
+  const std::string text = CompressedText(st.view.cursorLat, st.view.cursorLon);
   p.screen.PrintAt(4, 1, text, st.settings.foreColour);
   const float rh = st.screen.rowHeight;
   p.screen.Box(0, gfx::ToPixel(3 * rh), static_cast<int>(text.size()) * 8 + 3, gfx::ToPixel(4 * rh),
                11);
 }
 
-std::string GridSquarePlot(State& st, Platform& p, int lines) {
-  const MapState& m = st.map;
+std::string GridSquarePlot(MapParts& st, Platform& p, int lines) {
   GridView v;
   v.centerLat = st.settings.centerLat;
   v.centerLon = st.settings.centerLon;
   v.mapRange = st.settings.mapRange;
-  v.mapScaleK = m.mapScaleK;
-  v.aspectX = m.aspectX;
+  v.mapScaleK = st.view.mapScaleK;
+  v.aspectX = st.view.aspectX;
   v.screenYCenter = st.screen.screenYCenter;
   v.screenYScale = st.screen.screenYScale;
   v.rowHeight = st.screen.rowHeight;
-  v.cursorLat = m.cursorLat;
-  v.cursorLon = m.cursorLon;
+  v.cursorLat = st.view.cursorLat;
+  v.cursorLon = st.view.cursorLon;
   return GridPlot(p.screen, v, lines);
 }
 
-int MapsMenu(State& st, Platform& p) {
+int MapsMenu(MapParts& st, Platform& p) {
   MapState& m = st.map;
   Settings& s = st.settings;
   if (m.currentSlot >= 0 && m.currentSlot < kMapSlots) {
@@ -333,7 +332,7 @@ int MapsMenu(State& st, Platform& p) {
     case 'S': {
       std::string k = PromptKey(st, p, "SHOW:  Alternate(Map under this one), MapOverlaps");
       if (k == "M") {
-        m.bordersView = -1;
+        st.screen.bordersView = -1;
         m.bordersFilled = -1;
         return kMapBorders;
       }
@@ -347,9 +346,9 @@ int MapsMenu(State& st, Platform& p) {
     case 'P': {
       std::string k =
           PromptKey(st, p, "PLOTS:  Borders, DF>, cFormat, Grid-sq, PwrHtGn, RngRngs, Traffic");
-      m.dfPlotKind = -1;
+      st.symbols.dfPlotKind = -1;
       if (k == "B") {
-        m.bordersView = -1;
+        st.screen.bordersView = -1;
         m.bordersFilled = 0;
         m.borderRange = s.mapRange / 2;
         return kMapBorders;
@@ -357,9 +356,9 @@ int MapsMenu(State& st, Platform& p) {
       if (k == "D") {
         std::string d = PromptKey(st, p, "DF PLOTS:  Omni, Heard, Notheard");
         if (d.empty() || d == "F") return kMapNothing;
-        if (d == "H") m.dfPlotKind = 1;
-        if (d == "N") m.dfPlotKind = 0;
-        m.dfPlotOn = -1;
+        if (d == "H") st.symbols.dfPlotKind = 1;
+        if (d == "N") st.symbols.dfPlotKind = 0;
+        st.symbols.dfPlotOn = -1;
         m.mapDrawMode = 1;
         return kMapSelect;
       }
@@ -368,9 +367,9 @@ int MapsMenu(State& st, Platform& p) {
       if (k == "R") RangeBearing(st, p, true);
       if (k == "T") TrafficPlot(st, p);
       if (k == "P") {
-        m.dfPlotOn = 0;
+        st.symbols.dfPlotOn = 0;
         m.mapDrawMode = 1;
-        m.phgPlotMode = -1;
+        st.symbols.phgPlotMode = -1;
         return kMapSelect;
       }
       return kMapNothing;
@@ -417,7 +416,7 @@ int MapsMenu(State& st, Platform& p) {
   }
 }
 
-void RunMapMenuResult(State& st, Platform& p, int result) {
+void RunMapMenuResult(MapParts& st, Platform& p, int result) {
   MapState& m = st.map;
   switch (result) {
     case kMapSelect:
@@ -444,7 +443,7 @@ void RunMapMenuResult(State& st, Platform& p, int result) {
   }
 }
 
-void ClampRangeForSymbol(State& st, std::string_view symbolPair) {
+void ClampRangeForSymbol(MapParts& st, std::string_view symbolPair) {
   char code = symbolPair.empty() ? ' ' : symbolPair.back();
   float lo = 8, hi = 64;
   if (code == 'd') {
@@ -459,13 +458,13 @@ void ClampRangeForSymbol(State& st, std::string_view symbolPair) {
   if (r < lo) r = lo;
 }
 
-void TakeHomeView(State& st) {
+void TakeHomeView(MapParts& st) {
   st.map.homeLat = st.settings.centerLat;
   st.map.homeLon = st.settings.centerLon;
   st.map.homeRange = st.settings.mapRange;
 }
 
-void FitAllStations(State& st) {
+void FitAllStations(MapParts& st) {
   float maxLat = -90, maxLon = -180, minLat = 90, minLon = 180;
   for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
     RecordPosition pos =
@@ -489,7 +488,7 @@ void FitAllStations(State& st) {
   st.settings.centerLon = minLon + dLon;
 }
 
-bool RecallMapPreset(State& st, Platform& p, int digit) {
+bool RecallMapPreset(MapParts& st, Platform& p, int digit) {
   if (digit < 0 || digit >= kMapPresets) return false;
   MapPreset pre = st.map.mapPresets[static_cast<std::size_t>(digit)];
   const int kSaved[] = {3, 5, 7, 9};
@@ -505,7 +504,7 @@ bool RecallMapPreset(State& st, Platform& p, int digit) {
   return true;
 }
 
-void SaveMapPreset(State& st, int digit) {
+void SaveMapPreset(MapParts& st, int digit) {
   const int kSaved[] = {3, 5, 7, 9};
   MapPreset view{st.settings.centerLat, st.settings.centerLon, st.settings.mapRange};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -516,7 +515,7 @@ void SaveMapPreset(State& st, int digit) {
   }
 }
 
-void MouseInput(State& st, Platform& p, int buttons, int x, int y, int wheel) {
+void MouseInput(MapParts& st, Platform& p, int buttons, int x, int y, int wheel) {
   MapState& m = st.map;
   float ys = st.screen.screenYScale;
   if (m.mouseX < 0) {
@@ -527,9 +526,10 @@ void MouseInput(State& st, Platform& p, int buttons, int x, int y, int wheel) {
   } else if (x != m.mouseX || y != m.mouseY) {
     m.mouseX = x;
     m.mouseY = y;
-    float k = m.mapScaleK > 0 ? m.mapScaleK : 625;
-    m.cursorLon = st.settings.centerLon - (static_cast<float>(x) - 320) / (k * m.aspectX);
-    m.cursorLat =
+    float k = st.view.mapScaleK > 0 ? st.view.mapScaleK : 625;
+    st.view.cursorLon =
+        st.settings.centerLon - (static_cast<float>(x) - 320) / (k * st.view.aspectX);
+    st.view.cursorLat =
         st.settings.centerLat - (static_cast<float>(y) - st.screen.screenYCenter) / (k * ys);
     MoveCursor(st, p);
   }
@@ -575,8 +575,8 @@ void MouseInput(State& st, Platform& p, int buttons, int x, int y, int wheel) {
                    static_cast<int>(std::lround(182 * ys)), 14);
       if (!m.cursorSaved) {
         m.cursorSaved = true;
-        m.savedCursorLat = m.cursorLat;
-        m.savedCursorLon = m.cursorLon;
+        m.savedCursorLat = st.view.cursorLat;
+        m.savedCursorLon = st.view.cursorLon;
       }
       Post(st, p, "c");
     }
@@ -586,8 +586,8 @@ void MouseInput(State& st, Platform& p, int buttons, int x, int y, int wheel) {
       m.zoomBarShown = false;
       double n = std::floor((static_cast<double>(x) - 312) / 24);
       st.settings.mapRange = static_cast<float>(st.settings.mapRange * std::pow(2.0, n));
-      m.cursorLat = m.savedCursorLat;
-      m.cursorLon = m.savedCursorLon;
+      st.view.cursorLat = m.savedCursorLat;
+      st.view.cursorLon = m.savedCursorLon;
       m.cursorSaved = false;
       MoveCursor(st, p);
       Post(st, p, kHomeKey);

@@ -15,22 +15,22 @@ struct Place {
   float lon = 0;  // west positive
 };
 
-float PixelsPerDegree(const State& st) {
-  return st.map.mapScaleK > 0 ? st.map.mapScaleK : 625;
+float PixelsPerDegree(const MapParts& st) {
+  return st.view.mapScaleK > 0 ? st.view.mapScaleK : 625;
 }
 
 // The place drawn at pixel x, y by the last plot.
-Place PlaceAt(const State& st, int x, int y) {
+Place PlaceAt(const MapParts& st, int x, int y) {
   const float k = PixelsPerDegree(st);
   return {st.settings.centerLat -
               (static_cast<float>(y) - st.screen.screenYCenter) / (k * st.screen.screenYScale),
-          st.settings.centerLon - (static_cast<float>(x) - 320) / (k * st.map.aspectX)};
+          st.settings.centerLon - (static_cast<float>(x) - 320) / (k * st.view.aspectX)};
 }
 
 // Sets the view's centre at this range so that the place is drawn at x, y;
 // the width of a degree of longitude follows the new centre's latitude, as
 // the next plot will draw it.
-void PutPlaceAt(State& st, Place at, int x, int y, float range) {
+void PutPlaceAt(MapParts& st, Place at, int x, int y, float range) {
   Settings& s = st.settings;
   const float k = 10000 / range;
   s.mapRange = range;
@@ -40,15 +40,15 @@ void PutPlaceAt(State& st, Place at, int x, int y, float range) {
   s.centerLon = at.lon + (static_cast<float>(x) - 320) / (k * aspect);
 }
 
-void CursorTo(State& st, Platform& p, Place at) {
-  st.map.cursorLat = at.lat;
-  st.map.cursorLon = at.lon;
+void CursorTo(MapParts& st, Platform& p, Place at) {
+  st.view.cursorLat = at.lat;
+  st.view.cursorLon = at.lon;
   MoveCursor(st, p);
 }
 
 }  // namespace
 
-void ZoomAtPointer(State& st, Platform& p, int notches, int x, int y) {
+void ZoomAtPointer(MapParts& st, Platform& p, int notches, int x, int y) {
   if (notches == 0) return;
   Settings& s = st.settings;
   const Place under = PlaceAt(st, x, y);
@@ -62,14 +62,14 @@ void ZoomAtPointer(State& st, Platform& p, int notches, int x, int y) {
   CursorTo(st, p, under);
 }
 
-void PanByDrag(State& st, Platform& p, int x0, int y0, int x1, int y1) {
+void PanByDrag(MapParts& st, Platform& p, int x0, int y0, int x1, int y1) {
   const Place from = PlaceAt(st, x0, y0);
   PutPlaceAt(st, from, x1, y1, st.settings.mapRange);
   SelectMap(st, p);
   CursorTo(st, p, from);
 }
 
-void CentreAtPointer(State& st, Platform& p, int x, int y) {
+void CentreAtPointer(MapParts& st, Platform& p, int x, int y) {
   const Place at = PlaceAt(st, x, y);
   st.settings.centerLat = at.lat;
   st.settings.centerLon = at.lon;

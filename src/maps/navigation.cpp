@@ -12,19 +12,19 @@ constexpr float kMapBottom = 336;  // the status rows below belong to no place
 
 }  // namespace
 
-void RecentreAtCursor(State& st, Platform& p) {
-  st.settings.centerLon = st.map.cursorLon;
-  st.settings.centerLat = st.map.cursorLat;
+void RecentreAtCursor(MapParts& st, Platform& p) {
+  st.settings.centerLon = st.view.cursorLon;
+  st.settings.centerLat = st.view.cursorLat;
   SelectMap(st, p);
 }
 
-bool InView(State& st, float lat, float lon) {
+bool InView(MapParts& st, float lat, float lon) {
   const float x = Xval(st, lon);
   const float y = Yval(st, lat);
   return x >= 0 && x < 640 && y >= 0 && y < kMapBottom * st.screen.screenYScale;
 }
 
-bool BringIntoView(State& st, Platform& p) {
+bool BringIntoView(MapParts& st, Platform& p) {
   const int row = st.tables.currentStation;
   if (row < 0 || row >= st.tables.StationRows()) return false;
   const RecordPosition pos =
@@ -38,18 +38,18 @@ bool BringIntoView(State& st, Platform& p) {
   return true;
 }
 
-void GoToStation(State& st, Platform& p) {
+void GoToStation(MapParts& st, Platform& p) {
   const int row = st.tables.currentStation;
   if (row < 0 || row >= st.tables.StationRows()) return;
   const RecordPosition pos =
       ReadRecordPosition(st.tables.stationRecord[static_cast<size_t>(row)].view());
   if (pos.lat != 0 && pos.lon != 0) {
-    st.map.cursorLat = static_cast<float>(pos.lat);
-    st.map.cursorLon = static_cast<float>(pos.lon);
+    st.view.cursorLat = static_cast<float>(pos.lat);
+    st.view.cursorLon = static_cast<float>(pos.lon);
   }
   if (st.screen.lastCommand != "G") {
-    st.settings.centerLon = st.map.cursorLon;
-    st.settings.centerLat = st.map.cursorLat;
+    st.settings.centerLon = st.view.cursorLon;
+    st.settings.centerLat = st.view.cursorLat;
     SelectMap(st, p);
   }
   ShowHooked(st, p, row);

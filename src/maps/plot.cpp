@@ -28,19 +28,19 @@ bool On(int flag) {
   return flag != 0;
 }
 
-float RowHeight(const State& st) {
+float RowHeight(const MapParts& st) {
   return st.screen.rowHeight > 0 ? st.screen.rowHeight : 14;
 }
 
 // Place names stand back from station calls: a dimmer colour of the 16.
-int PlaceColour(const State& st) {
+int PlaceColour(const MapParts& st) {
   return st.settings.foreColour == 7 ? 8 : 7;
 }
 
 // The map's own texts and boxes, which no station label may cover: the
 // range box and cursor readout at the top left, the top line, the help
 // hint and the two status rows.
-void ResetMapTexts(State& st) {
+void ResetMapTexts(MapParts& st) {
   LabelLayout& layout = st.symbols.labels;
   const int rows = st.screen.textRows;
   ResetLabels(layout, rows, static_cast<int>(std::lround(RowHeight(st))));
@@ -52,12 +52,12 @@ void ResetMapTexts(State& st) {
   ReserveCells(layout, {rows, 1, gfx::kColumns});
 }
 
-MapSlot* Slot(State& st, int n) {
+MapSlot* Slot(MapParts& st, int n) {
   if (n < 0 || n >= kMapSlots) return nullptr;
   return &st.map.mapSlots[static_cast<std::size_t>(n)];
 }
 
-bool Locked(const State& st) {
+bool Locked(const MapParts& st) {
   return st.map.autoMapSelect != -1;
 }
 
@@ -88,7 +88,7 @@ std::string NumberText(float value) {
   return sign + t;
 }
 
-bool PltLines(State& st, Platform& p) {
+bool PltLines(MapParts& st, Platform& p) {
   MapState& m = st.map;
   Settings& s = st.settings;
   gfx::Screen& scr = p.screen;
@@ -104,14 +104,14 @@ bool PltLines(State& st, Platform& p) {
     m.currentSlot = m.autoMapSelect;
   }
   if (!(s.mapRange > 0)) s.mapRange = 64;
-  m.mapScaleK = 10000 / s.mapRange;
-  m.aspectX = kAspect * m.cosCenterLat;
+  st.view.mapScaleK = 10000 / s.mapRange;
+  st.view.aspectX = kAspect * st.view.cosCenterLat;
 
   bool keyPending = false;
   MapSlot* slot = Slot(st, m.currentSlot);
   if (slot != nullptr && slot->scale > 0) {
-    float fy = m.mapScaleK / slot->scale;
-    float fx = fy * m.aspectX;
+    float fy = st.view.mapScaleK / slot->scale;
+    float fx = fy * st.view.aspectX;
     float ox = Xval(st, slot->originLon + s.mapOffsetWest / 120000);
     float oy = Yval(st, slot->originLat + s.mapOffsetNorth / 120000);
     ShowCorner(st, p, slot->name, 15);
@@ -119,8 +119,8 @@ bool PltLines(State& st, Platform& p) {
     if (draw) {
       if (s.mapRange > 256) {
         const MapPreset& pre = m.mapPresets[1];
-        scr.Circle(Px(Xval(st, pre.lon)), Px(Yval(st, pre.lat)), Px(m.mapScaleK * m.listRange / 51),
-                   1);
+        scr.Circle(Px(Xval(st, pre.lon)), Px(Yval(st, pre.lat)),
+                   Px(st.view.mapScaleK * m.listRange / 51), 1);
       }
       st.error.traceText = "in PltLines";
       bool pen = false;
@@ -145,7 +145,7 @@ bool PltLines(State& st, Platform& p) {
         if (c == 4 || c == 7 || c == 12) pen = On(m.showRoads);
         if (c == 3) pen = On(m.showWater);
         if (c == 6) pen = On(s.showBorders);
-        if (c > 8 && c != 12 && (On(m.bordersView) || On(m.dimMap))) c -= 8;
+        if (c > 8 && c != 12 && (On(st.screen.bordersView) || On(m.dimMap))) c -= 8;
         style = 0xFFFF;
         if (c == 8) {
           style = 0x00FF;
@@ -177,7 +177,7 @@ bool PltLines(State& st, Platform& p) {
   return keyPending;
 }
 
-void MapBrdrs(State& st, Platform& p, float lon, float lat, float range, std::string_view name,
+void MapBrdrs(MapParts& st, Platform& p, float lon, float lat, float range, std::string_view name,
               bool fill) {
   MapState& m = st.map;
   float mr = st.settings.mapRange;
@@ -187,12 +187,12 @@ void MapBrdrs(State& st, Platform& p, float lon, float lat, float range, std::st
     scr.Pset(Px(Xval(st, lon)), Px(Yval(st, lat)), colour);
     scr.Draw(colour == 15 ? "C15L3R6L3U3D6" : "C14L3R6L3U3D6");
   }
-  if (On(m.bordersView)) {
+  if (On(st.screen.bordersView)) {
     if (m.borderRange < 0.5f) m.borderRange = 0.5f;
     if (m.borderRange > mr) m.borderRange = mr;
     float x = Xval(st, lon);
     float y = Yval(st, lat);
-    float h = range * m.mapScaleK / 60;
+    float h = range * st.view.mapScaleK / 60;
     float w = h * 1.8f;
     h *= st.screen.screenYScale;
     int c = 9;
@@ -217,7 +217,7 @@ void MapBrdrs(State& st, Platform& p, float lon, float lat, float range, std::st
   st.error.traceText = "finished MapBrdrs";
 }
 
-void PlotLabels(State& st, Platform& p) {
+void PlotLabels(MapParts& st, Platform& p) {
   MapState& m = st.map;
   if (!On(m.showLabels)) return;
   MapSlot* slot = Slot(st, m.currentSlot);
@@ -232,7 +232,7 @@ void PlotLabels(State& st, Platform& p) {
   st.error.traceText = "PlotLabels>";
 }
 
-void dolabels(State& st, Platform& p, float x, float y, std::string_view textIn, int rowOffset) {
+void dolabels(MapParts& st, Platform& p, float x, float y, std::string_view textIn, int rowOffset) {
   st.error.traceText = "in dolabels";
   std::string text(textIn);
   std::size_t k = 0;
@@ -264,7 +264,7 @@ void dolabels(State& st, Platform& p, float x, float y, std::string_view textIn,
   }
 }
 
-void PlotBordersAndLabels(State& st, Platform& p) {
+void PlotBordersAndLabels(MapParts& st, Platform& p) {
   MapState& m = st.map;
   auto all = [&](bool fill) {
     for (int i = 1; i <= m.mapIndexCount && i < kMapIndexSize; ++i) {
@@ -274,7 +274,7 @@ void PlotBordersAndLabels(State& st, Platform& p) {
   };
   if (On(m.bordersFilled)) all(true);
   all(false);
-  if (On(m.bordersView)) {
+  if (On(st.screen.bordersView)) {
     BordersBanner(st, p);
   } else {
     PlotLabels(st, p);
@@ -282,7 +282,7 @@ void PlotBordersAndLabels(State& st, Platform& p) {
   }
 }
 
-void RedrawMap(State& st, Platform& p) {
+void RedrawMap(MapParts& st, Platform& p) {
   MapState& m = st.map;
   FindMapSlot(st, p);
   MapSlot* last = Slot(st, m.lastScaleSlot);
@@ -312,7 +312,7 @@ void RedrawMap(State& st, Platform& p) {
   m.mapDrawTime = p.clock.Seconds();
 }
 
-void DrawRangeBox(State& st, Platform& p) {
+void DrawRangeBox(MapParts& st, Platform& p) {
   const Settings& s = st.settings;
   float value = s.mapRange;
   if (On(s.metricUnits))
@@ -324,7 +324,7 @@ void DrawRangeBox(State& st, Platform& p) {
   p.screen.Box(0, 0, 82, Px(RowHeight(st)), 12);
 }
 
-void DrawScaleBar(State& st, Platform& p) {
+void DrawScaleBar(MapParts& st, Platform& p) {
   const Settings& s = st.settings;
   const MapState& m = st.map;
   float rh = RowHeight(st);
@@ -340,8 +340,9 @@ void DrawScaleBar(State& st, Platform& p) {
   const struct {
     int flag;
     const char* letter;
-  } kFeatures[] = {{s.showAllFeatures, "A "}, {s.showBorders, "B "}, {m.showCalls, "C "},
-                   {m.showHeadings, "H "},    {m.showLabels, "L "},  {m.showRoads, "R "},
+  } kFeatures[] = {{s.showAllFeatures, "A "},    {s.showBorders, "B "},
+                   {st.symbols.showCalls, "C "}, {st.symbols.showHeadings, "H "},
+                   {m.showLabels, "L "},         {m.showRoads, "R "},
                    {m.showWater, "W "}};
   for (const auto& f : kFeatures) {
     if (f.flag != -1) off += f.letter;
@@ -352,11 +353,11 @@ void DrawScaleBar(State& st, Platform& p) {
   p.screen.Box(516, top, 639, bottom, 11);
 }
 
-void CommandSummaryLine(State& st, Platform& p) {
+void CommandSummaryLine(MapParts& st, Platform& p) {
   ShowBottomLine(st, p, kCommandSummary, 12);
 }
 
-void MapHelpHint(State& st, Platform& p) {
+void MapHelpHint(MapParts& st, Platform& p) {
   if (st.screen.textScreen) return;
   const int row = st.screen.textRows - 6;
   p.screen.PrintAt(row, 65, "Use F1 for HELP", st.settings.foreColour);
@@ -365,7 +366,7 @@ void MapHelpHint(State& st, Platform& p) {
                gfx::ToPixel(h * static_cast<float>(row)) - 1, 15);
 }
 
-void BordersBanner(State& st, Platform& p) {
+void BordersBanner(MapParts& st, Platform& p) {
   const MapState& m = st.map;
   int rows = st.screen.textRows;
   float rh = RowHeight(st);

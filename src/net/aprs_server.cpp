@@ -31,7 +31,7 @@ ServedClient* Row(GateState& g, int id) {
   return nullptr;
 }
 
-void SendAll(State& st, Platform& p, const std::string& line, int except = 0) {
+void SendAll(NetParts& st, Platform& p, const std::string& line, int except = 0) {
   for (ServedClient& c : st.gate.clients) {
     if (c.id == 0 || !c.loggedIn || c.id == except) continue;
     ++st.gate.server.served;
@@ -41,7 +41,7 @@ void SendAll(State& st, Platform& p, const std::string& line, int except = 0) {
 
 // A packet line (without its CR LF), to each client its filter lets it
 // through to. The facts are taken only when some client has a filter.
-void SendFiltered(State& st, Platform& p, const std::string& line, const DecodeResult* r,
+void SendFiltered(NetParts& st, Platform& p, const std::string& line, const DecodeResult* r,
                   int except = 0) {
   const std::string out = line + "\r\n";
   if (!AnyClientFiltered(st.gate)) {
@@ -67,7 +67,7 @@ void Say(Platform& p, int id, const std::vector<std::string>& lines) {
 }
 
 // A verified client's packet, as if the internet link had brought it.
-void ClientPacket(State& st, Platform& p, const ServedClient& c, std::string_view line) {
+void ClientPacket(NetParts& st, Platform& p, const ServedClient& c, std::string_view line) {
   const HeardLine h = SplitHeard(line);
   if (h.header.empty()) return;
   // Control characters would end or garble the line on the way on.
@@ -76,7 +76,7 @@ void ClientPacket(State& st, Platform& p, const ServedClient& c, std::string_vie
   }
   ++st.gate.server.passedOn;
   const std::string own = OwnCall(st);
-  if (st.net.link == NetLink::kVerified) WriteInternet(st, p, std::string(line) + "\r");
+  if (st.transmit.netLink == NetLink::kVerified) WriteInternet(st, p, std::string(line) + "\r");
   // Not decoded here: the filters place it where the table last saw its sender.
   SendFiltered(st, p, std::string(h.header) + ",qAC," + own + ":" + std::string(h.payload), nullptr,
                c.id);
@@ -142,7 +142,7 @@ std::string ServedLine(std::string_view line, bool fromRadio, std::string_view o
   return std::string(h.header) + ",qAR," + std::string(ownCall) + ":" + std::string(h.payload);
 }
 
-void ServeClients(State& st, Platform& p) {
+void ServeClients(NetParts& st, Platform& p) {
   if (p.clients == nullptr) return;
   GateState& g = st.gate;
   const std::string own = OwnCall(st);
@@ -203,7 +203,7 @@ void ServeClients(State& st, Platform& p) {
   }
 }
 
-void ServeHeard(State& st, Platform& p, std::string_view line, bool fromRadio,
+void ServeHeard(NetParts& st, Platform& p, std::string_view line, bool fromRadio,
                 const DecodeResult& r) {
   if (p.clients == nullptr) return;
   const std::string served = ServedLine(line, fromRadio, OwnCall(st));

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "decode/decode_result.h"
+#include "net/net_parts.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
@@ -37,10 +37,10 @@ std::string ServedLine(std::string_view line, bool fromRadio, std::string_view o
 // verified client's packet goes on as if it came from the internet link:
 // to the server (when logged in verified), to the other clients, and to the
 // radio as the igate rules allow. An unverified client's are dropped.
-void ServeClients(State& st, Platform& p);
+void ServeClients(NetParts& st, Platform& p);
 // A line heard, to every logged-in client its filter lets it through to;
 // the position and symbol the station decoded from it (r) go to the filters.
-void ServeHeard(State& st, Platform& p, std::string_view line, bool fromRadio,
+void ServeHeard(NetParts& st, Platform& p, std::string_view line, bool fromRadio,
                 const DecodeResult& r);
 
 }  // namespace kivo

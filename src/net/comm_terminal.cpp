@@ -55,7 +55,7 @@ std::string KeyFromKeyboard(Platform& p) {
   return k ? KeyText(*k) : std::string();
 }
 
-void WriteRaw(State& st, Platform& p, int channel, std::string_view text) {
+void WriteRaw(NetParts& st, Platform& p, int channel, std::string_view text) {
   if (channel == kTncChannel) {
     WriteTnc(st, p, text);
     return;
@@ -66,7 +66,7 @@ void WriteRaw(State& st, Platform& p, int channel, std::string_view text) {
 }
 
 // Received text goes whole lines at a time to the link's connect watch.
-void WatchReceived(State& st, Platform& p, int channel, std::string_view text) {
+void WatchReceived(NetParts& st, Platform& p, int channel, std::string_view text) {
   if (channel != kNetChannel) return;
   std::string& line = st.net.terminalLine;
   for (char c : text) {
@@ -79,7 +79,7 @@ void WatchReceived(State& st, Platform& p, int channel, std::string_view text) {
   }
 }
 
-std::string TakeWaiting(State& st, Platform& p, int channel) {
+std::string TakeWaiting(NetParts& st, Platform& p, int channel) {
   std::string got = p.serial.Read(channel);
   if (const int code = p.serial.TakeError(channel)) ErrorTrap(st, p, code);
   return got;
@@ -87,7 +87,7 @@ std::string TakeWaiting(State& st, Platform& p, int channel) {
 
 // Received text as a terminal shows it: backspace steps left, the rest is
 // drawn as it comes (a pass code echoed back stays hidden).
-void ShowReceived(State& st, Platform& p, std::string_view text, int colour) {
+void ShowReceived(NetParts& st, Platform& p, std::string_view text, int colour) {
   const std::string shown = MaskPassCode(text, st.net.passCode);
   gfx::Screen& screen = p.screen;
   std::size_t from = 0;
@@ -99,12 +99,12 @@ void ShowReceived(State& st, Platform& p, std::string_view text, int colour) {
   }
 }
 
-void TncCommand(State& st, Platform& p, std::string_view command) {
+void TncCommand(NetParts& st, Platform& p, std::string_view command) {
   WriteTnc(st, p, command);
   TncPause(st, p, 0.05);
 }
 
-void EnterTnc(State& st, Platform& p, std::string_view line, int colour) {
+void EnterTnc(NetParts& st, Platform& p, std::string_view line, int colour) {
   WriteTnc(st, p, "\x03");
   TncPause(st, p, 0.1);
   p.screen.Print(line, colour);
@@ -116,13 +116,13 @@ void EnterTnc(State& st, Platform& p, std::string_view line, int colour) {
   ShowBottomLine(st, p, "[ ***  On TNC COMM port.   Hit ESC to return to KIVO *** ]", 7);
 }
 
-void LeaveTnc(State& st, Platform& p) {
+void LeaveTnc(NetParts& st, Platform& p) {
   WriteTnc(st, p, "\x03");
   TncPause(st, p, 0.1);
   for (const char* c : {"Echo OFF", "FLOW off", "MCON off", "D", "CONV"}) TncCommand(st, p, c);
 }
 
-void NetHelpRows(State& st, Platform& p, int colour) {
+void NetHelpRows(NetParts& st, Platform& p, int colour) {
   const int rows = st.screen.textRows;
   p.screen.PrintAt(rows - 7, 1,
                    " Open the TELNET link to your KIVOnet server with dumb-terminal commands.",
@@ -141,7 +141,7 @@ void NetHelpRows(State& st, Platform& p, int colour) {
 
 }  // namespace
 
-void CommTerminal(State& st, Platform& p, char command, int channel, std::string_view line) {
+void CommTerminal(NetParts& st, Platform& p, char command, int channel, std::string_view line) {
   Settings& s = st.settings;
   if (channel == kNetChannel) {
     st.tables.fastAddStart = p.clock.Seconds();
@@ -226,7 +226,7 @@ void CommTerminal(State& st, Platform& p, char command, int channel, std::string
   p.display.Present(p.screen);
 }
 
-void NetTalk(State& st, Platform& p) {
+void NetTalk(NetParts& st, Platform& p) {
   st.screen.textScreen = false;
   const int last = std::max(1, st.screen.textRows);
   const int colour = st.settings.foreColour;

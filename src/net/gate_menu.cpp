@@ -28,7 +28,8 @@ DigiMode NextMode(DigiMode m) {
 }
 
 // A whole number typed on the prompt row; false for none or one out of range.
-bool AskNumber(State& st, Platform& p, const std::string& question, int low, int high, int& out) {
+bool AskNumber(NetParts& st, Platform& p, const std::string& question, int low, int high,
+               int& out) {
   std::string prompt = question, answer;
   float value = 0;
   PromptText(st, p, prompt, answer, value);
@@ -48,7 +49,7 @@ std::string GateSummary(const GateSettings& g) {
          (g.igateToRf ? "on" : "off") + " within " + std::to_string(g.igateHops) + " hops";
 }
 
-void GateMenu(State& st, Platform& p) {
+void GateMenu(NetParts& st, Platform& p) {
   GateSettings& g = st.gate.settings;
   const std::string key = PromptKey(st, p, "GATES:  Digipeat, Max-n, Alias, Rf-gate, Hops");
   if (key == "D") {

@@ -55,7 +55,7 @@ GateDecision DecideToNet(std::string_view line, std::string_view ownCall, bool v
       std::string(h.header) + ",qAR," + std::string(ownCall) + ":" + std::string(h.payload));
 }
 
-void NetGate(State& st, Platform& p, std::string_view line) {
+void NetGate(NetParts& st, Platform& p, std::string_view line) {
   std::string clean(line);
   clean.erase(
       std::remove_if(clean.begin(), clean.end(), [](char c) { return c == '\n' || c == '\r'; }),
@@ -65,7 +65,7 @@ void NetGate(State& st, Platform& p, std::string_view line) {
   GateState& g = st.gate;
   const double now = p.clock.Elapsed();
   const std::string key = PacketKey(text);
-  const GateDecision d = DecideToNet(text, OwnCall(st), st.net.link == NetLink::kVerified,
+  const GateDecision d = DecideToNet(text, OwnCall(st), st.transmit.netLink == NetLink::kVerified,
                                      LastSent(g.toNet, key), now);
   if (!d.candidate) return;
   LogGateDecision(st, p, d.why, SplitHeard(text).header, d.reason, d.show);

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "core/gate_state.h"
+#include "net/net_parts.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
@@ -19,6 +19,6 @@ GateDecision DecideToNet(std::string_view line, std::string_view ownCall, bool v
                          double sameSentAt, double now);
 
 // The step: a line heard on the TNC, gated as DecideToNet says, its reason logged.
-void NetGate(State& st, Platform& p, std::string_view line);
+void NetGate(NetParts& st, Platform& p, std::string_view line);
 
 }  // namespace kivo

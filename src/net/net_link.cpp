@@ -37,7 +37,7 @@ std::string FullRow(const Settings& s, int row) {
   return text;
 }
 
-void WriteChannel(State& st, Platform& p, int channel, const std::string& text) {
+void WriteChannel(NetParts& st, Platform& p, int channel, const std::string& text) {
   if (channel == kTncChannel) {
     WriteTnc(st, p, text);
     return;
@@ -69,17 +69,17 @@ bool AnyLineStartsWith(std::string_view text, std::string_view head) {
 }
 
 // The link's watchdog counts silence from now: a login is life.
-void LinkAlive(State& st, Platform& p) {
+void LinkAlive(NetParts& st, Platform& p) {
   st.loop.lastDataTime = p.clock.Seconds();
   st.transmit.deadCount = 0;
 }
 
 // The login line opens the connection for everything that waited on it.
-void SendLogin(State& st, Platform& p) {
+void SendLogin(NetParts& st, Platform& p) {
   st.net.loginPending = false;
   LinkAlive(st, p);
   WriteChannel(st, p, kNetChannel, LoginLine(st) + "\r");
-  st.net.link = NetLink::kLoggedIn;
+  st.transmit.netLink = NetLink::kLoggedIn;
   ReleaseInternet(st, p);
 }
 
@@ -92,11 +92,12 @@ bool ConnectStringSet(const Settings& s) {
 
 // The device's report of a closed or refused connection: the station calls
 // again by itself, a little later each time the call fails.
-void LinkWentDown(State& st, Platform& p) {
+void LinkWentDown(NetParts& st, Platform& p) {
   NetState& n = st.net;
-  if (n.link == NetLink::kDown && n.redialDue) return;  // the device confirms a hang-up
+  if (st.transmit.netLink == NetLink::kDown && n.redialDue)
+    return;  // the device confirms a hang-up
   n.loginPending = false;
-  n.link = NetLink::kDown;
+  st.transmit.netLink = NetLink::kDown;
   if (!ConnectStringSet(st.settings)) return;
   if (!n.redialSeeded) {
     n.redial = RedialSchedule(static_cast<std::uint32_t>(p.host.Random() * 4294967296.0));
@@ -114,10 +115,10 @@ std::string UpperCopy(std::string_view text) {
 }
 
 // A server comment: the login answer sets the link's standing.
-void ServerComment(State& st, Platform& p, std::string_view line) {
+void ServerComment(NetParts& st, Platform& p, std::string_view line) {
   NetState& n = st.net;
   const std::string upper = UpperCopy(line);
-  NetLink now = n.link;
+  NetLink now = st.transmit.netLink;
   if (upper.find("LOGRESP") != std::string::npos) {
     if (upper.find(" UNVERIFIED") != std::string::npos) {
       now = NetLink::kUnverified;
@@ -130,8 +131,8 @@ void ServerComment(State& st, Platform& p, std::string_view line) {
              upper.find("NOT ALLOWED") != std::string::npos) {
     now = NetLink::kRefused;
   }
-  if (now == n.link) return;
-  n.link = now;
+  if (now == st.transmit.netLink) return;
+  st.transmit.netLink = now;
   if (now == NetLink::kVerified || now == NetLink::kUnverified) {
     n.redial.Reset();  // the link works: a later loss is redialled soon again
     LinkAlive(st, p);
@@ -142,7 +143,7 @@ void ServerComment(State& st, Platform& p, std::string_view line) {
   if (now == NetLink::kRefused) ShowCorner(st, p, "Net login REFUSED", 12);
 }
 
-void Dial(State& st, Platform& p) {
+void Dial(NetParts& st, Platform& p) {
   std::string key{'\0', static_cast<char>(kAltC)};
   TerminalKeys(st, p, key, kNetChannel);
 }
@@ -168,7 +169,7 @@ std::string CleanFilter(std::string_view text) {
   return out.substr(0, out.find_last_not_of(' ') + 1);
 }
 
-void LoadNetCredentials(State& st, Platform& p) {
+void LoadNetCredentials(NetParts& st, Platform& p) {
   NetState& n = st.net;
   if (n.credentialsLoaded) return;
   n.credentialsLoaded = true;
@@ -185,7 +186,7 @@ void LoadNetCredentials(State& st, Platform& p) {
   }
 }
 
-int SaveNetCredentials(State& st, Platform& p) {
+int SaveNetCredentials(NetParts& st, Platform& p) {
   const NetState& n = st.net;
   std::vector<std::string> lines = {"pass " + n.passCode};
   if (!n.serverFilter.empty()) lines.push_back("filter " + n.serverFilter);
@@ -196,7 +197,7 @@ int SaveNetCredentials(State& st, Platform& p) {
   return rc;
 }
 
-std::string LoginLine(const State& st) {
+std::string LoginLine(const NetParts& st) {
   const std::string code = st.net.passCode.empty() ? "-1" : st.net.passCode;
   std::string line =
       "user " + OwnCall(st) + " pass " + code + " vers KIVOnet " + st.loop.versionCode;
@@ -215,11 +216,11 @@ std::string MaskPassCode(std::string_view text, std::string_view passCode) {
   return out;
 }
 
-std::string MaskedLoginLine(const State& st) {
+std::string MaskedLoginLine(const NetParts& st) {
   return MaskPassCode(LoginLine(st), st.net.passCode);
 }
 
-void TerminalKeys(State& st, Platform& p, std::string& key, int channel) {
+void TerminalKeys(NetParts& st, Platform& p, std::string& key, int channel) {
   if (key.size() != 2 || key[0] != '\0') return;
   const Settings& s = st.settings;
   std::string text;
@@ -249,24 +250,24 @@ void TerminalKeys(State& st, Platform& p, std::string& key, int channel) {
   WriteChannel(st, p, channel, text + "\r");
   if (channel == kNetChannel && connect) {
     st.net.loginPending = true;
-    st.net.link = NetLink::kDialling;
+    st.transmit.netLink = NetLink::kDialling;
     st.net.redialDue = false;
   }
   key = connect ? kEscape : "";
 }
 
-bool NetExtendedKey(State& st, Platform& p, std::string_view key) {
+bool NetExtendedKey(NetParts& st, Platform& p, std::string_view key) {
   if (st.settings.telnetPresent == 0) return false;
   std::string k(key);
   TerminalKeys(st, p, k, kNetChannel);
   return k != key;
 }
 
-void ReconnectInternet(State& st, Platform& p) {
-  NetState& n = st.net;
-  const bool open = n.link == NetLink::kConnected || n.link == NetLink::kLoggedIn ||
-                    n.link == NetLink::kVerified || n.link == NetLink::kUnverified ||
-                    n.link == NetLink::kRefused;
+void ReconnectInternet(NetParts& st, Platform& p) {
+  const NetLink link = st.transmit.netLink;
+  const bool open = link == NetLink::kConnected || link == NetLink::kLoggedIn ||
+                    link == NetLink::kVerified || link == NetLink::kUnverified ||
+                    link == NetLink::kRefused;
   if (!open) {
     Dial(st, p);
     return;
@@ -278,7 +279,7 @@ void ReconnectInternet(State& st, Platform& p) {
   LinkWentDown(st, p);
 }
 
-bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view pending) {
+bool NetLineRead(NetParts& st, Platform& p, std::string_view line, std::string_view pending) {
   NetState& n = st.net;
   const std::string_view text = TrimLeftControls(line);
   if (StartsWith(text, "#")) {
@@ -291,9 +292,9 @@ bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view
     if (n.loginPending) {
       LoadNetCredentials(st, p);
       SendLogin(st, p);
-    } else if (n.link == NetLink::kUnknown || n.link == NetLink::kDown ||
-               n.link == NetLink::kDialling) {
-      n.link = NetLink::kConnected;  // dialled by hand: the login is the operator's
+    } else if (st.transmit.netLink == NetLink::kUnknown || st.transmit.netLink == NetLink::kDown ||
+               st.transmit.netLink == NetLink::kDialling) {
+      st.transmit.netLink = NetLink::kConnected;  // dialled by hand: the login is the operator's
     }
     return false;
   }
@@ -306,14 +307,15 @@ bool NetLineRead(State& st, Platform& p, std::string_view line, std::string_view
   }
   // Packets only flow once a login went out, whoever typed it (or on an old
   // connection that a device deaf to the hang-up kept open).
-  if ((n.link == NetLink::kConnected || n.link == NetLink::kDialling) && packet) {
-    n.link = NetLink::kLoggedIn;
+  if ((st.transmit.netLink == NetLink::kConnected || st.transmit.netLink == NetLink::kDialling) &&
+      packet) {
+    st.transmit.netLink = NetLink::kLoggedIn;
     ReleaseInternet(st, p);
   }
   return false;
 }
 
-void NetPortReopened(State& st, Platform& p) {
+void NetPortReopened(NetParts& st, Platform& p) {
   if (st.settings.telnetPresent == 0) return;
   // No access device stands between: nothing will report the connection, and
   // the server drops a client that does not log in.
@@ -321,7 +323,7 @@ void NetPortReopened(State& st, Platform& p) {
   SendLogin(st, p);
 }
 
-void NetLinkPass(State& st, Platform& p) {
+void NetLinkPass(NetParts& st, Platform& p) {
   NetState& n = st.net;
   if (!n.redialDue || st.settings.telnetPresent == 0) return;
   if (!(std::fabs(p.clock.Seconds() - n.redialFrom) >= n.redialPause)) return;

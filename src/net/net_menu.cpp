@@ -25,20 +25,20 @@ void Toggle(int& flag) {
 }
 
 // A text answer on the prompt row; the typed text with its case kept.
-std::string AskText(State& st, Platform& p, std::string_view question) {
+std::string AskText(NetParts& st, Platform& p, std::string_view question) {
   std::string prompt(question), answer;
   float value = 0;
   PromptText(st, p, prompt, answer, value);
   return prompt;
 }
 
-void StoreRow(State& st, int row, std::string text) {
+void StoreRow(NetParts& st, int row, std::string text) {
   st.settings.savedPaths[static_cast<std::size_t>(row)] = text.substr(0, kRowWidth);
 }
 
 // Reads a secret on the prompt row: every character shows as "*". Enter
 // ends, Backspace edits, Escape or 30 idle seconds give up with nothing.
-std::string AskSecret(State& st, Platform& p, std::string_view question) {
+std::string AskSecret(NetParts& st, Platform& p, std::string_view question) {
   const int row = std::max(1, st.screen.textRows - 2);
   const int colour = st.settings.foreColour;
   const std::string head = " " + std::string(question) + "? ";
@@ -75,7 +75,7 @@ std::string AskSecret(State& st, Platform& p, std::string_view question) {
   return given ? typed : std::string();
 }
 
-void LoginMenu(State& st, Platform& p) {
+void LoginMenu(NetParts& st, Platform& p) {
   LoadNetCredentials(st, p);
   NetState& n = st.net;
   const std::string key = PromptKey(st, p, "KIVOnet LOGIN:  Passcode,  Filter");
@@ -103,7 +103,7 @@ void LoginMenu(State& st, Platform& p) {
 }
 
 // Server mode asks first: its transmitter must not share the receiver's channel.
-void ServeChoice(State& st, Platform& p) {
+void ServeChoice(NetParts& st, Platform& p) {
   Settings& s = st.settings;
   if (s.serverMode == -1) {
     s.serverMode = 0;
@@ -131,7 +131,7 @@ void ServeChoice(State& st, Platform& p) {
 
 }  // namespace
 
-void NetMenu(State& st, Platform& p) {
+void NetMenu(NetParts& st, Platform& p) {
   Settings& s = st.settings;
   const std::string key =
       PromptKey(st, p, "KIVOnet: CNCTcmd, Dialcmd, Feed, Ignore, Logon, Pass>, SERVE, Trans_prd");

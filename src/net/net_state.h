@@ -4,22 +4,9 @@
 #include <string>
 
 #include "platform/redial_schedule.h"
+#include "transmit/internet_link.h"
 
 namespace kivo {
-
-// The internet link as the access device and the server report it.
-enum class NetLink {
-  kUnknown,     // nothing heard yet: writes go straight out
-  kDown,        // the device reported the connection closed or refused
-  kDialling,    // the connect string went out
-  kConnected,   // the device reported the connection open; no login yet
-  kLoggedIn,    // the login line went out; no answer yet
-  kVerified,    // "# logresp CALL verified"
-  kUnverified,  // "# logresp CALL unverified" (own packets are dropped by the server)
-  kRefused,     // the server refused the login
-};
-
-inline constexpr int kNetHoldCapacity = 32;  // own lines waiting for the login
 
 // What the internet link keeps between calls. The pass code and the server
 // filter live in a file of their own (never in the configuration file) and
@@ -33,10 +20,6 @@ struct NetState {
   bool loginPending = false;
   std::string terminalLine;  // the terminal's current received line, for that report
 
-  NetLink link = NetLink::kUnknown;
-  // Lines due on the link while no login has gone out on this connection.
-  std::array<std::string, kNetHoldCapacity> held;
-  int heldCount = 0;
   // The redial after a dropped link: due redialPause seconds after redialFrom.
   bool redialDue = false;
   double redialFrom = 0;

@@ -8,7 +8,7 @@
 #include "core/client_filter.h"
 #include "core/gate_state.h"
 #include "decode/decode_result.h"
-#include "station/state.h"
+#include "net/net_parts.h"
 
 namespace kivo {
 

@@ -20,7 +20,7 @@ bool CanTransmit(const Settings& s) {
 
 // The radio copy goes out as own packets do: the TNC sends it on the
 // station's own path.
-void ToRadio(State& st, Platform& p, const std::string& payload, double now) {
+void ToRadio(NetParts& st, Platform& p, const std::string& payload, double now) {
   GateState& g = st.gate;
   WriteTnc(st, p, payload + "\r");
   const std::size_t at = static_cast<std::size_t>(g.toRfNext >= 0 ? g.toRfNext : 0) % kRateMemory;
@@ -38,14 +38,14 @@ std::string Clean(std::string_view line) {
 
 }  // namespace
 
-void NoteHeardOnRadio(State& st, Platform& p, std::string_view line) {
+void NoteHeardOnRadio(NetParts& st, Platform& p, std::string_view line) {
   const std::string text = Clean(line);
   const HeardLine h = SplitHeard(text);
   if (h.header.empty()) return;
   NoteHeard(st.gate.heard, h.source, HeardVia::kRadio, HopsOf(h.path), p.clock.Elapsed());
 }
 
-void InternetToRadio(State& st, Platform& p, std::string_view line) {
+void InternetToRadio(NetParts& st, Platform& p, std::string_view line) {
   const std::string text = Clean(line);
   const HeardLine h = SplitHeard(text);
   if (h.header.empty()) return;
@@ -60,7 +60,7 @@ void InternetToRadio(State& st, Platform& p, std::string_view line) {
   const std::string key = PacketKey(text);
   RfGateInput in;
   in.ownCall = own;
-  in.verified = st.net.link == NetLink::kVerified;
+  in.verified = st.transmit.netLink == NetLink::kVerified;
   in.canTransmit = CanTransmit(st.settings);
   in.maxHops = g.settings.igateHops;
   in.now = now;

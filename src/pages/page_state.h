@@ -13,7 +13,6 @@ struct PageState {
   float listCursorY = 0;   // pixel y of the list cursor (0: none drawn)
   float listCursorX = 75;  // pixel x: 75 positions, 76 heard and digipeaters, 131 status
   int listCursorStep = 0;  // rows moved per cursor key (-1, 0, +1)
-  bool listCursorShown = false;
   bool tcpipOnly = false;  // the digipeaters page shows only internet (TCPIP) paths
 };
 

@@ -11,6 +11,7 @@
 #include "core/station_table.h"
 #include "core/text_value.h"
 #include "decode/message_pages.h"
+#include "decode/whole_station.h"
 #include "gfx/screen.h"
 #include "platform/key_codes.h"
 #include "setup/status_rows.h"
@@ -43,30 +44,30 @@ std::string TrimRight(std::string_view s) {
   return std::string(s);
 }
 
-int Px(const State& st, double rows) {
+int Px(const PageParts& st, double rows) {
   return static_cast<int>(std::lround(st.screen.rowHeight * rows));
 }
 
-int Colour(const State& st) {
+int Colour(const PageParts& st) {
   return st.settings.foreColour;
 }
 
-void Print(State& st, Platform& p, int row, int col, std::string_view text) {
+void Print(PageParts& st, Platform& p, int row, int col, std::string_view text) {
   p.screen.PrintAt(row, col, text, Colour(st));
 }
 
 // The coloured band behind the title (rows 1-3).
-void TitleBox(State& st, Platform& p, int colour) {
+void TitleBox(PageParts& st, Platform& p, int colour) {
   p.screen.FillBox(0, 0, gfx::kWidth - 1, Px(st, 2.3), colour);
 }
 
 // A frame around text rows (1-based, inclusive) and columns.
-void FrameRows(State& st, Platform& p, int row1, int row2, int col1, int col2, int colour) {
+void FrameRows(PageParts& st, Platform& p, int row1, int row2, int col1, int col2, int colour) {
   p.screen.Box((col1 - 1) * 8, Px(st, row1 - 1), col2 * 8 - 1, Px(st, row2) - 1, colour);
 }
 
 // The text rows a list may use: 6 .. 6 + PageLen (the page shows first..last inclusive).
-int LastListRow(const State& st) {
+int LastListRow(const PageParts& st) {
   return 6 + PageLen(st);
 }
 
@@ -75,7 +76,7 @@ int Clamp(int v, int lo, int hi) {
 }
 
 // The page start that belongs to the shown list page, or nullptr.
-int* PageStart(State& st) {
+int* PageStart(PageParts& st) {
   const std::string& page = st.screen.currentPage;
   if (page == "POSITS" || page == "POSITS-J" || page == "POHEARD" || page == "POD") {
     return &st.pages.posFirst;
@@ -85,7 +86,7 @@ int* PageStart(State& st) {
   return nullptr;
 }
 
-char PageLetter(const State& st) {
+char PageLetter(const PageParts& st) {
   const std::string& page = st.screen.currentPage;
   if (page == "POSITS" || page == "POSITS-J") return 'P';
   if (page == "POHEARD") return 'H';
@@ -95,7 +96,7 @@ char PageLetter(const State& st) {
   return 0;
 }
 
-bool HasListCursor(const State& st) {
+bool HasListCursor(const PageParts& st) {
   const char letter = PageLetter(st);
   return letter != 0 && letter != 'A';
 }
@@ -118,7 +119,7 @@ std::string HeardSlots(const HeardRow& row) {
 
 // Moves text rows 1 .. TextRows - 1 up by one row, as printing past the last
 // line of the VIEW page does; the bottom line stays.
-void ViewLineFeed(State& st, Platform& p) {
+void ViewLineFeed(PageParts& st, Platform& p) {
   const int h = Px(st, 1);
   const int rows = st.screen.textRows - 1;
   if (h <= 0 || rows < 2) return;
@@ -131,32 +132,32 @@ void ViewLineFeed(State& st, Platform& p) {
   std::memset(px + area - rowBytes, st.settings.backColour & 15, rowBytes);
 }
 
-void DrawCursor(State& st, Platform& p, int colour) {
+void DrawCursor(PageParts& st, Platform& p, int colour) {
   p.screen.Circle(static_cast<int>(st.pages.listCursorX), static_cast<int>(st.pages.listCursorY),
                   kCursorRadius, colour);
 }
 
 // The empty line printed after the last row of a table when it ends on this page.
-void EndOfTable(State& st, Platform& p, int row) {
+void EndOfTable(PageParts& st, Platform& p, int row) {
   if (row <= LastListRow(st)) Print(st, p, row, 1, std::string(80, ' '));
 }
 
 }  // namespace
 
-int PageLen(const State& st) {
+int PageLen(const PageParts& st) {
   return std::max(1, st.screen.textRows - 9);
 }
 
-void ShowNewStatusLine(State& st, Platform& p) {
+void ShowNewStatusLine(PageParts& st, Platform& p) {
   const int row = std::exchange(st.decode.newStatusRow, -1);
   if (row >= 0) ShowListRow(st, p, row, " Bcn");
 }
 
-void ClearPage(State& st, Platform& p) {
+void ClearPage(PageParts& st, Platform& p) {
   ClearForText(st, p);
 }
 
-int Paginate(State& st, Platform& p, int& first, int count) {
+int Paginate(PageParts& st, Platform& p, int& first, int count) {
   const int len = PageLen(st);
   st.pages.pageLen = len;
   count = std::max(count, 0);
@@ -174,15 +175,15 @@ int Paginate(State& st, Platform& p, int& first, int count) {
   return last;
 }
 
-void PageFooter(State& st, Platform& p) {
+void PageFooter(PageParts& st, Platform& p) {
   ShowBottomLine(st, p, kFooter, 12);
 }
 
-bool IsListPage(const State& st) {
+bool IsListPage(const PageParts& st) {
   return PageLetter(st) != 0;
 }
 
-void PositionsHeading(State& st, Platform& p) {
+void PositionsHeading(PageParts& st, Platform& p) {
   ScreenState& sc = st.screen;
   const bool fine = st.settings.posFilter != 0;
   const int colour = sc.lastCommand == "J" ? 14 : (fine ? 11 : 3);
@@ -200,7 +201,7 @@ void PositionsHeading(State& st, Platform& p) {
   PageFooter(st, p);
 }
 
-void ShowPositionsPage(State& st, Platform& p) {
+void ShowPositionsPage(PageParts& st, Platform& p) {
   Tables& t = st.tables;
   PositionsHeading(st, p);
   st.screen.currentPage = "POSITS";
@@ -221,7 +222,7 @@ void ShowPositionsPage(State& st, Platform& p) {
   ListCursorStart(st, p, 75);
 }
 
-void ShowHeardPage(State& st, Platform& p) {
+void ShowHeardPage(PageParts& st, Platform& p) {
   Tables& t = st.tables;
   PageState& pg = st.pages;
   const int bottom = st.screen.textRows;
@@ -252,7 +253,7 @@ void ShowHeardPage(State& st, Platform& p) {
   ListCursorStart(st, p, 76);
 }
 
-void ShowDigiPage(State& st, Platform& p) {
+void ShowDigiPage(PageParts& st, Platform& p) {
   Tables& t = st.tables;
   PageState& pg = st.pages;
   ClearPage(st, p);
@@ -288,7 +289,7 @@ void ShowDigiPage(State& st, Platform& p) {
   ListCursorStart(st, p, 76);
 }
 
-void ShowStatusPage(State& st, Platform& p) {
+void ShowStatusPage(PageParts& st, Platform& p) {
   Tables& t = st.tables;
   PageState& pg = st.pages;
   ClearPage(st, p);
@@ -309,7 +310,7 @@ void ShowStatusPage(State& st, Platform& p) {
   ListCursorStart(st, p, 131);
 }
 
-void ShowAllTrafficPage(State& st, Platform& p) {
+void ShowAllTrafficPage(PageParts& st, Platform& p) {
   Tables& t = st.tables;
   PageState& pg = st.pages;
   ClearPage(st, p);
@@ -360,7 +361,7 @@ void ShowAllTrafficPage(State& st, Platform& p) {
   EndOfTable(st, p, row);
 }
 
-void ShowBulletinsPage(State& st, Platform& p) {
+void ShowBulletinsPage(PageParts& st, Platform& p) {
   Tables& t = st.tables;
   ShowTopLine(st, p, "", 0);
   ClearPage(st, p);
@@ -394,13 +395,13 @@ void ShowBulletinsPage(State& st, Platform& p) {
   PageFooter(st, p);
 }
 
-void ShowMailListPage(State& st, Platform& p) {
-  ShowMailPage(st, p);
+void ShowMailListPage(PageParts& st, Platform& p) {
+  ShowMailPage(WholeStation(st), p);
   ShowPromptLine(st, p, " You may also use the MAPS-PLOTS-TRAFFIC command to see QSO's", 13);
   PageFooter(st, p);
 }
 
-void ShowViewPage(State& st, Platform& p, bool byKey) {
+void ShowViewPage(PageParts& st, Platform& p, bool byKey) {
   ScreenState& sc = st.screen;
   if (sc.currentPage != "VIEW") {
     sc.currentPage = "VIEW";
@@ -421,13 +422,13 @@ void ShowViewPage(State& st, Platform& p, bool byKey) {
   }
 }
 
-void ViewEchoLine(State& st, Platform& p, std::string_view line) {
+void ViewEchoLine(PageParts& st, Platform& p, std::string_view line) {
   if (st.screen.currentPage != "VIEW") return;
   Print(st, p, st.screen.textRows - 1, 2, line.substr(0, std::min<std::size_t>(78, line.size())));
   ViewLineFeed(st, p);
 }
 
-bool ShowListPage(State& st, Platform& p, char letter) {
+bool ShowListPage(PageParts& st, Platform& p, char letter) {
   switch (letter) {
     case 'P':
       ShowPositionsPage(st, p);
@@ -449,17 +450,17 @@ bool ShowListPage(State& st, Platform& p, char letter) {
   }
 }
 
-void ListCursorStart(State& st, Platform& p, float x) {
+void ListCursorStart(PageParts& st, Platform& p, float x) {
   PageState& pg = st.pages;
-  if (pg.listCursorShown) DrawCursor(st, p, 0);
+  if (st.screen.listCursorShown) DrawCursor(st, p, 0);
   pg.listCursorX = x;
   pg.listCursorY = static_cast<float>(4.5 * st.screen.rowHeight);
   pg.listCursorStep = 0;
   DrawCursor(st, p, kCursorColour);
-  pg.listCursorShown = true;
+  st.screen.listCursorShown = true;
 }
 
-void ListCursorMove(State& st, Platform& p) {
+void ListCursorMove(PageParts& st, Platform& p) {
   PageState& pg = st.pages;
   const float h = st.screen.rowHeight;
   const float y = pg.listCursorY + static_cast<float>(pg.listCursorStep) * h;
@@ -474,20 +475,20 @@ void ListCursorMove(State& st, Platform& p) {
     ShowListPage(st, p, PageLetter(st));
     return;
   }
-  if (pg.listCursorShown) DrawCursor(st, p, 0);
+  if (st.screen.listCursorShown) DrawCursor(st, p, 0);
   pg.listCursorY = y;
   DrawCursor(st, p, kCursorColour);
-  pg.listCursorShown = true;
+  st.screen.listCursorShown = true;
 }
 
-bool ListCursorKey(State& st, Platform& p, int code) {
+bool ListCursorKey(PageParts& st, Platform& p, int code) {
   if (!HasListCursor(st) || (code != scan::kUp && code != scan::kDown)) return false;
   st.pages.listCursorStep = code == scan::kUp ? -1 : 1;
   ListCursorMove(st, p);
   return true;
 }
 
-int ListCursorRow(const State& st) {
+int ListCursorRow(const PageParts& st) {
   const PageState& pg = st.pages;
   const char letter = PageLetter(st);
   if (letter == 0) return -1;
@@ -505,7 +506,7 @@ int ListCursorRow(const State& st) {
   return row;
 }
 
-void ListCursorFound(State& st, Platform& p, int pageLine) {
+void ListCursorFound(PageParts& st, Platform& p, int pageLine) {
   PageState& pg = st.pages;
   if (pageLine < 4 || pageLine > st.screen.textRows - 2) pageLine = 4;
   const int h = Px(st, 1);
@@ -514,7 +515,7 @@ void ListCursorFound(State& st, Platform& p, int pageLine) {
   ListCursorMove(st, p);
 }
 
-bool PagingKey(State& st, Platform& p, int code) {
+bool PagingKey(PageParts& st, Platform& p, int code) {
   int* start = PageStart(st);
   const char letter = PageLetter(st);
   if (start == nullptr) return false;
@@ -556,7 +557,7 @@ bool PagingKey(State& st, Platform& p, int code) {
   return true;
 }
 
-void ShowListLine(State& st, Platform& p, std::string_view line, std::string_view tag,
+void ShowListLine(PageParts& st, Platform& p, std::string_view line, std::string_view tag,
                   int firstRow) {
   const ScreenState& sc = st.screen;
   const Tables& t = st.tables;
@@ -571,7 +572,7 @@ void ShowListLine(State& st, Platform& p, std::string_view line, std::string_vie
       Print(st, p, screenRow, 1, Fit(line, 80));
       const PageState& pg = st.pages;
       const int cursorRow = static_cast<int>(pg.listCursorY / sc.rowHeight) + 1;
-      if (pg.listCursorShown && cursorRow == screenRow) DrawCursor(st, p, kCursorColour);
+      if (st.screen.listCursorShown && cursorRow == screenRow) DrawCursor(st, p, kCursorColour);
     }
     return;
   }
@@ -583,7 +584,7 @@ void ShowListLine(State& st, Platform& p, std::string_view line, std::string_vie
   }
 }
 
-void ShowListRow(State& st, Platform& p, int row, std::string_view tag) {
+void ShowListRow(PageParts& st, Platform& p, int row, std::string_view tag) {
   if (tag == " Bcn") {
     if (row < 0 || row >= kStatusRows) return;
     ShowListLine(st, p, st.tables.statusTable[static_cast<std::size_t>(row)].view(), tag,
@@ -595,7 +596,7 @@ void ShowListRow(State& st, Platform& p, int row, std::string_view tag) {
                st.pages.posFirst);
 }
 
-void PrintMenu(State& st, Platform& p) {
+void PrintMenu(PageParts& st, Platform& p) {
   Settings& s = st.settings;
   const std::string key =
       PromptKey(st, p, "PRINT:  All(BMOT), Blns, Msgs, Objects, Status, Traffic, Posits, None");

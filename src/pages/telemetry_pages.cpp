@@ -12,12 +12,12 @@ namespace {
 
 constexpr const char* kMenu = "TELEMETRY: Page, Graphs, Weather graphs, hours 1, 6, 2(4), 4(8)";
 
-std::string RowKey(const State& st, int row) {
+std::string RowKey(const PageParts& st, int row) {
   if (row < 0 || row > st.tables.stationCount || row >= st.tables.StationRows()) return {};
   return std::string(st.tables.stationRecord[static_cast<std::size_t>(row)].Get(rec::kCall));
 }
 
-void Redraw(State& st, Platform& p) {
+void Redraw(PageParts& st, Platform& p) {
   TelemetryState& t = st.telemetry;
   const StationHistory* h = FindHistory(t, t.pageKey);
   const std::string& page = st.screen.currentPage;
@@ -30,19 +30,19 @@ void Redraw(State& st, Platform& p) {
 
 }  // namespace
 
-bool IsTelemetryPage(const State& st) {
+bool IsTelemetryPage(const PageParts& st) {
   const std::string& page = st.screen.currentPage;
   return page == "TLM" || page == "TLMG" || page == "WXG";
 }
 
-void ShowTelemetryPage(State& st, Platform& p, std::string_view key, std::string_view page) {
+void ShowTelemetryPage(PageParts& st, Platform& p, std::string_view key, std::string_view page) {
   ClearPage(st, p);
   st.telemetry.pageKey = HistoryKey(key);
   st.screen.currentPage = std::string(page);
   Redraw(st, p);
 }
 
-void TelemetryKey(State& st, Platform& p) {
+void TelemetryKey(PageParts& st, Platform& p) {
   Tables& t = st.tables;
   if (IsTelemetryPage(st)) {
     const std::string answer = PromptKey(st, p, kMenu);
@@ -77,7 +77,7 @@ void TelemetryKey(State& st, Platform& p) {
   ShowTelemetryPage(st, p, key, "TLM");
 }
 
-void RefreshTelemetryPage(State& st, Platform& p, std::string_view key) {
+void RefreshTelemetryPage(PageParts& st, Platform& p, std::string_view key) {
   if (!IsTelemetryPage(st) || key.empty() || HistoryKey(key) != st.telemetry.pageKey) return;
   ShowTelemetryPage(st, p, key, st.screen.currentPage);
 }

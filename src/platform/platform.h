@@ -19,7 +19,7 @@ class Screen;
 }
 class ConsoleQueue;
 
-// The devices the station runs on, handed to it with the State. The screen
+// The devices the station runs on, handed to it with the station state. The screen
 // is the software framebuffer that gfx/ draws into; the display shows it.
 struct Platform {
   gfx::Screen& screen;

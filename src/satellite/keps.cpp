@@ -225,7 +225,7 @@ int ReadKeps(SatelliteState& sat, const std::vector<std::string>& lines,
   return n;
 }
 
-int SetUpSatTable(State& st, Files& files) {
+int SetUpSatTable(SatelliteParts& st, Files& files) {
   SatelliteState& sat = st.satellite;
   if (sat.satLoadState == 0) {
     sat.satTable.fill(SatRow{});

@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "station/state.h"
+#include "satellite/satellite_parts.h"
 
 namespace kivo {
 
@@ -40,8 +40,8 @@ int ReadKeps(SatelliteState& sat, const std::vector<std::string>& lines,
 // element file and the two-line sets beside it (refused sets leave a notice
 // in state.satellite.kepsNotice). Returns 0, or the failure code of reading the file (then the
 // table keeps no rows from it and the file is not tried again).
-int SetUpSatTable(State& st, Files& files);
+int SetUpSatTable(SatelliteParts& st, Files& files);
 // The same, with a failure handed to the error trap.
-void SetUpSatTable(State& st, Platform& p);
+void SetUpSatTable(SatelliteParts& st, Platform& p);
 
 }  // namespace kivo

@@ -144,7 +144,7 @@ SubPoint SubSatellitePoint(SatRow& row, double t) {
   return out;
 }
 
-OrbitOutcome OrbitLine(State& st, Files& files, const Clock& clock, int mode) {
+OrbitOutcome OrbitLine(SatelliteParts& st, Files& files, const Clock& clock, int mode) {
   SatelliteState& sat = st.satellite;
   const Settings& set = st.settings;
   OrbitOutcome out;
@@ -188,7 +188,7 @@ OrbitOutcome OrbitLine(State& st, Files& files, const Clock& clock, int mode) {
   return out;
 }
 
-bool IsComputedSatellite(const State& st, std::string_view call) {
+bool IsComputedSatellite(const SatelliteParts& st, std::string_view call) {
   const std::string key = TrimRight(text::UpperText(call));
   if (key.empty()) return false;
   const std::string uplink = TrimRight(text::UpperText(st.settings.satCall));

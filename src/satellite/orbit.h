@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "station/state.h"
+#include "satellite/satellite_parts.h"
 
 namespace kivo {
 
@@ -50,7 +50,7 @@ struct OrbitOutcome {
 // Orbit's work short of the devices: chooses the row (mode 0 the next in
 // turn, mode 1 the satellite named SatName), fills the table on the first
 // call and builds the packet line for the present moment.
-OrbitOutcome OrbitLine(State& st, Files& files, const Clock& clock, int mode);
+OrbitOutcome OrbitLine(SatelliteParts& st, Files& files, const Clock& clock, int mode);
 
 // The serial channel (1 radio, 2 internet; 0 none) and the bytes the uplink
 // step writes for a line.
@@ -62,15 +62,15 @@ UplinkWrite UplinkBytes(int satPort, std::string_view line);
 
 // True when a station-table call is a satellite position the station
 // computes itself (a satellite's name, or the uplink's call) rather than one it heard.
-bool IsComputedSatellite(const State& st, std::string_view call);
+bool IsComputedSatellite(const SatelliteParts& st, std::string_view call);
 
 // The satellite step of the periodic pass: mode 0 builds the next
 // satellite's line for the decoder, mode 1 sends SatName's position on
 // SatPort. line gets the packet line built (empty when the satellite gives
 // no orbit).
-void Orbit(State& st, Platform& p, int mode, std::string& line);
+void Orbit(SatelliteParts& st, Platform& p, int mode, std::string& line);
 
 // The uplink set-up dialog (SETUP menu "K").
-void SatUplinkSetup(State& st, Platform& p);
+void SatUplinkSetup(SatelliteParts& st, Platform& p);
 
 }  // namespace kivo

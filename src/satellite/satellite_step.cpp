@@ -7,7 +7,7 @@
 namespace kivo {
 namespace {
 
-void ShowKepsNotice(State& st, Platform& p) {
+void ShowKepsNotice(SatelliteParts& st, Platform& p) {
   if (st.satellite.kepsNotice.empty()) return;
   ShowTopLine(st, p, st.satellite.kepsNotice, 12);
   st.satellite.kepsNotice.clear();
@@ -15,20 +15,20 @@ void ShowKepsNotice(State& st, Platform& p) {
 
 }  // namespace
 
-void SetUpSatTable(State& st, Platform& p) {
+void SetUpSatTable(SatelliteParts& st, Platform& p) {
   const int code = SetUpSatTable(st, p.files);
   if (code != 0) ErrorTrap(st, p, code);
   ShowKepsNotice(st, p);
 }
 
-void SatSendLine(State& st, Platform& p, int satPort, std::string_view line) {
+void SatSendLine(SatelliteParts& st, Platform& p, int satPort, std::string_view line) {
   const UplinkWrite w = UplinkBytes(satPort, line);
   if (w.channel == 0) return;
   const int code = p.serial.Write(w.channel, w.bytes);
   if (code != 0) ErrorTrap(st, p, code);
 }
 
-void Orbit(State& st, Platform& p, int mode, std::string& line) {
+void Orbit(SatelliteParts& st, Platform& p, int mode, std::string& line) {
   OrbitOutcome out = OrbitLine(st, p.files, p.clock, mode);
   if (out.fileCode != 0) ErrorTrap(st, p, out.fileCode);
   ShowKepsNotice(st, p);

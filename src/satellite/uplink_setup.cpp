@@ -4,7 +4,7 @@
 
 namespace kivo {
 
-void SatUplinkSetup(State& st, Platform& p) {
+void SatUplinkSetup(SatelliteParts& st, Platform& p) {
   Settings& set = st.settings;
   std::string prompt = "Enter Satellite to Uplink";
   std::string answer;

@@ -23,7 +23,7 @@ std::string CommandSafe(std::string_view text) {
 
 }  // namespace
 
-void ChangePath(State& st, Platform& p) {
+void ChangePath(SetupParts& st, Platform& p) {
   WriteTnc(st, p, "\x03");
   StatusRows(st, p);
   QueryPath(st, p);

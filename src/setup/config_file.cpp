@@ -216,7 +216,7 @@ std::string ConfigDiskName(const std::string& configName) {
   return TrimRight(configName);
 }
 
-void ConfigDefaults(State& st, Platform& p, const std::vector<std::string>& args) {
+void ConfigDefaults(SetupParts& st, Platform& p, const std::vector<std::string>& args) {
   Settings fresh;
   for (int row = 1; row <= 9; ++row) fresh.savedPaths[static_cast<std::size_t>(row)] = "*";
   fresh.savedPaths[10] = "NO VIA NONE";
@@ -241,7 +241,7 @@ std::string DamagedCopyName(const std::string& configName) {
   return ConfigDiskName(configName) + ".BAD";
 }
 
-int ReadConfig(State& st, Platform& p, int* damagedLine) {
+int ReadConfig(SetupParts& st, Platform& p, int* damagedLine) {
   const std::string name = st.settings.configName;
   st.error.fileName = name;
   if (damagedLine != nullptr) *damagedLine = 0;
@@ -295,7 +295,7 @@ int ReadConfig(State& st, Platform& p, int* damagedLine) {
   return code;
 }
 
-std::vector<std::string> WriteConfig(const State& st) {
+std::vector<std::string> WriteConfig(const SetupParts& st) {
   ConfigImage image{st.settings, std::string(st.tables.stationRecord[0].Trimmed()),
                     std::string(st.tables.statusTable[0].Trimmed())};
   image.settings.maxTextRows = st.screen.maxTextRows;
@@ -304,13 +304,13 @@ std::vector<std::string> WriteConfig(const State& st) {
   return lines;
 }
 
-std::vector<std::string> PresetLines(const State& st) {
+std::vector<std::string> PresetLines(const SetupParts& st) {
   ConfigImage image{st.settings, "", ""};
   std::vector<std::string> lines = FormatConfig(image);
   return {lines.begin() + 49, lines.end()};
 }
 
-void ConfigExtPrompt(State& st, Platform& p) {
+void ConfigExtPrompt(SetupParts& st, Platform& p) {
   ShowPromptLine(st, p,
                  " You may specify a 3 char extension to your CFIG filename so that when you", 14);
   ShowBottomLine(st, p,
@@ -330,7 +330,7 @@ void ConfigExtPrompt(State& st, Platform& p) {
   ShowBottomLine(st, p, "", 0);
 }
 
-void SaveConfig(State& st, Platform& p) {
+void SaveConfig(SetupParts& st, Platform& p) {
   if (st.error.errorCode != 0) return;
   ConfigExtPrompt(st, p);
   const std::string name = st.settings.configName;
@@ -348,7 +348,7 @@ void SaveConfig(State& st, Platform& p) {
   if (rc != 0) ShowTopLine(st, p, " " + name + ": " + WriteFailureReason(p.files, rc), 12);
 }
 
-bool LoadConfigAtStartup(State& st, Platform& p, const std::vector<std::string>& args) {
+bool LoadConfigAtStartup(SetupParts& st, Platform& p, const std::vector<std::string>& args) {
   ConfigDefaults(st, p, args);
   return ReadConfig(st, p) == 0;
 }

@@ -6,7 +6,7 @@
 
 #include "core/settings.h"
 #include "platform/platform.h"
-#include "station/state.h"
+#include "setup/setup_parts.h"
 
 namespace kivo {
 
@@ -46,24 +46,24 @@ std::string ConfigDiskName(const std::string& configName);
 
 // Every setting to its default, the file name and backup-reload flag from
 // the command line; flushes typed-ahead keys and the hour counters.
-void ConfigDefaults(State& st, Platform& p, const std::vector<std::string>& args);
+void ConfigDefaults(SetupParts& st, Platform& p, const std::vector<std::string>& args);
 // Reads settings.configName. 0; 53 when there is no file (no trap: first-time
 // setup follows); 62 for a damaged file, whose readable items are taken, whose
 // copy is written as DamagedCopyName and whose lowest damaged line goes to
 // damagedLine; any other failure goes through the error trap and leaves every
 // running setting as it was.
-int ReadConfig(State& st, Platform& p, int* damagedLine = nullptr);
+int ReadConfig(SetupParts& st, Platform& p, int* damagedLine = nullptr);
 // "CFIGkeps.KIV.BAD": where a damaged configuration is kept.
 std::string DamagedCopyName(const std::string& configName);
 // Configuration lines 1-49 and 50-53 (the map presets) of the running station.
-std::vector<std::string> WriteConfig(const State& st);
-std::vector<std::string> PresetLines(const State& st);
+std::vector<std::string> WriteConfig(const SetupParts& st);
+std::vector<std::string> PresetLines(const SetupParts& st);
 // The SAVE command: asks for the extension, writes the file.
-void SaveConfig(State& st, Platform& p);
-void ConfigExtPrompt(State& st, Platform& p);
+void SaveConfig(SetupParts& st, Platform& p);
+void ConfigExtPrompt(SetupParts& st, Platform& p);
 
 // Start-up: defaults, command line, file. False when there is no usable file
 // (missing, or damaged and reported by the trap): first-time setup follows.
-bool LoadConfigAtStartup(State& st, Platform& p, const std::vector<std::string>& args);
+bool LoadConfigAtStartup(SetupParts& st, Platform& p, const std::vector<std::string>& args);
 
 }  // namespace kivo

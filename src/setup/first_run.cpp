@@ -38,7 +38,7 @@ void WaitForEnter(Platform& p) {
 // terminal when the text runs past the last row.
 class TextPrinter {
  public:
-  TextPrinter(State& st, Platform& p) : st_(st), p_(p) {}
+  TextPrinter(SetupParts& st, Platform& p) : st_(st), p_(p) {}
 
   void Line(std::string_view text) {
     if (row_ > rows()) Scroll();
@@ -73,7 +73,7 @@ class TextPrinter {
     row_ = rows();
   }
 
-  State& st_;
+  SetupParts& st_;
   Platform& p_;
   int row_ = 1;
 };
@@ -129,7 +129,7 @@ int PortNumber(const std::string& key) {
 
 // A new station has no position, and without one it beacons nothing: asked
 // here as I M P asks it. Enter on both halves leaves it for later.
-void AskOwnPosition(State& st, Platform& p) {
+void AskOwnPosition(SetupParts& st, Platform& p) {
   const int row = std::max(1, st.screen.textRows - 4);
   const int colour = st.settings.foreColour;
   p.screen.PrintAt(row, 1, "Your station's position: 3857.00N and 07629.00W, or 38.95 and -76.48",
@@ -156,7 +156,7 @@ bool PortsConflict(int telnetPort, int tncPort) {
          (telnetPort == 1 && tncPort == 3) || (telnetPort == 2 && tncPort == 4);
 }
 
-void ShowFirstRunText(State& st, Platform& p, const std::vector<std::string>& lines) {
+void ShowFirstRunText(SetupParts& st, Platform& p, const std::vector<std::string>& lines) {
   if (lines.empty()) return;
   TextPrinter out(st, p);
   out.Line("Ver " + st.loop.versionCode);
@@ -199,7 +199,7 @@ void ShowFirstRunText(State& st, Platform& p, const std::vector<std::string>& li
   }
 }
 
-void StationSetup(State& st, Platform& p) {
+void StationSetup(SetupParts& st, Platform& p) {
   Settings& s = st.settings;
   ShowCorner(st, p, "", 0);
   p.screen.Clear();
@@ -310,7 +310,7 @@ void StationSetup(State& st, Platform& p) {
   AskOwnPosition(st, p);
 }
 
-void FirstTimeSetup(State& st, Platform& p) {
+void FirstTimeSetup(SetupParts& st, Platform& p) {
   std::vector<std::string> lines;
   if (p.files.ReadLines(kFirstRunFile, lines) != 0 || lines.empty()) {
     p.screen.PrintAt(1, 1, "Cannot find SYSTEM\\ANETEXT.SYS file!", st.settings.foreColour);

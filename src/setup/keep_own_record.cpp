@@ -16,7 +16,7 @@ std::string_view FromPosition(std::string_view record) {
 
 }  // namespace
 
-int KeepOwnRecord(State& st, Platform& p) {
+int KeepOwnRecord(SetupParts& st, Platform& p) {
   const std::string name = ConfigDiskName(st.settings.configName);
   std::vector<std::string> lines;
   if (p.files.ReadLines(name, lines) != 0 || lines.empty()) return 0;

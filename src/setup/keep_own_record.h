@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "station/state.h"
+#include "setup/setup_parts.h"
 
 namespace kivo {
 
@@ -10,6 +10,6 @@ namespace kivo {
 // line, so the next start puts the station where it was. Every other line of
 // the file stays as the last SAVE wrote it; a station that never saved its
 // set-up has no file to keep it in. 0, or the write's failure code.
-int KeepOwnRecord(State& st, Platform& p);
+int KeepOwnRecord(SetupParts& st, Platform& p);
 
 }  // namespace kivo

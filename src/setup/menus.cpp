@@ -23,15 +23,15 @@ constexpr float kNoMost = std::numeric_limits<float>::max();
 
 // Units or weather labels changed: the map shows them at once; a page over
 // it leaves the map to be drawn anew when it is shown again.
-void AskMapRedraw(State& st, Platform& p) {
+void AskMapRedraw(SetupParts& st, Platform& p) {
   if (st.screen.currentPage == "MAP") {
     RedrawMap(st, p);
   } else {
-    st.ui.mapStale = true;
+    st.screen.mapStale = true;
   }
 }
 
-void ModesMenu(State& st, Platform& p) {
+void ModesMenu(SetupParts& st, Platform& p) {
   Settings& s = st.settings;
   const std::string key = PromptKey(st, p, "MODES:  altNet, Master, Special, slaVe");
   if (key == "N") {
@@ -59,7 +59,7 @@ void ModesMenu(State& st, Platform& p) {
 
 // SmartBeaconing on or off; switched on, each setting is asked with its
 // value shown (Enter keeps it). Kept at once in its own file.
-void SmartBeaconSetup(State& st, Platform& p) {
+void SmartBeaconSetup(SetupParts& st, Platform& p) {
   Settings& s = st.settings;
   Toggle(s.smartBeacon);
   if (s.smartBeacon != 0) {
@@ -98,7 +98,7 @@ void SmartBeaconSetup(State& st, Platform& p) {
   if (const int rc = WriteSmartBeacon(s, p.files)) ErrorTrap(st, p, rc);
 }
 
-void OtherMenu(State& st, Platform& p) {
+void OtherMenu(SetupParts& st, Platform& p) {
   Settings& s = st.settings;
   const std::string key =
       PromptKey(st, p, "OTHER:  Auto-Order, Beeps, Circle, Lock, Redraw, Smartbcn, Zone");
@@ -128,7 +128,7 @@ void OtherMenu(State& st, Platform& p) {
   }
 }
 
-void FiltersMenu(State& st, Platform& p) {
+void FiltersMenu(SetupParts& st, Platform& p) {
   Settings& s = st.settings;
   const std::string key =
       PromptKey(st, p, "FILTERS:  Direct, Fade-gray, Junk, PosFltr, Other/BCNS");
@@ -151,7 +151,7 @@ void FiltersMenu(State& st, Platform& p) {
   }
 }
 
-void CwMenu(State& st, Platform& p) {
+void CwMenu(SetupParts& st, Platform& p) {
   Settings& s = st.settings;
   const std::string key = PromptKey(st, p, "CW COMMANDS:  Enable,  Disable,  Setspeed, Test");
   if (key == "E") {
@@ -168,7 +168,7 @@ void CwMenu(State& st, Platform& p) {
   }
 }
 
-void BandsMenu(State& st, Platform& p) {
+void BandsMenu(SetupParts& st, Platform& p) {
   Settings& s = st.settings;
   const std::string key = PromptKey(st, p, "BANDS:  2PORT,  HF,  VHF");
   bool changed = false;
@@ -195,7 +195,7 @@ void BandsMenu(State& st, Platform& p) {
 
 }  // namespace
 
-void SetupMenu(State& st, Platform& p) {
+void SetupMenu(SetupParts& st, Platform& p) {
   const std::string key =
       PromptKey(st, p, "SETUP:  Gates>, KepsTrak, Modes>, NET>, Other>, SAVE, TNC");
   if (key == "G") {
@@ -220,7 +220,7 @@ void SetupMenu(State& st, Platform& p) {
   StatusRows(st, p);
 }
 
-void ControlsMenu(State& st, Platform& p) {
+void ControlsMenu(SetupParts& st, Platform& p) {
   Settings& s = st.settings;
   StatusRows(st, p);
   const std::string key =
@@ -245,7 +245,7 @@ void ControlsMenu(State& st, Platform& p) {
   StatusRows(st, p);
 }
 
-void WxMenu(State& st, Platform& p) {
+void WxMenu(SetupParts& st, Platform& p) {
   Settings& s = st.settings;
   const std::string key = PromptKey(st, p, "WX:  Displays>, Log, Metric, Query");
   if (key == "L") {

@@ -26,13 +26,13 @@ std::string Shown(float v) {
 
 // Says on the prompt row what was wrong; it stays there while the question
 // is asked again.
-void Refuse(State& st, Platform& p, const std::string& message) {
+void Refuse(SetupParts& st, Platform& p, const std::string& message) {
   ShowPromptLine(st, p, message, kRefusedColour);
   AlertSound(st, p, 1);
 }
 
 // A taken answer clears the refusal that was shown for it.
-void Taken(State& st, Platform& p, bool refused) {
+void Taken(SetupParts& st, Platform& p, bool refused) {
   if (refused) ShowPromptLine(st, p, "", kRowFrameColour);
 }
 
@@ -76,7 +76,8 @@ namespace {
 // Asks until an answer is taken: check() says whether it is, or else what to
 // say about it. An empty answer keeps what was there.
 template <typename Check>
-bool AskUntil(State& st, Platform& p, std::string_view question, std::string& taken, Check check) {
+bool AskUntil(SetupParts& st, Platform& p, std::string_view question, std::string& taken,
+              Check check) {
   bool refused = false;
   for (;;) {
     std::string prompt(question);
@@ -100,7 +101,7 @@ bool AskUntil(State& st, Platform& p, std::string_view question, std::string& ta
 
 }  // namespace
 
-bool AskNumber(State& st, Platform& p, std::string_view question, float& out, float least,
+bool AskNumber(SetupParts& st, Platform& p, std::string_view question, float& out, float least,
                float most, std::string_view what) {
   std::optional<float> number;
   std::string taken;
@@ -117,7 +118,8 @@ bool AskNumber(State& st, Platform& p, std::string_view question, float& out, fl
   return ok;
 }
 
-std::string AskBaud(State& st, Platform& p, std::string_view question, const std::string& now) {
+std::string AskBaud(SetupParts& st, Platform& p, std::string_view question,
+                    const std::string& now) {
   std::string taken;
   const bool ok = AskUntil(st, p, question, taken, [](const std::string& answer) {
     if (IsBaudRate(answer)) return std::string();
@@ -152,7 +154,7 @@ std::string CallSignProblem(std::string_view call) {
   return {};
 }
 
-std::string AskCallSign(State& st, Platform& p, std::string_view question) {
+std::string AskCallSign(SetupParts& st, Platform& p, std::string_view question) {
   std::string taken;
   AskUntil(st, p, question, taken, [](const std::string& answer) {
     // PromptText upper-cases the answer; one too short for a call stands for none.
@@ -163,7 +165,7 @@ std::string AskCallSign(State& st, Platform& p, std::string_view question) {
   return taken;
 }
 
-std::string AskKey(State& st, Platform& p, std::string_view question, const KeyChoice& choice,
+std::string AskKey(SetupParts& st, Platform& p, std::string_view question, const KeyChoice& choice,
                    std::string_view otherwise) {
   bool refused = false;
   for (;;) {
@@ -184,7 +186,8 @@ std::string AskKey(State& st, Platform& p, std::string_view question, const KeyC
   }
 }
 
-std::string AskPort(State& st, Platform& p, std::string_view question, std::string_view otherwise) {
+std::string AskPort(SetupParts& st, Platform& p, std::string_view question,
+                    std::string_view otherwise) {
   return AskKey(st, p, question, {"N1234", "PORT", "Type 1, 2, 3, 4 or N for none"}, otherwise);
 }
 

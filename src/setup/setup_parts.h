@@ -1,17 +1,15 @@
 #pragma once
 
-#include "maps/map_parts.h"
-#include "net/net_state.h"
-#include "satellite/satellite_state.h"
+#include "net/net_parts.h"
+#include "satellite/satellite_parts.h"
 #include "setup/setup_state.h"
 
 namespace kivo {
 
-// The state up to setup. Satellite, net, digi and osm sit side by side below
-// setup: their functions take MapParts and their own part, never each other's.
-struct SetupParts : MapParts {
-  SatelliteState satellite;
-  NetState net;
+// The state up to setup. Satellite and net sit side by side below setup, each
+// on the one MapParts they share (digi and osm need nothing of their own):
+// their functions take SatelliteParts or NetParts, never each other's.
+struct SetupParts : SatelliteParts, NetParts {
   SetupState setup;
 };
 

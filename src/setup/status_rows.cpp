@@ -33,14 +33,14 @@ const char* Case(int flag, const char* on, const char* off) {
   return flag != 0 ? on : off;
 }
 
-int TextColour(const State& st) {
+int TextColour(const SetupParts& st) {
   return st.settings.foreColour;
 }
 
 // The internet link's standing; lower case while it is down.
-std::string LinkText(const State& st) {
+std::string LinkText(const SetupParts& st) {
   const bool receiveOnly = st.net.passCode.empty() || st.net.passCode == "-1";
-  switch (st.net.link) {
+  switch (st.transmit.netLink) {
     case NetLink::kDown:
     case NetLink::kDialling:
       return "|tlnet";
@@ -59,7 +59,7 @@ std::string LinkText(const State& st) {
 
 }  // namespace
 
-std::string FirstStatusRow(const State& st) {
+std::string FirstStatusRow(const SetupParts& st) {
   const Settings& s = st.settings;
   std::string port = "| TNC ";
   if (s.tncType == -1) port = "| AEA ";
@@ -92,7 +92,7 @@ std::string FirstStatusRow(const State& st) {
   return row;
 }
 
-std::string SecondStatusRow(const State& st) {
+std::string SecondStatusRow(const SetupParts& st) {
   const Settings& s = st.settings;
   std::string row = Case(s.xmtEnabled, " XMT ", " xmt ");
   row += s.qrtMode != 0 ? "| QRT " : Case(s.logEnabled, "| LOG ", "| log ");
@@ -108,7 +108,7 @@ std::string SecondStatusRow(const State& st) {
   return row;
 }
 
-void StatusRows(State& st, Platform& p) {
+void StatusRows(SetupParts& st, Platform& p) {
   if (st.settings.tncPresent == 0) st.settings.xmtEnabled = 0;
   const int rows = st.screen.textRows;
   p.screen.PrintAt(rows - 2, 1, Pad(FirstStatusRow(st), 80), TextColour(st));
@@ -116,7 +116,7 @@ void StatusRows(State& st, Platform& p) {
   StatusFrame(st, p);
 }
 
-void StatusFrame(State& st, Platform& p) {
+void StatusFrame(SetupParts& st, Platform& p) {
   const RowLayout l = ComputeRowLayout(st.screen.rowHeight, st.screen.textRows);
   p.screen.Box(0, l.bottom3, gfx::kWidth - 1, l.bottom2 - 1, 12);
   p.screen.Box(0, l.bottom2, gfx::kWidth - 1, l.bottom1 - 1, 12);
@@ -143,13 +143,13 @@ std::string Countdown(std::string_view label, double due, double now) {
   return out + marker + d;
 }
 
-CornerText CornerTimers(const State& st, double now) {
+CornerText CornerTimers(const SetupParts& st, double now) {
   CornerText c;
   if (st.settings.tncPresent == 0) return c;
   const TransmitState& t = st.transmit;
   if (t.gpsdPort) {
     // gpsd gone (the port calls it again) or its receiver without a fix.
-    const double last = std::max(st.decode.lastGpsTime, t.gpsdOpened);
+    const double last = std::max(st.loop.lastGpsTime, t.gpsdOpened);
     double quiet = now - last;
     if (quiet < 0) quiet += 86400;  // past midnight
     if (quiet > kGpsdQuietSec) return {"No fix from gpsd", 12};
@@ -168,7 +168,7 @@ CornerText CornerTimers(const State& st, double now) {
   return c;
 }
 
-std::string ModeLineText(const State& st) {
+std::string ModeLineText(const SetupParts& st) {
   const Settings& s = st.settings;
   std::string label = " Mode is set to  ";
   std::string value;
@@ -189,7 +189,7 @@ std::string ModeLineText(const State& st) {
   return value.empty() ? "" : label + value;
 }
 
-void ModeCorner(State& st, Platform& p) {
+void ModeCorner(SetupParts& st, Platform& p) {
   if (st.screen.textScreen) return;
   const double now = p.clock.Seconds();
   const CornerText corner = CornerTimers(st, now);
@@ -207,7 +207,7 @@ void ModeCorner(State& st, Platform& p) {
   if (page == "LSL") p.screen.PrintAt(4, 19, st.tables.zuluStamp, TextColour(st));
 
   // A GGA or GLL fix waits for the VTG sentence that completes it.
-  if (st.decode.gpsPairOpen) ShowTopLine(st, p, "WAITING FOR NEXT GPS TIME...", 10);
+  if (st.loop.gpsPairOpen) ShowTopLine(st, p, "WAITING FOR NEXT GPS TIME...", 10);
 
   const std::string mode = ModeLineText(st);
   if (!mode.empty()) ShowInfoLine(st, p, mode, 14);
@@ -222,7 +222,7 @@ void ModeCorner(State& st, Platform& p) {
   }
 }
 
-void RowGeometry(State& st, Platform& p) {
+void RowGeometry(SetupParts& st, Platform& p) {
   st.setup.layout = ComputeRowLayout(st.screen.rowHeight, st.screen.textRows);
   p.screen.SetTextRows(st.screen.textRows);
   p.screen.PrintAt(15, 10,

@@ -10,7 +10,7 @@ namespace kivo {
 namespace {
 
 bool InternetUp(const State& st) {
-  const NetLink l = st.net.link;
+  const NetLink l = st.transmit.netLink;
   return st.settings.telnetPresent != 0 &&
          (l == NetLink::kLoggedIn || l == NetLink::kVerified || l == NetLink::kUnverified);
 }

@@ -24,7 +24,7 @@ void StoreLine(State& st, Platform& p, const DecodeResult& r) {
   if (l.gpsComplete) {
     t.currentStation = t.pendingGpsRow;
     t.pendingGpsRow = -1;
-    st.decode.gpsPairOpen = false;
+    st.loop.gpsPairOpen = false;
     l.gpsWaitTime = 0;
     StorePosition(st, p, l.pendingGpsText);
   }

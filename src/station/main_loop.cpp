@@ -99,7 +99,7 @@ void StoreWaitingGps(State& st, Platform& p) {
   st.tables.currentStation = row;
   st.tables.pendingGpsRow = -1;
   l.gpsWaitTime = 0;
-  st.decode.gpsPairOpen = false;
+  st.loop.gpsPairOpen = false;
   StorePosition(st, p, l.pendingGpsText);
   ShowListRow(st, p, row, " Pos");
 }
@@ -251,7 +251,7 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
   if (st.settings.backupReload != 0) {
     st.error.fileName = st.settings.sharedBackupDir + "BACKUP.BK";
     LoadBackup(st, p);
-    st.ui.mapStale = true;
+    st.screen.mapStale = true;
   }
   if (st.settings.backupReload != -1) SelectMap(st, p);
 

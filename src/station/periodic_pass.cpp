@@ -128,7 +128,7 @@ void PeriodicPass(State& st, Platform& p) {
   // The host's random source needs no reseeding: headless it stays deterministic.
   if (st.settings.telnetPresent != 0) InternetWatchdog(st, p, now);
   // A GGA or GLL fix that found no VTG in time stops waiting for it.
-  if (Elapsed(now, st.loop.rxTime) > 9) st.decode.gpsPairOpen = false;
+  if (Elapsed(now, st.loop.rxTime) > 9) st.loop.gpsPairOpen = false;
   SharedBackup(st, p, now);
   if (HourChanged(st)) HourTick(st, p);
   Alarm(st, p);

@@ -124,9 +124,9 @@ bool TakeLine(State& st, Platform& p, int port, std::string& line, LineLosses& p
   if (port == kTncChannel) {
     st.handover.dispositionTag = "Hrd:";
   } else {
-    const NetLink before = st.net.link;
+    const NetLink before = st.transmit.netLink;
     const bool comment = NetLineRead(st, p, line, l.netLine.partial);
-    if (st.net.link != before) StatusRows(st, p);
+    if (st.transmit.netLink != before) StatusRows(st, p);
     if (comment) return true;  // server comments and keep-alives are no stations
     st.handover.dispositionTag = "Net:";
     if (l.downloadCount != 0) {

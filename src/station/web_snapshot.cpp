@@ -203,8 +203,8 @@ std::string StatusJson(const State& st, const Serial& serial) {
   auto count = [](int n, int capacity) { return std::to_string(std::clamp(n, 0, capacity)); };
   return "{\"call\":" + JsonString(Trim(s.myCall)) + ",\"ports\":[" +
          port("tnc", 1, s.tncPresent, s.tncPortName) + "," +
-         port("internet", 2, s.telnetPresent, s.telnetPortName) +
-         "],\"internet\":" + JsonString(s.telnetPresent != 0 ? LinkName(st.net.link) : "off") +
+         port("internet", 2, s.telnetPresent, s.telnetPortName) + "],\"internet\":" +
+         JsonString(s.telnetPresent != 0 ? LinkName(st.transmit.netLink) : "off") +
          ",\"counts\":{\"stations\":" + count(t.stationCount, t.StationCapacity()) +
          ",\"statuses\":" + count(t.statusCount, kStatusCapacity) +
          ",\"traffic\":" + count(t.trafficCount, kTrafficRows) +
@@ -218,8 +218,8 @@ std::string StatusJson(const State& st, const Serial& serial) {
          ",\"unverified\":" + std::to_string(st.gate.server.unverified) +
          ",\"filtered\":" + std::to_string(st.gate.server.filtered) + "}" +
          ",\"page\":" + JsonString(st.screen.currentPage) +
-         ",\"cursor\":{\"lat\":" + Degrees(st.map.cursorLat) +
-         ",\"lon\":" + Degrees(-st.map.cursorLon) + "},\"view\":{\"lat\":" + Degrees(s.centerLat) +
+         ",\"cursor\":{\"lat\":" + Degrees(st.view.cursorLat) +
+         ",\"lon\":" + Degrees(-st.view.cursorLon) + "},\"view\":{\"lat\":" + Degrees(s.centerLat) +
          ",\"lon\":" + Degrees(-s.centerLon) + ",\"range\":" + Degrees(s.mapRange) + "}}\n";
 }
 

@@ -5,7 +5,7 @@
 
 namespace kivo {
 
-void MakeCursorSprite(State& st, Platform& p) {
+void MakeCursorSprite(SymbolParts& st, Platform& p) {
   gfx::Screen& scr = p.screen;
   // Drawn in the screen's corner, which is put back afterwards.
   const gfx::Sprite under = scr.Get(0, 0, 8, 6);
@@ -16,7 +16,7 @@ void MakeCursorSprite(State& st, Platform& p) {
   scr.PutXor(0, 0, under);
 }
 
-void DrawCursor(State& st, Platform& p) {
+void DrawCursor(SymbolParts& st, Platform& p) {
   SymbolState& ss = st.symbols;
   const float bottom = 343 * st.screen.screenYScale;
   if (!(4 < ss.cursorX && ss.cursorX < 635 && 3 < ss.cursorY && ss.cursorY < bottom)) return;
@@ -26,41 +26,41 @@ void DrawCursor(State& st, Platform& p) {
   ss.cursorShown = !ss.cursorShown;
 }
 
-void ForgetCursor(State& st) {
+void ForgetCursor(SymbolParts& st) {
   st.symbols.cursorX = 0;
   st.symbols.cursorY = 0;
   st.symbols.cursorShown = false;
 }
 
-void MoveCursorTo(State& st, Platform& p, float lat, float lon) {
-  st.map.cursorLat = lat;
-  st.map.cursorLon = lon;
+void MoveCursorTo(SymbolParts& st, Platform& p, float lat, float lon) {
+  st.view.cursorLat = lat;
+  st.view.cursorLon = lon;
   MoveCursor(st, p);
 }
 
-void CentreCursor(State& st, Platform& p) {
+void CentreCursor(SymbolParts& st, Platform& p) {
   // The hook search of the same redraw has already drawn it on the new picture.
   if (!st.symbols.plotFindDone) ForgetCursor(st);
   st.symbols.plotFindDone = false;
   MoveCursorTo(st, p, st.settings.centerLat, st.settings.centerLon);
 }
 
-void FindAtCursorAfterPlot(State& st, Platform& p) {
+void FindAtCursorAfterPlot(SymbolParts& st, Platform& p) {
   ForgetCursor(st);  // the plot has cleared it
   st.symbols.plotFindDone = true;
   FindAtCursor(st, p);
 }
 
-void MoveCursor(State& st, Platform& p) {
+void MoveCursor(SymbolParts& st, Platform& p) {
   if (st.screen.textScreen) return;
   SymbolState& ss = st.symbols;
-  const MapState& m = st.map;
   if (ss.cursorShown) DrawCursor(st, p);
-  ss.cursorX = 320 + (st.settings.centerLon - m.cursorLon) * m.mapScaleK * m.aspectX;
-  ss.cursorY = st.screen.screenYCenter +
-               (st.settings.centerLat - m.cursorLat) * m.mapScaleK * st.screen.screenYScale;
+  ss.cursorX =
+      320 + (st.settings.centerLon - st.view.cursorLon) * st.view.mapScaleK * st.view.aspectX;
+  ss.cursorY = st.screen.screenYCenter + (st.settings.centerLat - st.view.cursorLat) *
+                                             st.view.mapScaleK * st.screen.screenYScale;
   DrawCursor(st, p);
-  const std::string text = FormatLatLon(m.cursorLat, m.cursorLon);
+  const std::string text = FormatLatLon(st.view.cursorLat, st.view.cursorLon);
   p.screen.PrintAt(2, 3, text.substr(0, 8), st.settings.foreColour);
   p.screen.PrintAt(3, 2, text.substr(9, 9), st.settings.foreColour);
 }

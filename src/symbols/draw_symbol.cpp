@@ -24,13 +24,13 @@ int OverlayIndex(char c) {
   return -1;
 }
 
-void EnsureCharGlyphs(State& st, Platform& p) {
+void EnsureCharGlyphs(SymbolParts& st, Platform& p) {
   if (st.symbols.charGlyphsLoaded || st.symbols.charGlyphsTried) return;
   st.symbols.charGlyphsTried = true;
   LoadCharGlyphs(st, p);
 }
 
-int LoadCharGlyphs(State& st, Platform& p) {
+int LoadCharGlyphs(SymbolParts& st, Platform& p) {
   std::vector<std::string> lines;
   const int rc = p.files.ReadLines("SYSTEM\\CHARS.SYS", lines);
   st.symbols.sprites.Clear();  // the overlays drawn so far used the old glyphs
@@ -43,7 +43,7 @@ int LoadCharGlyphs(State& st, Platform& p) {
   return 0;
 }
 
-const std::string& CharGlyph(const State& st, int k) {
+const std::string& CharGlyph(const SymbolParts& st, int k) {
   if (k < 0 || k >= kCharGlyphCount) return kNoGlyph;
   return st.symbols.charGlyphs[static_cast<size_t>(k)];
 }
@@ -54,8 +54,8 @@ int SymbolTurn(float course) {
   return turn;
 }
 
-void DrawSymbolPicture(State& st, gfx::Screen& scr, std::string_view symbol, int turn, int x, int y,
-                       int colour, SpriteRecording* rec) {
+void DrawSymbolPicture(SymbolParts& st, gfx::Screen& scr, std::string_view symbol, int turn, int x,
+                       int y, int colour, SpriteRecording* rec) {
   char table = symbol.size() > 0 ? symbol[0] : ' ';
   char code = symbol.size() > 1 ? symbol[1] : ' ';
   colour &= 15;
@@ -107,8 +107,8 @@ void DrawSymbolPicture(State& st, gfx::Screen& scr, std::string_view symbol, int
   scr.MovePen(scr.penX(), scr.penY());
 }
 
-void DrawSymbolDirect(State& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
-                      float xf, float yf, int colour, float width) {
+void DrawSymbolDirect(SymbolParts& st, gfx::Screen& scr, std::string_view symbol, float course,
+                      float x1, float xf, float yf, int colour, float width) {
   if (symbol.size() > 1 && symbol[0] == '\\' && symbol[1] == 'l') {
     DrawAreaObject(scr, course, x1, xf, yf, colour, width);
     return;
@@ -117,7 +117,7 @@ void DrawSymbolDirect(State& st, gfx::Screen& scr, std::string_view symbol, floa
                     nullptr);
 }
 
-void DrawSymbol(State& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
+void DrawSymbol(SymbolParts& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
                 float xf, float yf, int colour, float width) {
   if (symbol.size() > 1 && symbol[0] == '\\' && symbol[1] == 'l') {
     DrawAreaObject(scr, course, x1, xf, yf, colour, width);

@@ -5,7 +5,7 @@
 
 #include "gfx/screen.h"
 #include "platform/platform.h"
-#include "station/state.h"
+#include "symbols/symbol_parts.h"
 
 namespace kivo {
 
@@ -15,21 +15,21 @@ int OverlayIndex(char c);
 
 // Reads the 37 overlay glyphs of SYSTEM\CHARS.SYS; 0 or the file error
 // (the glyphs stay blank then and overlays draw nothing).
-int LoadCharGlyphs(State& st, Platform& p);
+int LoadCharGlyphs(SymbolParts& st, Platform& p);
 // Loads the overlay glyphs on first use; a missing file is tried once only.
-void EnsureCharGlyphs(State& st, Platform& p);
+void EnsureCharGlyphs(SymbolParts& st, Platform& p);
 // Overlay glyph k, empty outside 0..36.
-const std::string& CharGlyph(const State& st, int k);
+const std::string& CharGlyph(const SymbolParts& st, int k);
 
 // Draws the picture of a two-character symbol (table, code) centred on
 // pixel (x, y) in an EGA colour. course turns moving things. For the area
 // object "\l", colour is 10 x colour + shape type, (x1, course) is the first
 // point and width the corridor's half-width.
-void DrawSymbol(State& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
+void DrawSymbol(SymbolParts& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
                 float x, float y, int colour, float width = 0);
 
 // DrawSymbol without the sprite cache: every picture drawn stroke by stroke.
-void DrawSymbolDirect(State& st, gfx::Screen& scr, std::string_view symbol, float course, float x1,
-                      float x, float y, int colour, float width = 0);
+void DrawSymbolDirect(SymbolParts& st, gfx::Screen& scr, std::string_view symbol, float course,
+                      float x1, float x, float y, int colour, float width = 0);
 
 }  // namespace kivo

@@ -16,10 +16,10 @@ std::string Fit(std::string_view text, size_t width) {
   return s;
 }
 
-int RowTop(const State& st, int row) {
+int RowTop(const SymbolParts& st, int row) {
   return gfx::ToPixel(static_cast<float>(row - 1) * st.screen.rowHeight);
 }
-int RowBottom(const State& st, int row) {
+int RowBottom(const SymbolParts& st, int row) {
   return gfx::ToPixel(static_cast<float>(row) * st.screen.rowHeight) - 1;
 }
 
@@ -40,18 +40,18 @@ std::string HeardSummary(const HeardRow& h) {
 
 }  // namespace
 
-void ShowHooked(State& st, Platform& p, int row) {
+void ShowHooked(SymbolParts& st, Platform& p, int row) {
   if (row < 0 || row >= st.tables.StationRows()) return;
   Tables& t = st.tables;
   SymbolState& ss = st.symbols;
   const Record80& r = t.stationRecord[static_cast<size_t>(row)];
   const RecordPosition pos = ReadRecordPosition(r.view());
   if (pos.lat != 0 || pos.lon != 0) {
-    st.map.cursorLat = static_cast<float>(pos.lat);
-    st.map.cursorLon = static_cast<float>(pos.lon);
+    st.view.cursorLat = static_cast<float>(pos.lat);
+    st.view.cursorLon = static_cast<float>(pos.lon);
   } else {
-    st.map.cursorLat = st.settings.centerLat;
-    st.map.cursorLon = st.settings.centerLon;
+    st.view.cursorLat = st.settings.centerLat;
+    st.view.cursorLon = st.settings.centerLon;
   }
   MoveCursor(st, p);
 
@@ -101,14 +101,14 @@ void ShowHooked(State& st, Platform& p, int row) {
   if (st.screen.currentPage == "MAP") RangeBearing(st, p, false);
 }
 
-void FindAtCursor(State& st, Platform& p) {
+void FindAtCursor(SymbolParts& st, Platform& p) {
   Tables& t = st.tables;
   const float window = st.settings.mapRange * 0.0008f;
   int found = -1;
   for (int row = std::min(t.stationCount, st.tables.StationRows() - 1); row >= 0; --row) {
     const RecordPosition pos = ReadRecordPosition(t.stationRecord[static_cast<size_t>(row)].view());
-    if (std::fabs(pos.lat - st.map.cursorLat) < window &&
-        std::fabs(pos.lon - st.map.cursorLon) < window) {
+    if (std::fabs(pos.lat - st.view.cursorLat) < window &&
+        std::fabs(pos.lon - st.view.cursorLon) < window) {
       found = row;
       break;
     }
@@ -130,7 +130,7 @@ void FindAtCursor(State& st, Platform& p) {
   ShowPromptLine(st, p, "", 0);
 }
 
-void StepStation(State& st, Platform& p, int index, int direction) {
+void StepStation(SymbolParts& st, Platform& p, int index, int direction) {
   const int last = std::min(st.tables.stationCount, st.tables.StationRows() - 1);
   const int step = direction < 0 ? -1 : 1;
   bool inView = false;

@@ -27,7 +27,7 @@ bool JustMatch(std::string_view symbol, std::string_view filter, int colour) {
   return filter.size() == 2 && filter == symbol.substr(0, 2);
 }
 
-void JustBanner(State& st, Platform& p) {
+void JustBanner(SymbolParts& st, Platform& p) {
   const std::string& f = st.symbols.stationFilter;
   if (f == "DoL") {
     ShowTopLine(st, p, "ONLY LATEST  (within 2 hrs)", 14);

@@ -8,7 +8,7 @@
 
 namespace kivo {
 
-void JustListPage(State& st, Platform& p, std::string_view filter) {
+void JustListPage(SymbolParts& st, Platform& p, std::string_view filter) {
   st.screen.lastCommand = "J";
   ClearForText(st, p);
   st.screen.currentPage = "POSITS-J";

@@ -10,7 +10,7 @@
 
 namespace kivo {
 
-bool TrackLeftView(State& st, int row) {
+bool TrackLeftView(SymbolParts& st, int row) {
   if (row < 0 || row >= st.tables.StationRows()) return false;
   // The report being stored is the one to follow, when it is this row's.
   const Record80& stored = st.tables.stationRecord[static_cast<std::size_t>(row)];
@@ -20,9 +20,9 @@ bool TrackLeftView(State& st, int row) {
   return AutoTrack(st, static_cast<float>(pos.lat), static_cast<float>(pos.lon));
 }
 
-bool AutoTrack(State& st, float lat, float lon) {
+bool AutoTrack(SymbolParts& st, float lat, float lon) {
   Settings& s = st.settings;
-  const float cosLat = st.map.cosCenterLat != 0 ? st.map.cosCenterLat : 1;
+  const float cosLat = st.view.cosCenterLat != 0 ? st.view.cosCenterLat : 1;
   const float dLon = s.centerLon - lon;
   const float dLat = s.centerLat - lat;
   const float wLon = s.mapRange / (cosLat * 75);
@@ -44,19 +44,18 @@ bool AutoTrack(State& st, float lat, float lon) {
   return moved;
 }
 
-RangeBearingResult RangeBearing(State& st, Platform& p, bool rings) {
+RangeBearingResult RangeBearing(SymbolParts& st, Platform& p, bool rings) {
   const Settings& s = st.settings;
-  const MapState& m = st.map;
   gfx::Screen& scr = p.screen;
   const int cx = 320, cy = gfx::ToPixel(st.screen.screenYCenter);
   if (rings) {
     for (int k = 1; k <= 4; ++k) {
-      scr.Circle(cx, cy, gfx::ToPixel(k * m.mapScaleK * s.mapRange / 204), k == 4 ? 7 : 8);
+      scr.Circle(cx, cy, gfx::ToPixel(k * st.view.mapScaleK * s.mapRange / 204), k == 4 ? 7 : 8);
     }
   }
   constexpr double kDeg = 57.29583;
   const double lat1 = s.centerLat / kDeg, lon1 = s.centerLon / kDeg;
-  const double lat2 = m.cursorLat / kDeg, lon2 = m.cursorLon / kDeg;
+  const double lat2 = st.view.cursorLat / kDeg, lon2 = st.view.cursorLon / kDeg;
   double x =
       std::sin(lat1) * std::sin(lat2) + std::cos(lat1) * std::cos(lat2) * std::cos(lon2 - lon1);
   x = std::clamp(x, -1.0, 1.0);
@@ -65,9 +64,9 @@ RangeBearingResult RangeBearing(State& st, Platform& p, bool rings) {
   const double root = std::sqrt(1 - x * x);
   const bool apart = root > 1e-6;
   double miles = 0, bearing = 0;
-  if (apart || s.centerLon == m.cursorLon) {
-    if (s.centerLon == m.cursorLon) {
-      miles = std::fabs(s.centerLat - m.cursorLat) * 60;
+  if (apart || s.centerLon == st.view.cursorLon) {
+    if (s.centerLon == st.view.cursorLon) {
+      miles = std::fabs(s.centerLat - st.view.cursorLat) * 60;
     } else {
       miles = 60 * (90 - std::atan(x / root) * kDeg);
     }

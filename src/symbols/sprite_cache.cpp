@@ -78,7 +78,7 @@ bool RoomInBand(int band, int side) {
   return band > 0 && m >= kEdgeRoom && side - 1 - m >= kEdgeRoom;
 }
 
-SymbolSprite Record(State& st, gfx::Screen& c, std::string_view symbol, int turn, int colour,
+SymbolSprite Record(SymbolParts& st, gfx::Screen& c, std::string_view symbol, int turn, int colour,
                     int bandX, int bandY, SpriteRecording* out) {
   const int cx = BandMiddle(bandX, gfx::kWidth), cy = BandMiddle(bandY, c.height());
   c.Draw("TA0S4");
@@ -202,8 +202,8 @@ bool Put(gfx::Screen& scr, const SymbolSprite& s, int x, int y) {
 
 }  // namespace
 
-bool PutCachedSymbol(State& st, gfx::Screen& scr, std::string_view symbol, int turn, int x, int y,
-                     int colour) {
+bool PutCachedSymbol(SymbolParts& st, gfx::Screen& scr, std::string_view symbol, int turn, int x,
+                     int y, int colour) {
   SpriteCache& cache = st.symbols.sprites;
   const char table = symbol.size() > 0 ? symbol[0] : ' ';
   const char code = symbol.size() > 1 ? symbol[1] : ' ';

@@ -122,16 +122,16 @@ float Digit(const std::string& s, size_t i) {
   return i < s.size() && s[i] >= '0' && s[i] <= '9' ? static_cast<float>(s[i] - '0') : 0;
 }
 
-bool Near(const State& st, double lat, double lon) {
+bool Near(const SymbolParts& st, double lat, double lon) {
   const float range = st.settings.mapRange;
-  const float cosLat = st.map.cosCenterLat != 0 ? st.map.cosCenterLat : 1;
+  const float cosLat = st.view.cosCenterLat != 0 ? st.view.cosCenterLat : 1;
   return std::fabs(st.settings.centerLon - lon) < range / (cosLat * 40) &&
          std::fabs(st.settings.centerLat - lat) < range / 50;
 }
 
 // A row's latitude and longitude as its record gives them; read again only
 // when the columns they come from have changed.
-const RowPlace& PlaceOf(State& st, int row) {
+const RowPlace& PlaceOf(SymbolParts& st, int row) {
   std::vector<RowPlace>& places = st.symbols.rowPlaces;
   const size_t rows = static_cast<size_t>(st.tables.StationRows());
   if (places.size() != rows) places.resize(rows);
@@ -149,7 +149,7 @@ const RowPlace& PlaceOf(State& st, int row) {
 }
 
 // The longitude of a row as seen from the centre (the other way round the world when nearer).
-float ViewLon(const State& st, float lon) {
+float ViewLon(const SymbolParts& st, float lon) {
   const Settings& s = st.settings;
   if (s.centerLon - lon > 270) lon += 360;
   if (s.centerLon - lon < -270) lon -= 360;
@@ -158,7 +158,7 @@ float ViewLon(const State& st, float lon) {
 
 }  // namespace
 
-bool StationRowInView(State& st, int row) {
+bool StationRowInView(SymbolParts& st, int row) {
   if (row < 0 || row >= st.tables.StationRows()) return false;
   const Record80& r = st.tables.stationRecord[static_cast<size_t>(row)];
   if (r.At(27) == '\\' && r.At(37) == 'l') return true;  // an area reaches in from anywhere
@@ -166,7 +166,7 @@ bool StationRowInView(State& st, int row) {
   return Near(st, pl.lat, ViewLon(st, pl.lon));
 }
 
-void ReserveSymbolCells(State& st, int row) {
+void ReserveSymbolCells(SymbolParts& st, int row) {
   if (!StationRowInView(st, row)) return;
   const RowPlace& pl = PlaceOf(st, row);
   if (pl.lat == 0 || pl.lon == 0) return;
@@ -174,7 +174,7 @@ void ReserveSymbolCells(State& st, int row) {
   ReserveSymbol(st.symbols.labels, CellsOfSymbol(st.symbols.labels, x, y));
 }
 
-float StationAgeHours(const State& st, const Platform& p, std::string_view timeText) {
+float StationAgeHours(const SymbolParts& st, const Platform& p, std::string_view timeText) {
   const Record80 t(timeText);  // state character, then DDHHMMz / HHMMSSh / DDHHMM/
   const std::string date = p.clock.DateText();
   const double today = Val(date.size() >= 5 ? std::string_view(date).substr(3, 2) : "");
@@ -197,21 +197,21 @@ float StationAgeHours(const State& st, const Platform& p, std::string_view timeT
   return static_cast<float>(age);
 }
 
-ScreenPoint ProjectPoint(State& st, float bearing, float distance, float lon, float lat) {
+ScreenPoint ProjectPoint(SymbolParts& st, float bearing, float distance, float lon, float lat) {
   float dLat = 0, dLon = 0;
   if (bearing != 0) {
     const float limit = 8 * st.settings.mapRange;
     if (distance > limit) distance = limit;
     const float theta = (90 - bearing) / 57.3f;
-    const float cosLat = st.map.cosCenterLat != 0 ? st.map.cosCenterLat : 1;
+    const float cosLat = st.view.cosCenterLat != 0 ? st.view.cosCenterLat : 1;
     dLat = std::sin(theta) * distance / 60;
     dLon = std::cos(theta) * distance / (cosLat * 60);
   }
   return {Xval(st, lon - dLon), Yval(st, lat + dLat)};
 }
 
-void DrawCallLabel(State& st, Platform& p, float x, float y, std::string_view symbol, float age,
-                   char mark, std::string_view label, std::string_view key) {
+void DrawCallLabel(SymbolParts& st, Platform& p, float x, float y, std::string_view symbol,
+                   float age, char mark, std::string_view label, std::string_view key) {
   st.error.traceText = "indocalls";
   const float rh = st.screen.rowHeight > 0 ? st.screen.rowHeight : 14;
   if (!(x < 616 && x > 8 && rh < y && y < static_cast<float>(st.screen.textRows - 1) * rh)) return;
@@ -241,13 +241,12 @@ void DrawCallLabel(State& st, Platform& p, float x, float y, std::string_view sy
   NoteStationLabel(layout, key, *at);
 }
 
-UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_view filter,
+UnitDrawn DrwUnit(SymbolParts& st, Platform& p, float& erase, int row, std::string_view filter,
                   int colourIndex, int mode) {
   UnitDrawn out;
   if (row < 0 || row >= st.tables.StationRows()) return out;
   SymbolState& ss = st.symbols;
   const Settings& s = st.settings;
-  const MapState& m = st.map;
   gfx::Screen& scr = p.screen;
   const Record80 r = st.tables.stationRecord[static_cast<size_t>(row)];
   const float range = s.mapRange > 0 ? s.mapRange : 64;
@@ -352,25 +351,25 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
         const int at = Find(r, std::string(1, k.key), 48);
         if (at == 0) continue;
         const float radius =
-            std::fabs(static_cast<float>(Val(r.Get(at + 1, 3))) - speed) * m.mapScaleK / 51;
+            std::fabs(static_cast<float>(Val(r.Get(at + 1, 3))) - speed) * st.view.mapScaleK / 51;
         if (radius < 1200) scr.Circle(Px(centre.x), Px(centre.y), Px(radius), k.colour);
       }
     }
   }
 
-  if (m.phgPlotMode != 2 && std::fabs(course) < 8000 && std::fabs(speed) < 8000 &&
+  if (st.symbols.phgPlotMode != 2 && std::fabs(course) < 8000 && std::fabs(speed) < 8000 &&
       std::fabs(ss.lastUnitX) < 8000 && std::fabs(ss.lastUnitY) < 8000) {
     if (ss.replayDots != 0) symbol = "//";
     DrawSymbol(st, scr, symbol, course, speed, ss.lastUnitX, ss.lastUnitY, symbolColour, width);
   }
-  if (row == 0 && code != '_' && code != 'W' && ss.ownCourse != 0) course = ss.ownCourse;
+  if (row == 0 && code != '_' && code != 'W' && st.loop.ownCourse != 0) course = st.loop.ownCourse;
 
   ss.lastVectorX = ss.lastUnitX;
   ss.lastVectorY = ss.lastUnitY;
-  if (course != 0 && speed >= 0 && m.showHeadings != 0 && colour != 8) {
+  if (course != 0 && speed >= 0 && st.symbols.showHeadings != 0 && colour != 8) {
     const float len = std::log(speed + 2) * 9;
     const float theta = (90 - course) / 57.3f;
-    const float cosLat = m.cosCenterLat != 0 ? m.cosCenterLat : 1;
+    const float cosLat = st.view.cosCenterLat != 0 ? st.view.cosCenterLat : 1;
     ss.lastVectorX = ss.lastUnitX + std::cos(theta) * len / cosLat;
     ss.lastVectorY = ss.lastUnitY - std::sin(theta) * len * st.screen.screenYScale;
     if ((code == '_' || code == 'W') && speed == 0) {
@@ -383,7 +382,7 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
     }
   }
 
-  if (code == '\\' && f.bearing > 0 && f.nrq >= 1 && m.showHeadings != 0) {
+  if (code == '\\' && f.bearing > 0 && f.nrq >= 1 && st.symbols.showHeadings != 0) {
     const int nrq = static_cast<int>(f.nrq);
     const int n = nrq / 100, rr = (nrq - 100 * n) / 10, q = nrq - 100 * n - 10 * rr;
     const uint16_t style = q >= 8 ? 0xFFFF : static_cast<uint16_t>((1 << (2 * q)) - 1);
@@ -391,7 +390,7 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
     scr.Line(Px(ss.lastUnitX), Px(ss.lastUnitY), Px(to.x), Px(to.y), 14, style);
   }
 
-  bool labelOn = (m.showCalls != 0 || s.wxLabelMode != 0) && colour != 8;
+  bool labelOn = (st.symbols.showCalls != 0 || s.wxLabelMode != 0) && colour != 8;
   if (symbol == "\\m") {
     const int open = Find(r, "{", 38);
     const int close = open > 0 ? Find(r, "}", open + 1) : 0;
@@ -406,24 +405,24 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
     }
   }
 
-  if (m.phgPlotMode != 0) {
+  if (st.symbols.phgPlotMode != 0) {
     const bool dfs = f.phg.rfind("DFS", 0) == 0;
     const float pw = Digit(f.phg, 3), h = Digit(f.phg, 4), g = Digit(f.phg, 5);
     float power = pw * pw;
-    if (dfs) power = m.phgPlotMode == 2 ? (pw != 0 ? 10 / (pw * pw) : 10) : 10;
+    if (dfs) power = st.symbols.phgPlotMode == 2 ? (pw != 0 ? 10 / (pw * pw) : 10) : 10;
     const float height = 10 * std::pow(2.0f, h);
     const float gain = std::pow(10.0f, g / 10);
     const float dir = std::min(Digit(f.phg, 6) * 45, 360.0f);
     const float reach = std::sqrt(std::sqrt(power * gain / 20) * 2 * height);
     ScreenPoint centre{Xval(st, lon), Yval(st, lat)};
     if (dir != 0) centre = ProjectPoint(st, dir, reach / 3, lon, lat);
-    const int radius = Px(reach * m.mapScaleK / 51);
-    if (m.phgPlotMode == 2) {
+    const int radius = Px(reach * st.view.mapScaleK / 51);
+    if (st.symbols.phgPlotMode == 2) {
       static constexpr int kDiskColours[10] = {8, 1, 9, 7, 3, 11, 5, 13, 4, 12};
       const int c = kDiskColours[colourIndex >= 0 && colourIndex <= 9 ? colourIndex : 0];
       scr.Circle(Px(centre.x), Px(centre.y), radius, c);
       scr.Paint(Px(centre.x), Px(centre.y), c);
-    } else if (!(dfs && m.phgPlotMode == 3)) {
+    } else if (!(dfs && st.symbols.phgPlotMode == 3)) {
       scr.Circle(Px(centre.x), Px(centre.y), radius, colour);
     }
     erase = reach;
@@ -431,32 +430,31 @@ UnitDrawn DrwUnit(State& st, Platform& p, float& erase, int row, std::string_vie
   return out;
 }
 
-bool DfPlotRow(State& st, Platform& p, int row, int mode) {
+bool DfPlotRow(SymbolParts& st, Platform& p, int row, int mode) {
   if (row < 0 || row >= st.tables.StationRows()) return true;
   const std::string_view v = st.tables.stationRecord[static_cast<std::size_t>(row)].view();
   const std::size_t k = v.find("DFS", 37);
   if (k == std::string_view::npos || k + 3 >= v.size()) return true;
   const char digit = v[k + 3];
   const int strength = digit >= '0' && digit <= '9' ? digit - '0' : 0;
-  const int kind = st.map.dfPlotKind;
+  const int kind = st.symbols.dfPlotKind;
   if ((kind == 1 && strength == 0) || (kind == 0 && strength != 0)) return true;
-  MapState& m = st.map;
-  const int kept = m.phgPlotMode;
-  m.phgPlotMode = 2;
+  const int kept = st.symbols.phgPlotMode;
+  st.symbols.phgPlotMode = 2;
   float erase = 0;
   const UnitDrawn d = DrwUnit(st, p, erase, row, st.symbols.stationFilter, strength, mode);
-  m.phgPlotMode = kept;
+  st.symbols.phgPlotMode = kept;
   return d.shown;
 }
 
-bool DrawStationRow(State& st, Platform& p, int row, int mode) {
+bool DrawStationRow(SymbolParts& st, Platform& p, int row, int mode) {
   EnsureCharGlyphs(st, p);
-  if (st.map.dfPlotOn != 0) return DfPlotRow(st, p, row, mode);
+  if (st.symbols.dfPlotOn != 0) return DfPlotRow(st, p, row, mode);
   float erase = 0;
   return DrwUnit(st, p, erase, row, st.symbols.stationFilter, 0, mode).shown;
 }
 
-void DrawSentRows(State& st, Platform& p) {
+void DrawSentRows(SymbolParts& st, Platform& p) {
   std::vector<int>& rows = st.transmit.sentRows;
   if (rows.empty()) return;
   if (st.screen.currentPage == "MAP") {
@@ -465,7 +463,7 @@ void DrawSentRows(State& st, Platform& p) {
   rows.clear();
 }
 
-void DrawAllStations(State& st, Platform& p) {
+void DrawAllStations(SymbolParts& st, Platform& p) {
   for (int row = 0; row <= st.tables.stationCount && row < st.tables.StationRows(); ++row) {
     if (StationRowInView(st, row)) DrawStationRow(st, p, row, 0);
   }

@@ -10,7 +10,7 @@
 
 namespace kivo {
 
-int LoadSymbolNames(State& st, Platform& p) {
+int LoadSymbolNames(SymbolParts& st, Platform& p) {
   SymbolState& ss = st.symbols;
   if (ss.symbolNames[0] == "//None") return 0;
   ShowPromptLine(st, p, "Loading SYM table...", 13);
@@ -31,7 +31,7 @@ int LoadSymbolNames(State& st, Platform& p) {
   return 0;
 }
 
-void ChooseSymbol(State& st, Platform& p, std::string& symbol) {
+void ChooseSymbol(SymbolParts& st, Platform& p, std::string& symbol) {
   st.error.traceText = "Cant find SYSTEM\\SYMBOLS.SYS";
   if (LoadSymbolNames(st, p) != 0) return;
   SymbolState& ss = st.symbols;

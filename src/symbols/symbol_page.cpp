@@ -13,7 +13,7 @@ constexpr std::string_view kShownWithOverlay = "#&>0Aacnsuv^_W";
 
 }  // namespace
 
-void SymbolTablePage(State& st, Platform& p) {
+void SymbolTablePage(SymbolParts& st, Platform& p) {
   ClearForText(st, p);
   st.screen.currentPage = "SYMBOLS";
   SymbolState& ss = st.symbols;

@@ -4,19 +4,19 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "station/state.h"
+#include "symbols/symbol_parts.h"
 
 namespace kivo {
 
 // Reads system\Symbols.sys into the name table unless it is loaded; 0 or the
 // file error (also left in st.error.errorCode).
-int LoadSymbolNames(State& st, Platform& p);
+int LoadSymbolNames(SymbolParts& st, Platform& p);
 // Lets the operator pick a symbol by the first letter of its name; replaces
 // the two-character symbol on a choice, else leaves it.
-void ChooseSymbol(State& st, Platform& p, std::string& symbol);
+void ChooseSymbol(SymbolParts& st, Platform& p, std::string& symbol);
 // Both symbol tables side by side on the text page.
-void SymbolTablePage(State& st, Platform& p);
+void SymbolTablePage(SymbolParts& st, Platform& p);
 // The stations passing a JUST filter, a page at a time.
-void JustListPage(State& st, Platform& p, std::string_view filter);
+void JustListPage(SymbolParts& st, Platform& p, std::string_view filter);
 
 }  // namespace kivo

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gfx/screen.h"
-#include "station/state.h"
+#include "symbols/symbol_parts.h"
 
 namespace kivo {
 
@@ -33,7 +33,7 @@ struct SpriteRecording {
 // picture is built from (K the colour, A/B/C the accents, V the vehicle
 // base, R the turn).
 struct SymbolPen {
-  State& st;
+  SymbolParts& st;
   gfx::Screen& scr;
   int x = 0;
   int y = 0;

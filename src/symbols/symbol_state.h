@@ -39,7 +39,13 @@ struct SymbolState {
   int showAllStations = -1;  // -1 no JUST selection active
   int ageGreying = 0;        // stations older than 2 hours in grey
   int replayDots = 0;        // every symbol as "//" while a track replays
-  float ownCourse = 0;       // course of the own station from the GPS (0: the record's)
+  // How stations are drawn, set by the map menus: calls and headings -1 on,
+  // 0 off; the DF plot (on, its kind); the PHG circles' mode (0 off).
+  int showCalls = -1;
+  int showHeadings = -1;
+  int dfPlotOn = 0;
+  int dfPlotKind = -1;
+  int phgPlotMode = 0;
 
   // The last drawn row and the end of its course vector, for erasing it.
   float lastUnitX = 0;

@@ -29,13 +29,13 @@ int SymbolTurn(float course);
 
 // A symbol's picture (not the area object) centred on a pixel; rec notes
 // what the drawing depends on while the sprite cache records it.
-void DrawSymbolPicture(State& st, gfx::Screen& scr, std::string_view symbol, int turn, int x, int y,
-                       int colour, SpriteRecording* rec);
+void DrawSymbolPicture(SymbolParts& st, gfx::Screen& scr, std::string_view symbol, int turn, int x,
+                       int y, int colour, SpriteRecording* rec);
 
 // Puts the cached sprite of the picture when it stands for drawing it here
 // (recording it first when new); false when the picture must be drawn.
-bool PutCachedSymbol(State& st, gfx::Screen& scr, std::string_view symbol, int turn, int x, int y,
-                     int colour);
+bool PutCachedSymbol(SymbolParts& st, gfx::Screen& scr, std::string_view symbol, int turn, int x,
+                     int y, int colour);
 
 // The area object "\l": colourArg = 10 x colour + shape type; (x, y) the
 // second point, (x1, y1) the first, width the corridor half-width.

@@ -17,7 +17,7 @@ std::string PathFromUnprotoAnswer(std::string_view line) {
   return {};
 }
 
-void QueryPath(State& st, Platform& p) {
+void QueryPath(TransmitParts& st, Platform& p) {
   FlushTnc(st, p);
   st.loop.tncLine = LineAssembly{};
   WriteTnc(st, p, "UN ");

@@ -6,7 +6,7 @@ namespace kivo {
 
 // The HSP cable hands the TNC port's receive line to the GPS while DTR is
 // low; RTS stays up either way.
-void HspSwitch(State& st, Platform& p, bool toGps) {
+void HspSwitch(TransmitParts& st, Platform& p, bool toGps) {
   TransmitState& tx = st.transmit;
   if (toGps) {
     const int code = p.serial.SetModemLines(kTncChannel, false, true);

@@ -31,14 +31,14 @@ std::pair<double, double> OwnLatLon(const Record80& own) {
   return {pos.lat, pos.lon};
 }
 
-void Command(State& st, Platform& p, std::string_view text) {
+void Command(TransmitParts& st, Platform& p, std::string_view text) {
   WriteTnc(st, p, text);
   TncPause(st, p, 0.05);
 }
 
 }  // namespace
 
-std::string BuildUnprotoCmd(const State& st) {
+std::string BuildUnprotoCmd(const TransmitParts& st) {
   const Settings& s = st.settings;
   std::string cmd = "UN KIV" + st.loop.versionCode;
   if (s.specialMode != 0) cmd = "UN SPCL";
@@ -77,7 +77,7 @@ std::vector<std::string> BandCommands(const Settings& s) {
   return out;
 }
 
-void InitTnc(State& st, Platform& p, bool full) {
+void InitTnc(TransmitParts& st, Platform& p, bool full) {
   ShowCorner(st, p, "* Initializing TNC *", 14);
   TransmitState& tx = st.transmit;
   tx.unprotoCmd = BuildUnprotoCmd(st);

@@ -9,7 +9,7 @@ int HopCount(std::string_view digiPath) {
   return 1 + static_cast<int>(std::count(hops.begin(), hops.end(), ','));
 }
 
-void NextTxTime(const State& st, double now, float& interval, float factor, float capFactor,
+void NextTxTime(const TransmitParts& st, double now, float& interval, float factor, float capFactor,
                 int capSwitch, double& due) {
   const float ceiling = std::min(static_cast<float>(HopCount(st.settings.digiPath)) * 600.0f,
                                  st.settings.maxTxInterval);

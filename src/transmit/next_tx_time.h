@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "station/state.h"
+#include "transmit/transmit_parts.h"
 
 namespace kivo {
 
@@ -13,7 +13,7 @@ int HopCount(std::string_view digiPath);
 // The shared back-off: interval = interval x factor + 2, capped (when
 // capSwitch is nonzero) at capFactor x the ceiling of 600 s per hop, itself
 // no more than the configured maximum; due = now + interval.
-void NextTxTime(const State& st, double now, float& interval, float factor, float capFactor,
+void NextTxTime(const TransmitParts& st, double now, float& interval, float factor, float capFactor,
                 int capSwitch, double& due);
 
 }  // namespace kivo

@@ -79,7 +79,7 @@ std::optional<std::string> CoordinateText(std::string answer, int degDigits, cha
 
 // Says on the prompt row what was wrong, and waits the few seconds the
 // operator needs to read it before the question comes again.
-void Refuse(State& st, Platform& p, const std::string& message) {
+void Refuse(TransmitParts& st, Platform& p, const std::string& message) {
   ShowPromptLine(st, p, message, 12);
   AlertSound(st, p, 1);
   TncPause(st, p, 2);
@@ -99,7 +99,7 @@ std::optional<std::string> LongitudeText(const std::string& answer, char current
   return CoordinateText(answer, 3, current);
 }
 
-bool PositionEntry(State& st, Platform& p, std::string& text18) {
+bool PositionEntry(TransmitParts& st, Platform& p, std::string& text18) {
   if (text18.size() != 18) text18 = "0000.00N/00000.00W";
   for (;;) {
     std::string prompt = "Latitude (" + text18.substr(0, 8) + ")";
@@ -147,7 +147,7 @@ bool PositionEntry(State& st, Platform& p, std::string& text18) {
   }
 }
 
-void OwnPositionEntry(State& st, Platform& p) {
+void OwnPositionEntry(TransmitParts& st, Platform& p) {
   Record80& own = st.tables.stationRecord[0];
   std::string text(own.Get(19, 18));
   if (PositionEntry(st, p, text)) own.Put(Field{19, 18}, text);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "station/state.h"
+#include "transmit/transmit_parts.h"
 
 namespace kivo {
 
@@ -25,13 +25,13 @@ PositReport MakePositReport(Record80& own, std::string_view zuluStamp);
 bool PositChanged(std::string_view text, std::string_view lastPosit, int latOffset);
 
 // One position pass: sends when due (or forced by XMT) and advances the schedule.
-void SendPosit(State& st, Platform& p);
+void SendPosit(TransmitParts& st, Platform& p);
 // One status pass: sends the own status line from column 18 when due or forced.
-void SendStatus(State& st, Platform& p);
+void SendStatus(TransmitParts& st, Platform& p);
 // One own object (row with "+" or "_" in column 11) when due or forced.
-void SendObject(State& st, Platform& p, int row);
+void SendObject(TransmitParts& st, Platform& p, int row);
 // Every own object of the station table.
-void ObjectPass(State& st, Platform& p);
+void ObjectPass(TransmitParts& st, Platform& p);
 
 // The object packet: name, "*" (live) or "_" (killed), columns 12-80.
 std::string ObjectText(const Record80& row);
@@ -42,13 +42,13 @@ std::string ObjectText(const Record80& row);
 // refused on the prompt row and asked again. False when nothing was entered
 // and the text holds no position of its own, or when Escape left either half
 // (then it is left as it was).
-bool PositionEntry(State& st, Platform& p, std::string& text18);
+bool PositionEntry(TransmitParts& st, Platform& p, std::string& text18);
 // One typed latitude or longitude as its field ("3857.00N", "07629.00W");
 // nothing when refused. The current hemisphere letter is kept for a
 // degrees-and-minutes answer without one.
 std::optional<std::string> LatitudeText(const std::string& answer, char current);
 std::optional<std::string> LongitudeText(const std::string& answer, char current);
 // PositionEntry on the own record (row 0, columns 19-36).
-void OwnPositionEntry(State& st, Platform& p);
+void OwnPositionEntry(TransmitParts& st, Platform& p);
 
 }  // namespace kivo

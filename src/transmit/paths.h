@@ -4,16 +4,16 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "station/state.h"
+#include "transmit/transmit_parts.h"
 
 namespace kivo {
 
 // Asks the TNC for its UNPROTO setting and keeps the " VIA ..." part in DigiPath.
-void QueryPath(State& st, Platform& p);
+void QueryPath(TransmitParts& st, Platform& p);
 // The saved-path menu: Enter, List, Save, Del, Alt or a saved name (left in LastCommand).
-void PathMenu(State& st, Platform& p);
+void PathMenu(TransmitParts& st, Platform& p);
 // The page of saved paths with the alternate-path shares.
-void ShowSavedPaths(State& st, Platform& p);
+void ShowSavedPaths(TransmitParts& st, Platform& p);
 
 struct SavedPath {
   bool found = false;

@@ -6,12 +6,12 @@
 
 namespace kivo {
 
-void QueueOneShot(State& st, std::string_view packet) {
+void QueueOneShot(TransmitParts& st, std::string_view packet) {
   st.transmit.oneShotPacket = std::string(packet);
   st.transmit.oneShotCount = 1;
 }
 
-void OneShotStep(State& st, Platform& p) {
+void OneShotStep(TransmitParts& st, Platform& p) {
   TransmitState& tx = st.transmit;
   if (tx.oneShotCount == 0) return;
   tx.oneShotCount += 5;
@@ -21,7 +21,7 @@ void OneShotStep(State& st, Platform& p) {
   }
 }
 
-void HourTick(State& st, Platform& p) {
+void HourTick(TransmitParts& st, Platform& p) {
   ShiftHourSlots(st);
   TransmitState& tx = st.transmit;
   Tables& t = st.tables;

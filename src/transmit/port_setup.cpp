@@ -52,7 +52,7 @@ std::string ShortReason(std::string why) {
 
 // Every port, the third and fourth included, is opened by its own name: the
 // port map says what it is, so no base-address table needs patching.
-void OpenChannel(State& st, Platform& p, int channel, const std::string& name,
+void OpenChannel(TransmitParts& st, Platform& p, int channel, const std::string& name,
                  const std::string& baud) {
   const int code = p.serial.Open(channel, name, std::atoi(baud.c_str()));
   if (code == 0) return;
@@ -72,7 +72,7 @@ void OpenChannel(State& st, Platform& p, int channel, const std::string& name,
 
 }  // namespace
 
-void PortSetup(State& st, Platform& p, bool afterFirstSetup) {
+void PortSetup(TransmitParts& st, Platform& p, bool afterFirstSetup) {
   const double now = p.clock.Seconds();
   st.transmit.statusDue = now + 8;
   st.transmit.positDue = now + 2;

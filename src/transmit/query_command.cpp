@@ -27,7 +27,7 @@ std::string DirectedQuery(std::string_view call, std::string_view kind, std::str
   return ":" + addressee + ":?AP" + what;
 }
 
-void QueryCommand(State& st, Platform& p) {
+void QueryCommand(TransmitParts& st, Platform& p) {
   // Queries are counted per hour in the heard table's last row.
   CountHeard(st, st.tables.HeardRows() - 1);
 
@@ -42,7 +42,7 @@ void QueryCommand(State& st, Platform& p) {
   const bool isRadius = a.empty() || v >= 10.0f * static_cast<float>(a.size() - 1);
   if (isRadius) {
     st.settings.queryText =
-        RadiusQuery(st.map.cursorLat, st.map.cursorLon, a.empty() ? radiusDefault : v);
+        RadiusQuery(st.view.cursorLat, st.view.cursorLon, a.empty() ? radiusDefault : v);
   } else {
     const std::string q = PromptKey(
         st, p, "Query for:  All,  Directs,  Heard-other,  Msgs,  Objects,  Posit,  Status");
@@ -57,7 +57,7 @@ void QueryCommand(State& st, Platform& p) {
   st.transmit.queryPending = 1;
 }
 
-void SendPendingQuery(State& st, Platform& p) {
+void SendPendingQuery(TransmitParts& st, Platform& p) {
   if (st.transmit.queryPending <= 0) return;
   SendPkt(st, p, 1, st.settings.queryText);
   st.transmit.queryPending = 0;

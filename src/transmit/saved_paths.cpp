@@ -56,7 +56,7 @@ float PrimaryPathPercent(const Settings& s) {
   return 100 - s.altPaths[1].percent - s.altPaths[2].percent - s.altPaths[3].percent;
 }
 
-void ShowSavedPaths(State& st, Platform& p) {
+void ShowSavedPaths(TransmitParts& st, Platform& p) {
   Settings& s = st.settings;
   st.screen.textScreen = false;
   st.screen.currentPage = "DIGipath";
@@ -75,7 +75,7 @@ void ShowSavedPaths(State& st, Platform& p) {
   }
 }
 
-void PathMenu(State& st, Platform& p) {
+void PathMenu(TransmitParts& st, Platform& p) {
   Settings& s = st.settings;
   std::string prompt = "Enter/List/Save/Del/Alt,";
   for (int i = 1; i <= kPathRows; ++i) {

@@ -12,7 +12,7 @@ std::string ObjectText(const Record80& row) {
          std::string(row.From(12));
 }
 
-void SendObject(State& st, Platform& p, int row) {
+void SendObject(TransmitParts& st, Platform& p, int row) {
   if (row < 1 || row >= st.tables.StationTimeRows()) return;
   TransmitState& tx = st.transmit;
   if (st.settings.uplinksEnabled == 0) return;
@@ -45,7 +45,7 @@ void SendObject(State& st, Platform& p, int row) {
   }
 }
 
-void ObjectPass(State& st, Platform& p) {
+void ObjectPass(TransmitParts& st, Platform& p) {
   TransmitState& tx = st.transmit;
   tx.objectsDue = p.clock.Seconds() + 600;
   tx.objectsActive = 0;

@@ -13,47 +13,47 @@ namespace {
 constexpr int kTncChannel = 1;
 constexpr int kNetChannel = 2;
 
-void Write(State& st, Platform& p, int channel, const std::string& line) {
+void Write(TransmitParts& st, Platform& p, int channel, const std::string& line) {
   const int code = p.serial.Write(channel, line);
   if (code != 0) ErrorTrap(st, p, code);
 }
 
 // Servers take the first line of a connection as the login: until it has
 // gone out, anything else would be refused, so it waits.
-bool Holding(const NetState& n) {
-  return n.link == NetLink::kDown || n.link == NetLink::kDialling || n.link == NetLink::kConnected;
+bool Holding(NetLink link) {
+  return link == NetLink::kDown || link == NetLink::kDialling || link == NetLink::kConnected;
 }
 }  // namespace
 
-void WriteInternet(State& st, Platform& p, const std::string& line) {
-  NetState& n = st.net;
-  if (!Holding(n)) {
+void WriteInternet(TransmitParts& st, Platform& p, const std::string& line) {
+  TransmitState& n = st.transmit;
+  if (!Holding(n.netLink)) {
     Write(st, p, kNetChannel, line);
     return;
   }
   // Full: the oldest goes, a newer report of the same kind follows anyway.
-  if (n.heldCount >= kNetHoldCapacity) {
-    std::move(n.held.begin() + 1, n.held.end(), n.held.begin());
-    n.heldCount = kNetHoldCapacity - 1;
+  if (n.netHeldCount >= kNetHoldCapacity) {
+    std::move(n.netHeld.begin() + 1, n.netHeld.end(), n.netHeld.begin());
+    n.netHeldCount = kNetHoldCapacity - 1;
   }
-  n.held[static_cast<std::size_t>(n.heldCount++)] = line;
+  n.netHeld[static_cast<std::size_t>(n.netHeldCount++)] = line;
 }
 
-void ReleaseInternet(State& st, Platform& p) {
-  NetState& n = st.net;
-  const int count = std::clamp(n.heldCount, 0, kNetHoldCapacity);
-  n.heldCount = 0;
+void ReleaseInternet(TransmitParts& st, Platform& p) {
+  TransmitState& n = st.transmit;
+  const int count = std::clamp(n.netHeldCount, 0, kNetHoldCapacity);
+  n.netHeldCount = 0;
   for (int i = 0; i < count; ++i) {
-    std::string line = std::move(n.held[static_cast<std::size_t>(i)]);
+    std::string line = std::move(n.netHeld[static_cast<std::size_t>(i)]);
     Write(st, p, kNetChannel, line);
   }
 }
 
-std::string OwnCall(const State& st) {
+std::string OwnCall(const TransmitParts& st) {
   return std::string(transmit::TrimRight(st.tables.stationRecord[0].Get(rec::kCall)));
 }
 
-void SendPkt(State& st, Platform& p, int selector, std::string& payload) {
+void SendPkt(TransmitParts& st, Platform& p, int selector, std::string& payload) {
   const bool show = !st.screen.textScreen;
   if (show) {
     ShowCorner(st, p, "Sending ", 14);

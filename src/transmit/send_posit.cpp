@@ -18,8 +18,8 @@ constexpr double kMphPerKnot = 1.151;
 constexpr double kSecondsPerDay = 86400;
 
 // The own course and speed (knots) when the own GPS has given them.
-bool GpsCourseSpeed(const State& st, const Record80& own, double& course, double& knots) {
-  if (st.decode.lastGpsTime == 0 || own.At(41) != '/' || own.At(38) == 'P') return false;
+bool GpsCourseSpeed(const TransmitParts& st, const Record80& own, double& course, double& knots) {
+  if (st.loop.lastGpsTime == 0 || own.At(41) != '/' || own.At(38) == 'P') return false;
   auto digits = [](std::string_view f) {
     return f.size() == 3 && f.find_first_not_of("0123456789") == std::string_view::npos;
   };
@@ -31,7 +31,8 @@ bool GpsCourseSpeed(const State& st, const Record80& own, double& course, double
 
 // SmartBeaconing's say on the own position: true to send now. Only for a
 // station on its own GPS with it switched on; else the back-off decides.
-bool SmartSays(const State& st, const Record80& own, double now, bool& decides, double& interval) {
+bool SmartSays(const TransmitParts& st, const Record80& own, double now, bool& decides,
+               double& interval) {
   double course = 0, knots = 0;
   decides = st.settings.smartBeacon != 0 && st.transmit.lastPositTime >= 0 &&
             GpsCourseSpeed(st, own, course, knots);
@@ -81,7 +82,7 @@ bool PositChanged(std::string_view text, std::string_view lastPosit, int latOffs
              part(lastPosit, at + 26, std::string_view::npos);
 }
 
-void SendPosit(State& st, Platform& p) {
+void SendPosit(TransmitParts& st, Platform& p) {
   const double now = p.clock.Seconds();
   const bool forced = st.screen.lastCommand == "X";
   TransmitState& tx = st.transmit;

@@ -4,7 +4,7 @@
 
 namespace kivo {
 
-void SendStatus(State& st, Platform& p) {
+void SendStatus(TransmitParts& st, Platform& p) {
   const double now = p.clock.Seconds();
   TransmitState& tx = st.transmit;
   if (!(tx.statusDue < now || st.screen.lastCommand == "X")) return;

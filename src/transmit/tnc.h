@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "station/state.h"
+#include "transmit/transmit_parts.h"
 
 namespace kivo {
 
@@ -15,26 +15,26 @@ inline constexpr int kNetChannel = 2;
 // Opens the TNC and internet channels and brings the TNC up (start-up, once).
 // Right after first-time setup the default-map notice is shown; otherwise
 // the caller redraws the status line.
-void PortSetup(State& st, Platform& p, bool afterFirstSetup = false);
+void PortSetup(TransmitParts& st, Platform& p, bool afterFirstSetup = false);
 // The TNC's fixed command sequence; full also sends the model's
 // initialisation file from SYSTEM.
-void InitTnc(State& st, Platform& p, bool full);
+void InitTnc(TransmitParts& st, Platform& p, bool full);
 // Waits for a command to settle at the TNC's speed; 0.05 first ends the
 // command line with a carriage return. Returns the seconds actually waited.
-double TncPause(State& st, Platform& p, double seconds);
+double TncPause(TransmitParts& st, Platform& p, double seconds);
 // Discards whatever the TNC has sent and nobody read.
-void FlushTnc(State& st, Platform& p);
+void FlushTnc(TransmitParts& st, Platform& p);
 // Gives a shared GPS/TNC line to the GPS (toGps) or back to the TNC.
-void HspSwitch(State& st, Platform& p, bool toGps);
+void HspSwitch(TransmitParts& st, Platform& p, bool toGps);
 
 // Writes text to the TNC as it is; a write failure goes to the error trap.
-void WriteTnc(State& st, Platform& p, std::string_view text);
+void WriteTnc(TransmitParts& st, Platform& p, std::string_view text);
 
 // The pure parts, for the dialogue above and its tests.
 // Seconds TncPause waits for an argument at a baud text.
 double TncPauseSeconds(std::string_view tncBaud, double seconds);
 // "UN " + the destination the settings ask for.
-std::string BuildUnprotoCmd(const State& st);
+std::string BuildUnprotoCmd(const TransmitParts& st);
 // The initialisation file of a TNC family.
 std::string InitFileName(int tncType);
 // The commands after MYCALL: band and dual-port commands, then the alias.

@@ -17,13 +17,13 @@ double TncPauseSeconds(std::string_view tncBaud, double seconds) {
   return seconds * 2;
 }
 
-void WriteTnc(State& st, Platform& p, std::string_view text) {
+void WriteTnc(TransmitParts& st, Platform& p, std::string_view text) {
   if (st.settings.tncPresent == 0) return;  // no TNC: nothing goes anywhere
   const int code = p.serial.Write(kTncChannel, text);
   if (code != 0) ErrorTrap(st, p, code);
 }
 
-double TncPause(State& st, Platform& p, double seconds) {
+double TncPause(TransmitParts& st, Platform& p, double seconds) {
   if (seconds == 0.05) WriteTnc(st, p, "\r");
   const double wait = TncPauseSeconds(st.settings.tncBaud, seconds);
   double start = p.clock.Seconds();
@@ -36,7 +36,7 @@ double TncPause(State& st, Platform& p, double seconds) {
   return wait;
 }
 
-void FlushTnc(State& st, Platform& p) {
+void FlushTnc(TransmitParts& st, Platform& p) {
   if (st.settings.tncPresent == 0) return;
   // A recording echoes nothing, and its lines wait to be heard.
   if (p.serial.InputWaits(kTncChannel)) return;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
+
+#include "transmit/internet_link.h"
 
 namespace kivo {
 
@@ -29,6 +32,12 @@ struct TransmitState {
   double mapDrawTime = 0;
   int bandFactor = 1;
   double dfBeamTime = 0;  // when an own DF beam heading was entered; 0 none
+
+  // The internet link's state (kept by the link) and the lines due on it while
+  // no login has gone out on this connection.
+  NetLink netLink = NetLink::kUnknown;
+  std::array<std::string, kNetHoldCapacity> netHeld;
+  int netHeldCount = 0;
 
   // Transmit requests.
   double lastXmtTime = 0;

@@ -23,7 +23,7 @@ bool Near(float x, float y) {
 
 }  // namespace
 
-void ShowArchivedDay(State& st, Platform& p) {
+void ShowArchivedDay(UiParts& st, Platform& p) {
   const Tables& t = st.tables;
   if (st.screen.currentPage != "MAP") return;
   if (t.selectedStation < 0 || t.selectedStation > t.stationCount) {

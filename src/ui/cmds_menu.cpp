@@ -22,7 +22,7 @@ char ToggleMark(char mark, char letter) {
 
 }  // namespace
 
-void CmdsMenu(State& st, Platform& p) {
+void CmdsMenu(UiParts& st, Platform& p) {
   Tables& t = st.tables;
   if (st.screen.currentPage.rfind("PO", 0) != 0) return;
   const int row = ListCursorRow(st);

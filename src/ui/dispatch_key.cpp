@@ -22,11 +22,11 @@ bool IsPagedList(std::string_view page) {
          page == "LSL" || page == "ALL";
 }
 
-bool OnMap(const State& st) {
+bool OnMap(const UiParts& st) {
   return st.screen.currentPage == "MAP";
 }
 
-void ShowPageFor(State& st, Platform& p, std::string_view letter) {
+void ShowPageFor(UiParts& st, Platform& p, std::string_view letter) {
   if (letter == "L") {
     ShowStatusPage(st, p);
   } else if (letter == "D") {
@@ -46,32 +46,31 @@ void ShowPageFor(State& st, Platform& p, std::string_view letter) {
   }
 }
 
-void ShowAll(State& st, Platform& p, bool onlyStation) {
+void ShowAll(UiParts& st, Platform& p, bool onlyStation) {
   if (!onlyStation) st.tables.selectedStation = -1;
   ShowAllTrafficPage(st, p);
 }
 
-void ShowHookedDisplay(State& st, Platform& p) {
+void ShowHookedDisplay(UiParts& st, Platform& p) {
   if (st.tables.selectedStation >= 0) ShowHooked(st, p, st.tables.selectedStation);
 }
 
-void StepMapCursor(State& st, Platform& p, float stepsNorth, float stepsWest) {
+void StepMapCursor(UiParts& st, Platform& p, float stepsNorth, float stepsWest) {
   // A cursor step is one pixel of the map scale, so a key moves the ring the
   // same distance on the screen at every range.
-  MapState& m = st.map;
-  const float scale = m.mapScaleK > 0 ? m.mapScaleK : 1;
-  m.cursorLat = std::clamp(m.cursorLat + stepsNorth / scale, -90.0f, 90.0f);
-  m.cursorLon = std::clamp(m.cursorLon + stepsWest / scale, -180.0f, 180.0f);
+  const float scale = st.view.mapScaleK > 0 ? st.view.mapScaleK : 1;
+  st.view.cursorLat = std::clamp(st.view.cursorLat + stepsNorth / scale, -90.0f, 90.0f);
+  st.view.cursorLon = std::clamp(st.view.cursorLon + stepsWest / scale, -180.0f, 180.0f);
   MoveCursor(st, p);
 }
 
-void EraseBulletins(State& st) {
+void EraseBulletins(UiParts& st) {
   Tables& t = st.tables;
   for (Record80& line : t.bulletinLines) line.Clear();
   t.bulletinCount = 0;
 }
 
-void DispatchKey(State& st, Platform& p) {
+void DispatchKey(UiParts& st, Platform& p) {
   UiState& ui = st.ui;
   std::string key;
   if (!ui.keptKey.empty()) {
@@ -102,7 +101,7 @@ void DispatchKey(State& st, Platform& p) {
   }
 }
 
-void AfterKeyDuties(State& st, Platform& p) {
+void AfterKeyDuties(UiParts& st, Platform& p) {
   ScreenState& sc = st.screen;
   st.loop.lastKeyTime = p.clock.Seconds();
   if (sc.textScreen) {
@@ -111,7 +110,7 @@ void AfterKeyDuties(State& st, Platform& p) {
   }
   if (sc.currentPage != "MAP") {
     st.tables.selectedStation = -1;
-    st.map.bordersView = 0;
+    st.screen.bordersView = 0;
     st.map.bordersFilled = 0;
     st.symbols.showAllStations = -1;
   }

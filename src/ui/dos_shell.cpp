@@ -4,7 +4,7 @@
 
 namespace kivo {
 
-void DosShell(State& st, Platform& p) {
+void DosShell(UiParts& st, Platform& p) {
   ScreenState& sc = st.screen;
   st.ui.shellTextRows = sc.textRows;
   st.ui.shellRowHeight = sc.rowHeight;

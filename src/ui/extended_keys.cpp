@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "decode/outgoing.h"
+#include "decode/whole_station.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
 #include "maps/mouse_steer.h"
@@ -24,7 +25,7 @@ constexpr float kArrowCursorSteps = 5;
 constexpr float kMinRange = kMinMapRange;
 constexpr float kMaxRange = kMaxMapRange;
 
-void ToggleTextRows(State& st, Platform& p) {
+void ToggleTextRows(UiParts& st, Platform& p) {
   ScreenState& sc = st.screen;
   const int before = sc.textRows;
   sc.textRows = sc.textRows != sc.maxTextRows ? sc.maxTextRows : 25;
@@ -33,11 +34,11 @@ void ToggleTextRows(State& st, Platform& p) {
   sc.rowHeight = (sc.textRows == 43 ? 8 : 14) * sc.screenYScale;
   if (sc.maxTextRows == 43 || sc.textRows != before) {
     RowGeometry(st, p);
-    st.ui.mapStale = true;
+    st.screen.mapStale = true;
   }
 }
 
-void DozeKey(State& st, Platform& p) {
+void DozeKey(UiParts& st, Platform& p) {
   if (st.screen.textScreen) {
     LeaveDoze(st, p);
     ShowStatusPage(st, p);
@@ -47,10 +48,10 @@ void DozeKey(State& st, Platform& p) {
   p.screen.SetPages(0, 0);
   st.screen.visiblePage = 0;
   p.screen.Clear();
-  st.ui.mapStale = true;
+  st.screen.mapStale = true;
 }
 
-void SetupKey(State& st, Platform& p) {
+void SetupKey(UiParts& st, Platform& p) {
   SetupMenu(st, p);
   st.error.errorCode = 0;
   // SETUP's SAVE has written the configuration already.
@@ -79,7 +80,7 @@ float MapPagingFactor(int scanCode) {
   }
 }
 
-bool PagingKeys(State& st, Platform& p, int scanCode) {
+bool PagingKeys(UiParts& st, Platform& p, int scanCode) {
   const float factor = MapPagingFactor(scanCode);
   if (factor == 0) return false;
   if (IsPagedList(st.screen.currentPage)) {
@@ -101,7 +102,7 @@ bool PagingKeys(State& st, Platform& p, int scanCode) {
   return true;
 }
 
-void ExtendedKey(State& st, Platform& p, int scanCode) {
+void ExtendedKey(UiParts& st, Platform& p, int scanCode) {
   const std::string key{'\0', static_cast<char>(scanCode)};
   if (ui::On(st.settings.telnetPresent)) NetExtendedKey(st, p, key);
   if (PagingKeys(st, p, scanCode)) return;
@@ -150,7 +151,7 @@ void ExtendedKey(State& st, Platform& p, int scanCode) {
       HelpMenu(st, p);
       break;
     case scan::kF2:
-      EnterMessage(st, p, true);
+      EnterMessage(WholeStation(st), p, true);
       break;
     case scan::kF6:
       st.settings.qrtMode = ~st.settings.qrtMode;

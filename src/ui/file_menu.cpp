@@ -14,7 +14,7 @@ namespace kivo {
 namespace {
 
 // Load and Append: the backup to read, chosen from the list of BAKS.
-void AskAndLoadBackup(State& st, Platform& p) {
+void AskAndLoadBackup(UiParts& st, Platform& p) {
   ClearTextPage(st, p);
   ListFilesAt(st, p, "BAKS\\*.*", 1);
   const std::string letter = st.screen.lastCommand;
@@ -27,11 +27,11 @@ void AskAndLoadBackup(State& st, Platform& p) {
   if (answer == "B") answer = "BACKUP";
   st.error.fileName = BuildPath(answer, "BAKS", "BK");
   LoadBackup(st, p);
-  st.ui.mapStale = true;
+  st.screen.mapStale = true;
 }
 
 // N: the folder and period of a backup shared by a network of stations.
-void SharedBackupSetup(State& st, Platform& p) {
+void SharedBackupSetup(UiParts& st, Platform& p) {
   Settings& s = st.settings;
   std::string prompt = "Enter path for BACKUP file";
   std::string answer;
@@ -47,14 +47,14 @@ void SharedBackupSetup(State& st, Platform& p) {
 
 }  // namespace
 
-void FileMenu(State& st, Platform& p) {
+void FileMenu(UiParts& st, Platform& p) {
   const std::string key =
       PromptKey(st, p, "FILE CMDs: Append DOS Load OrderLists Print> Replay Save Zero");
   if (key == "A" || key == "L") {
     AskAndLoadBackup(st, p);
   } else if (key == "D") {
     DosShell(st, p);
-    st.ui.mapStale = true;
+    st.screen.mapStale = true;
   } else if (key == "O") {
     SortByTime(st, p);
     st.screen.lastCommand = "L";
@@ -67,7 +67,7 @@ void FileMenu(State& st, Platform& p) {
     SaveBackup(st, p, NamePrompt::kDated);
   } else if (key == "Z") {
     ClearAll(st);
-    st.ui.mapStale = true;
+    st.screen.mapStale = true;
     ShowStatusPage(st, p);
   } else if (key == "N") {
     SharedBackupSetup(st, p);

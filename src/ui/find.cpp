@@ -30,7 +30,7 @@ int LastMatch(const Rows& rows, int first, int last, std::string_view prefix) {
 }
 
 // The list cursor's place for a found row: the page it is on and its line.
-void PlaceOnPage(State& st, int row) {
+void PlaceOnPage(UiParts& st, int row) {
   const int pageLen = std::max(1, st.screen.textRows - 9);
   st.ui.findFirstRow = pageLen * (row / pageLen);
   int line = row - st.ui.findFirstRow + 5;
@@ -38,7 +38,7 @@ void PlaceOnPage(State& st, int row) {
   st.ui.foundPageLine = line;
 }
 
-int FindGrid(State& st, const std::string& answer) {
+int FindGrid(UiParts& st, const std::string& answer) {
   std::string text = answer;
   if (text.find(']') == std::string::npos) text += "]";
   const GridSquare g = parseGdSq(text, 0, "ABCD");
@@ -54,7 +54,7 @@ int FindGrid(State& st, const std::string& answer) {
   return 6;
 }
 
-void NotFound(State& st, Platform& p, const std::string& answer) {
+void NotFound(UiParts& st, Platform& p, const std::string& answer) {
   std::string prompt = "STATION " + answer + " NOT FOUND!\a";
   std::string display = "X";
   float value = 0;
@@ -66,7 +66,7 @@ void NotFound(State& st, Platform& p, const std::string& answer) {
 
 }  // namespace
 
-int Find(State& st, Platform& p) {
+int Find(UiParts& st, Platform& p) {
   Tables& t = st.tables;
   std::string prompt = "Enter CALLSIGN or [GridSquare";
   std::string answer;
@@ -105,7 +105,7 @@ int Find(State& st, Platform& p) {
   return result;
 }
 
-void MarkGridSquare(State& st, Platform& p) {
+void MarkGridSquare(UiParts& st, Platform& p) {
   GridSquarePlot(st, p, 1);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "station/state.h"
+#include "ui/ui_parts.h"
 
 namespace kivo {
 
@@ -18,7 +18,7 @@ enum HelpDir { kHelpSystem = 0, kHelpReadme = 1, kHelpAsGiven = 99 };
 std::string HelpFileName(std::string_view name, int mode);
 
 // F1 and "?": Digi, Files, Help, Symbols, TELNET.
-void HelpMenu(State& st, Platform& p);
+void HelpMenu(UiParts& st, Platform& p);
 // What the pager showed: the lines on the page at each wait for a key.
 struct PagerStats {
   std::vector<int> pageLines;
@@ -28,8 +28,8 @@ struct PagerStats {
 
 // The pager: 23 lines a page, PgDn, Enter or Space for the next page, Down
 // for one more line, Q to quit; 75 seconds without a key close it.
-PagerStats ShowTextFile(State& st, Platform& p, std::string_view name, int mode);
+PagerStats ShowTextFile(UiParts& st, Platform& p, std::string_view name, int mode);
 // The main help page with its frame.
-void MainHelp(State& st, Platform& p);
+void MainHelp(UiParts& st, Platform& p);
 
 }  // namespace kivo

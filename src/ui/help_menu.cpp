@@ -12,7 +12,7 @@ namespace kivo {
 
 namespace {
 
-void FilesChoice(State& st, Platform& p) {
+void FilesChoice(UiParts& st, Platform& p) {
   const int colour = st.settings.foreColour;
   ClearTextPage(st, p);
   static constexpr const char* kIntro[] = {
@@ -34,7 +34,7 @@ void FilesChoice(State& st, Platform& p) {
 
 }  // namespace
 
-void HelpMenu(State& st, Platform& p) {
+void HelpMenu(UiParts& st, Platform& p) {
   const std::string key = PromptKey(st, p, "HELPs:  Digi, Files, Help, Symbols, TELNET");
   if (key == "D") {
     st.screen.currentPage = "VIA";
@@ -53,7 +53,7 @@ void HelpMenu(State& st, Platform& p) {
   }
 }
 
-void MainHelp(State& st, Platform& p) {
+void MainHelp(UiParts& st, Platform& p) {
   st.screen.currentPage = "HELP";
   ShowTextFile(st, p, "KIVOHLP.sys", kHelpSystem);
   const float h = st.screen.rowHeight;

@@ -1,6 +1,7 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/status.h"
+#include "decode/whole_station.h"
 #include "df/edit_object.h"
 #include "df/phg_entry.h"
 #include "pages/pages.h"
@@ -15,12 +16,12 @@ namespace kivo {
 namespace {
 
 // Puts the store buffer into the current row when the entry made a position of it.
-void StoreBuffer(State& st, Platform& p) {
+void StoreBuffer(UiParts& st, Platform& p) {
   st.handover.newPositText = st.ui.storeBuffer;
   StorePosition(st, p);
 }
 
-void MyDataMenu(State& st, Platform& p) {
+void MyDataMenu(UiParts& st, Platform& p) {
   const std::string key = PromptKey(st, p, "INPUT MY:   Posit,  Status");
   if (key == "P") {
     Tables& t = st.tables;
@@ -32,19 +33,19 @@ void MyDataMenu(State& st, Platform& p) {
     t.currentStation = 0;
     MoveStation(st, p);
   } else if (key == "S") {
-    StatusEntry(st, p);
+    StatusEntry(WholeStation(st), p);
     ShowNewStatusLine(st, p);
   }
 }
 
 }  // namespace
 
-void InputsMenu(State& st, Platform& p) {
+void InputsMenu(UiParts& st, Platform& p) {
   if (ui::On(st.settings.locked)) return;
   Tables& t = st.tables;
   const std::string key = PromptKey(st, p, "INPUTS:  AddOBJ, DF, Groups, MYdata>, PwrHtGain");
   if (key == "A") {
-    if (ObjectEntry(st, p)) {
+    if (ObjectEntry(st, p, st.ui.cursorPosText, st.ui.storeBuffer)) {
       // The new object is the operator's own from now on.
       PutOnAir(st, p);
     }

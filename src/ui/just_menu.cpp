@@ -8,7 +8,7 @@
 
 namespace kivo {
 
-void JustMenu(State& st, Platform& p) {
+void JustMenu(UiParts& st, Platform& p) {
   UiState& ui = st.ui;
   SymbolState& sym = st.symbols;
   std::string key;

@@ -1,6 +1,7 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/outgoing.h"
+#include "decode/whole_station.h"
 #include "maps/map_index.h"
 #include "maps/navigation.h"
 #include "pages/pages.h"
@@ -12,7 +13,7 @@
 
 namespace kivo {
 
-void LListMenu(State& st, Platform& p) {
+void LListMenu(UiParts& st, Platform& p) {
   Tables& t = st.tables;
   const int row = ListCursorRow(st);
   if (row < 0 || row > t.statusCount || row >= kStatusCapacity) return;
@@ -26,7 +27,7 @@ void LListMenu(State& st, Platform& p) {
   if (key == "S") {
     if (known) {
       t.selectedStation = station;
-      EnterMessage(st, p, false);
+      EnterMessage(WholeStation(st), p, false);
     }
   } else if (key == "D") {
     if (t.statusIndex > 0) {

@@ -3,34 +3,34 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "station/state.h"
+#include "ui/ui_parts.h"
 
 namespace kivo {
 
 // FILE: Append, DOS, Load, OrderLists, Print>, Replay, Save, Zero (and N, the shared backup).
-void FileMenu(State& st, Platform& p);
+void FileMenu(UiParts& st, Platform& p);
 // INPUTS: AddOBJ, DF, Groups, MYdata>, PwrHtGain (ignored while Locked).
-void InputsMenu(State& st, Platform& p);
+void InputsMenu(UiParts& st, Platform& p);
 // OPERATIONS: COMM, Digipath, (E), Find, Ping, Query, ReplayTrks.
-void OperationsMenu(State& st, Platform& p);
+void OperationsMenu(UiParts& st, Platform& p);
 // JUST: the station kinds the map and the restricted positions page show.
-void JustMenu(State& st, Platform& p);
+void JustMenu(UiParts& st, Platform& p);
 // CMDS: Enter on a positions page, for the row under the list cursor.
-void CmdsMenu(State& st, Platform& p);
+void CmdsMenu(UiParts& st, Platform& p);
 // L-LIST: Enter on the latest-status page, for the status row under the cursor.
-void LListMenu(State& st, Platform& p);
+void LListMenu(UiParts& st, Platform& p);
 // Moves station row CurrentStation to the cursor through the station edit dialog.
-void MoveStation(State& st, Platform& p);
+void MoveStation(UiParts& st, Platform& p);
 // The end of a Move: the row (CurrentStation, from the store buffer) goes on
 // the air as the operator's own report at the next pass.
-void PutOnAir(State& st, Platform& p);
+void PutOnAir(UiParts& st, Platform& p);
 // Find by call prefix or "[" grid square; the result code (0 none, 1-7).
-int Find(State& st, Platform& p);
+int Find(UiParts& st, Platform& p);
 // Find's grid square on the map just drawn: the square boundaries and the cursor's locator.
-void MarkGridSquare(State& st, Platform& p);
+void MarkGridSquare(UiParts& st, Platform& p);
 // The save-view prompt (the MAPS menu's result 8).
-void SaveViewPrompt(State& st, Platform& p);
+void SaveViewPrompt(UiParts& st, Platform& p);
 // The operator's shell, with the text rows kept as they were.
-void DosShell(State& st, Platform& p);
+void DosShell(UiParts& st, Platform& p);
 
 }  // namespace kivo

@@ -8,7 +8,7 @@
 
 namespace kivo {
 
-void PutOnAir(State& st, Platform& p) {
+void PutOnAir(UiParts& st, Platform& p) {
   Tables& t = st.tables;
   const int row = t.currentStation;
   if (!ui::StationRowValid(st, row)) return;
@@ -27,7 +27,7 @@ void PutOnAir(State& st, Platform& p) {
   ShowHookedDisplay(st, p);
 }
 
-void MoveStation(State& st, Platform& p) {
+void MoveStation(UiParts& st, Platform& p) {
   Tables& t = st.tables;
   const int row = t.currentStation;
   if (!ui::StationRowValid(st, row)) return;

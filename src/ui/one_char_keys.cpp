@@ -6,6 +6,7 @@
 #include "decode/message_pages.h"
 #include "decode/outgoing.h"
 #include "decode/weather.h"
+#include "decode/whole_station.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
 #include "maps/navigation.h"
@@ -33,7 +34,7 @@ constexpr float kDigitCursorSteps = 20;
 constexpr float kGoToMaxRange = 32;
 
 // Enter: the menu of the page, or the hook at the cursor on the map.
-void EnterKey(State& st, Platform& p) {
+void EnterKey(UiParts& st, Platform& p) {
   const std::string page = st.screen.currentPage.substr(0, 2);
   if (page == "PO") {
     CmdsMenu(st, p);
@@ -45,7 +46,7 @@ void EnterKey(State& st, Platform& p) {
 }
 
 // G: the tracked station, or the own station when none is tracked.
-void GoToTracked(State& st, Platform& p) {
+void GoToTracked(UiParts& st, Platform& p) {
   Tables& t = st.tables;
   int row = 0;
   for (int r = 0; ui::StationRowValid(st, r); ++r) {
@@ -60,7 +61,7 @@ void GoToTracked(State& st, Platform& p) {
 }
 
 // N: the next weather station after the one watched.
-void NextWeatherStation(State& st, Platform& p) {
+void NextWeatherStation(UiParts& st, Platform& p) {
   Tables& t = st.tables;
   int found = -1;
   for (int r = std::max(0, t.wxWatchRow + 1); ui::StationRowValid(st, r); ++r) {
@@ -75,40 +76,40 @@ void NextWeatherStation(State& st, Platform& p) {
     ShowTopLine(st, p, "", 0);
     return;
   }
-  WxWatchReport(st, p);
+  WxWatchReport(WholeStation(st), p);
   t.selectedStation = -1;
   t.currentStation = found;
   ShowHooked(st, p, found);
 }
 
 // + and -: the next or previous station of the hooked list.
-void StepHooked(State& st, Platform& p, int step) {
+void StepHooked(UiParts& st, Platform& p, int step) {
   const int from = st.tables.selectedStation >= 0 ? st.tables.selectedStation : 0;
   StepStation(st, p, from + step, step);
 }
 
 // Space: the whole map again, without any restriction.
-void ShowMap(State& st, Platform& p) {
+void ShowMap(UiParts& st, Platform& p) {
   ScreenState& sc = st.screen;
   st.symbols.stationFilter.clear();
   st.symbols.showAllStations = -1;
-  st.map.bordersView = 0;
+  st.screen.bordersView = 0;
   st.map.bordersFilled = 0;
-  st.map.phgPlotMode = 0;
-  st.map.dfPlotOn = 0;
+  st.symbols.phgPlotMode = 0;
+  st.symbols.dfPlotOn = 0;
   st.map.borderRange = st.settings.mapRange;
   LeaveDoze(st, p);
-  if (sc.twoPages && !st.ui.mapStale && sc.visiblePage == 0) {
+  if (sc.twoPages && !st.screen.mapStale && sc.visiblePage == 0) {
     p.screen.SetPages(1, 1);
     sc.visiblePage = 1;
     sc.currentPage = "MAP";
     return;
   }
   SelectMap(st, p);
-  st.ui.mapStale = false;
+  st.screen.mapStale = false;
 }
 
-void MapsKey(State& st, Platform& p) {
+void MapsKey(UiParts& st, Platform& p) {
   const int result = MapsMenu(st, p);
   if (result == kMapSaveView) {
     SaveViewPrompt(st, p);
@@ -119,7 +120,7 @@ void MapsKey(State& st, Platform& p) {
   }
 }
 
-void ControlsKey(State& st, Platform& p) {
+void ControlsKey(UiParts& st, Platform& p) {
   ControlsMenu(st, p);
   const std::string& choice = st.screen.lastCommand;
   if (choice == "D" || choice == "F") {
@@ -129,7 +130,7 @@ void ControlsKey(State& st, Platform& p) {
   }
 }
 
-void WxKey(State& st, Platform& p) {
+void WxKey(UiParts& st, Platform& p) {
   const Settings before = st.settings;
   WxMenu(st, p);
   const Settings& s = st.settings;
@@ -141,7 +142,7 @@ void WxKey(State& st, Platform& p) {
 
 }  // namespace
 
-void OneCharKey(State& st, Platform& p, char key) {
+void OneCharKey(UiParts& st, Platform& p, char key) {
   Tables& t = st.tables;
   if (key >= '0' && key <= '9') RecallMapPreset(st, p, key - '0');
   switch (key) {
@@ -166,7 +167,7 @@ void OneCharKey(State& st, Platform& p, char key) {
       }
       break;
     case 'E':
-      EraseOutgoing(st, p);
+      EraseOutgoing(WholeStation(st), p);
       break;
     case 'F':
       FileMenu(st, p);
@@ -186,9 +187,9 @@ void OneCharKey(State& st, Platform& p, char key) {
       break;
     case 'K':
       if (st.screen.currentPage == "READ" && !ui::On(st.settings.locked)) {
-        KillIncoming(st, p);
+        KillIncoming(WholeStation(st), p);
       } else {
-        ShowReadPage(st, p);
+        ShowReadPage(WholeStation(st), p);
       }
       break;
     case 'L':
@@ -210,10 +211,10 @@ void OneCharKey(State& st, Platform& p, char key) {
       Quit(st, p);
       break;
     case 'R':
-      ShowReadPage(st, p);
+      ShowReadPage(WholeStation(st), p);
       break;
     case 'S':
-      EnterMessage(st, p, false);
+      EnterMessage(WholeStation(st), p, false);
       break;
     case 'T':
       ShowMailListPage(st, p);
@@ -233,7 +234,7 @@ void OneCharKey(State& st, Platform& p, char key) {
       TelemetryKey(st, p);
       break;
     case 'X':
-      XmtCommand(st, p);
+      XmtCommand(WholeStation(st), p);
       break;
     case 'Z':
       ShowArchivedDay(st, p);
@@ -256,12 +257,12 @@ void OneCharKey(State& st, Platform& p, char key) {
       break;
     case ']':
       st.map.borderRange /= 2;
-      st.map.bordersView = -1;
+      st.screen.bordersView = -1;
       RunMapMenuResult(st, p, kMapBorders);
       break;
     case '[':
       st.map.borderRange = std::min(st.map.borderRange * 2, 65536.0f);
-      if (ui::On(st.map.bordersView)) {
+      if (ui::On(st.screen.bordersView)) {
         RunMapMenuResult(st, p, kMapBorders);
       } else {
         SelectMap(st, p);
@@ -283,8 +284,8 @@ void OneCharKey(State& st, Platform& p, char key) {
       if (!st.screen.textScreen) StatusRows(st, p);
       break;
     case ascii::kEsc:
-      st.map.cursorLon = st.settings.centerLon;
-      st.map.cursorLat = st.settings.centerLat;
+      st.view.cursorLon = st.settings.centerLon;
+      st.view.cursorLat = st.settings.centerLat;
       MoveCursor(st, p);
       break;
     default:

@@ -18,7 +18,7 @@ namespace kivo {
 
 namespace {
 
-void FindChoice(State& st, Platform& p) {
+void FindChoice(UiParts& st, Platform& p) {
   const int result = Find(st, p);
   st.screen.lastCommand = "G";
   if (result >= 1 && result <= 4) {
@@ -55,7 +55,7 @@ void FindChoice(State& st, Platform& p) {
   st.ui.findResult = 0;
 }
 
-void CommChoice(State& st, Platform& p) {
+void CommChoice(UiParts& st, Platform& p) {
   const Settings& s = st.settings;
   const std::string key = PromptKey(st, p, "COMMunicate with Internet or TNC port");
   if (key == "T" || key.empty()) {
@@ -80,7 +80,7 @@ void CommChoice(State& st, Platform& p) {
 
 }  // namespace
 
-void OperationsMenu(State& st, Platform& p) {
+void OperationsMenu(UiParts& st, Platform& p) {
   const std::string key =
       PromptKey(st, p, "OPERATIONS:  COMM, Digipath, (E), Find, Ping, Query, ReplayTrks");
   if (key == "F") {

@@ -27,7 +27,7 @@ std::string Trimmed(std::string_view s) {
 
 }  // namespace
 
-void Quit(State& st, Platform& p) {
+void Quit(UiParts& st, Platform& p) {
   const std::string answer =
       PromptKey(st, p, "Quit with changes, eXit and save, ESC with no saves, any key to resume");
   if (answer == kEscape) {

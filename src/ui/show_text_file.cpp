@@ -39,7 +39,7 @@ PagerKey WaitKey(Platform& p) {
 
 // The text window of rows 1..23: new lines come in at the bottom and push
 // the oldest out at the top.
-void PaintWindow(State& st, Platform& p, const std::deque<std::string>& window) {
+void PaintWindow(UiParts& st, Platform& p, const std::deque<std::string>& window) {
   int row = 1;
   const int colour = st.settings.foreColour;
   for (const std::string& line : window) {
@@ -62,7 +62,7 @@ std::string HelpFileName(std::string_view name, int mode) {
   return out;
 }
 
-PagerStats ShowTextFile(State& st, Platform& p, std::string_view name, int mode) {
+PagerStats ShowTextFile(UiParts& st, Platform& p, std::string_view name, int mode) {
   PagerStats stats;
   const std::string fileName = HelpFileName(name, mode);
   ClearTextPage(st, p);

@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/position.h"
+#include "decode/whole_station.h"
 #include "files/history.h"
 #include "gfx/screen.h"
 #include "maps/plot.h"
@@ -19,7 +20,7 @@ namespace {
 // Moves the station on a shown map, from where it was to where it is
 // reported. False when the station went: the filter keeps it off the map
 // and ignored stations are dropped.
-bool MoveOnMap(State& st, Platform& p, int row, const Record80& text) {
+bool MoveOnMap(UiParts& st, Platform& p, int row, const Record80& text) {
   Tables& t = st.tables;
   const ScreenState& scr = st.screen;
   if ((scr.currentPage != "MAP" && !scr.twoPages) || scr.textScreen) return true;
@@ -45,13 +46,13 @@ bool MoveOnMap(State& st, Platform& p, int row, const Record80& text) {
 
 }  // namespace
 
-void StorePosition(State& st, Platform& p) {
+void StorePosition(UiParts& st, Platform& p) {
   // A copy, as storing may change the handover; padded as every record is.
   const Record80 text(st.handover.newPositText);
   StorePosition(st, p, text.view());
 }
 
-void StorePosition(State& st, Platform& p, std::string_view newText) {
+void StorePosition(UiParts& st, Platform& p, std::string_view newText) {
   const int row = PositionRow(st, newText);
   if (row < 0) return;
   const Record80 text(newText);
@@ -59,7 +60,7 @@ void StorePosition(State& st, Platform& p, std::string_view newText) {
     PutPosition(st, row, text.view());
     return;
   }
-  const bool moved = PositChanged(st, p, text.view(), row);
+  const bool moved = PositChanged(WholeStation(st), p, text.view(), row);
   MarkPosition(st, row, text.view());
   if (!MoveOnMap(st, p, row, text)) return;
   PutPosition(st, row, text.view());

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "station/state.h"
+#include "ui/ui_parts.h"
 
 namespace kivo {
 
@@ -12,8 +12,8 @@ namespace kivo {
 // track history (saved to its file when full), and the positions page shows
 // the new line. During the internet server's connect-time burst only the row
 // is written.
-void StorePosition(State& st, Platform& p);
+void StorePosition(UiParts& st, Platform& p);
 // The same for another record text (a waiting or deferred GPS fix).
-void StorePosition(State& st, Platform& p, std::string_view text);
+void StorePosition(UiParts& st, Platform& p, std::string_view text);
 
 }  // namespace kivo

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "archive/archive_parts.h"
-#include "df/df_state.h"
+#include "df/df_parts.h"
 #include "ui/ui_state.h"
 
 namespace kivo {
 
 // The state up to the keys layer. Direction finding sits beside setup and
-// below the keys: its functions take MapParts and the DfState.
-struct UiParts : ArchiveParts {
-  DfState df;
+// below the keys, on the same MapParts: its functions take DfParts.
+struct UiParts : ArchiveParts, DfParts {
   UiState ui;
 };
 

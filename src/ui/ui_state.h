@@ -12,8 +12,6 @@ struct UiState {
   std::string printTarget;  // the JUST print choice: "O" screen only, a file, "LPT1"
   // The cursor position as a record text: latitude, table, longitude (18 characters).
   std::string cursorPosText;
-  // The map page was overwritten and must be drawn again rather than shown.
-  bool mapStale = false;
   // The store buffer: the record the last Move or menu worked on.
   std::string storeBuffer;
   // The last Find: its result (0..7) and the page line of the found row.

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "station/state.h"
 #include "text/text.h"
+#include "ui/ui_parts.h"
 
 namespace kivo::ui {
 
@@ -14,7 +14,7 @@ inline bool On(int flag) {
 }
 
 // The row is a station row in use (0..StationCount).
-inline bool StationRowValid(const State& st, int row) {
+inline bool StationRowValid(const UiParts& st, int row) {
   return row >= 0 && row <= st.tables.stationCount && row < st.tables.StationCapacity();
 }
 

@@ -307,14 +307,14 @@ TEST(MainLoop, WaitingGpsFixIsStoredAfter2Point3Seconds) {
   t.state.tables.pendingGpsRow = 1;
   t.state.loop.pendingGpsText = "GPSCAR    @151020z4903.50N/07201.75W>GGA/NUL";
   t.state.loop.gpsWaitTime = t.clock.Seconds();
-  t.state.decode.gpsPairOpen = true;
+  t.state.loop.gpsPairOpen = true;
   MainLoopPass(t.state, t.platform);
   EXPECT_EQ(t.state.tables.pendingGpsRow, 1);
   t.clock.Advance(2.4);
   MainLoopPass(t.state, t.platform);
   EXPECT_EQ(t.state.tables.pendingGpsRow, -1);
   EXPECT_EQ(t.state.loop.gpsWaitTime, 0);
-  EXPECT_FALSE(t.state.decode.gpsPairOpen) << "the relay no longer waits for the pair";
+  EXPECT_FALSE(t.state.loop.gpsPairOpen) << "the relay no longer waits for the pair";
   EXPECT_EQ(t.state.tables.stationRecord[1].Trimmed(),
             "GPSCAR    @151020z4903.50N/07201.75W>GGA/NUL");
 }

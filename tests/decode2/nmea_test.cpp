@@ -118,14 +118,14 @@ TEST_F(NmeaTest, SentencesAsPacketPayloads) {
 TEST_F(NmeaTest, GgaWaitsForItsVtg) {
   Hear(kGga);
   EXPECT_EQ(st().tables.pendingGpsRow, 0);
-  EXPECT_TRUE(st().decode.gpsPairOpen);
+  EXPECT_TRUE(st().loop.gpsPairOpen);
   EXPECT_EQ(st().tables.stationRecord[0].Get(19, 8), "4900.00N");  // not stored yet
   Hear(kVtg);
   EXPECT_EQ(Own(),
             "N0OWN     @" + Day() + "1235z4807.03N/01131.00E-054/005/KIVO/good GGA FIX/A=001789");
   EXPECT_EQ(st().tables.pendingGpsRow, -1);
-  EXPECT_FALSE(st().decode.gpsPairOpen);
-  EXPECT_EQ(st().symbols.ownCourse, 54.0F);
+  EXPECT_FALSE(st().loop.gpsPairOpen);
+  EXPECT_EQ(st().loop.ownCourse, 54.0F);
 
   // Without its VTG the fix is stored 2.3 seconds later as it is.
   Hear("$GPGGA,123620,4807.038,N,01131.000,E,2,08,0.9,,M,46.9,M,,*47");
@@ -148,7 +148,7 @@ TEST_F(NmeaTest, AGpsTrackerSendsItsVtgOnASecondLine) {
   EXPECT_EQ(text::TrimRight(st().tables.stationRecord[row].From(11)),
             "/" + Day() + "1235z4807.03N/01131.00E>054/005/raw*/good GGA FIX/A=001789");
   EXPECT_EQ(st().tables.stationRecord[0].Get(19, 8), "4900.00N");
-  EXPECT_EQ(st().symbols.ownCourse, 0.0F);  // not the own course
+  EXPECT_EQ(st().loop.ownCourse, 0.0F);  // not the own course
 }
 
 // Two trackers a second apart: each fix belongs to its sender; the first,
@@ -200,7 +200,7 @@ TEST_F(NmeaTest, PairPlaceholdersAndTalkers) {
   // A fix without a position opens no pair.
   Hear("$GPGGA,123519,,,,,0,00,,,M,,M,,*66");
   EXPECT_EQ(st().handover.dispositionTag, "GGA:");
-  EXPECT_FALSE(st().decode.gpsPairOpen);
+  EXPECT_FALSE(st().loop.gpsPairOpen);
   EXPECT_EQ(st().tables.pendingGpsRow, -1);
 }
 
@@ -237,17 +237,17 @@ TEST_F(NmeaTest, SentenceModeAndHeading) {
   EXPECT_EQ(st().tables.stationRecord[0].Get(19, 8), "4900.00N");
   Hear("$HCHDM,238.5,M*29");
   EXPECT_EQ(st().tables.stationRecord[0].Get(38, 3), "238");
-  EXPECT_EQ(st().symbols.ownCourse, 238.0F);
+  EXPECT_EQ(st().loop.ownCourse, 238.0F);
   // Another station's compass does not turn the own symbol.
   Receive("K1ABC>GPS:$HCHDM,111.0,M*29");
-  EXPECT_EQ(st().symbols.ownCourse, 238.0F);
+  EXPECT_EQ(st().loop.ownCourse, 238.0F);
 
   st().settings.gpsSetting = -1;  // RMC only
   Hear(kGga);
   EXPECT_EQ(st().tables.pendingGpsRow, -1);
   Hear(kRmc);
   EXPECT_EQ(st().tables.stationRecord[0].Get(19, 18), "4807.03N/01131.00E");
-  EXPECT_EQ(st().symbols.ownCourse, 84.0F);
+  EXPECT_EQ(st().loop.ownCourse, 84.0F);
 }
 
 TEST_F(NmeaTest, AltitudeSentencesWriteIntoTheRow) {
@@ -286,7 +286,7 @@ TEST_F(NmeaTest, ClockSyncTakesMinutesAndSecondsOnce) {
 TEST_F(NmeaTest, NewerFixPushesTheWaitingOneToTheDeferredSlot) {
   Receive(std::string("K1CAR>GPS:") + kGga);
   const int first = RowNumber("K1CAR");
-  st().decode.gpsPairOpen = false;  // the pair was given up
+  st().loop.gpsPairOpen = false;  // the pair was given up
   Receive(std::string("K2CAR>GPS:") + kGga);
   EXPECT_EQ(st().loop.deferredGpsRow, first);
   EXPECT_NE(st().loop.deferredGpsText.find("K1CAR"), std::string::npos);

@@ -21,9 +21,9 @@ inline void PrepareView(TestStation& t, float lat = 40, float lon = 90, float ra
   s.centerLon = lon;
   s.mapRange = range;
   s.timeZone = 0;
-  t.state.map.cosCenterLat = 1;
-  t.state.map.mapScaleK = 10000 / range;
-  t.state.map.aspectX = kAspect;
+  t.state.view.cosCenterLat = 1;
+  t.state.view.mapScaleK = 10000 / range;
+  t.state.view.aspectX = kAspect;
   t.state.tables.zuluStamp = "011200z";
   LoadCharGlyphs(t.state, t.platform);
 }

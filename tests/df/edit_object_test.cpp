@@ -93,7 +93,7 @@ TEST_F(Editor, OwnStationSignsItsCommentAndSetsItsCourse) {
   record = Record80("N0CALL    @011200z4000.00N/09000.00W>000/000/Home").str();
   ASSERT_TRUE(Edit("{Enter}270{Enter}{Enter}mobile{Enter}S{Enter}Y", 0));
   EXPECT_EQ(From(38), "270/000/mobile-K01-");
-  EXPECT_EQ(t.state.symbols.ownCourse, 270);
+  EXPECT_EQ(t.state.loop.ownCourse, 270);
   // A comment typed "PHG..." replaces the extension from column 38.
   ASSERT_TRUE(Edit("{Enter}{Enter}{Enter}PHG5132/Base{Enter}S{Enter}Y", 0));
   EXPECT_EQ(From(38), "PHG5132/Base-K01-");

@@ -35,9 +35,9 @@ class RoundTrip : public ::testing::Test {
     other.state.tables.stationRecord[0].Set("W1AW      @011200z4200.00N/07200.00W-000/000");
     s.st.tables.stationRecord[0].Set("N0CALL    @011200z4000.00N/09000.00W-000/000/Home");
     for (State* st : {&s.st, &other.state}) {
-      st->map.showCalls = -1;
-      st->map.showHeadings = -1;
-      st->map.phgPlotMode = -1;
+      st->symbols.showCalls = -1;
+      st->symbols.showHeadings = -1;
+      st->symbols.phgPlotMode = -1;
     }
   }
   // What the sender's last position pass put on channel 1.
@@ -172,22 +172,22 @@ TEST_F(RoundTrip, DfPlotShowsDfReportsOfTheChosenKind) {
   tb.stationRecord[2].Set("FOX2      =011200z4100.00N/09100.00W\\DFS0230/       /");
   tb.stationRecord[3].Set("FOX3      =011200z4030.00N/09120.00W\\DFS7132/       /");
   tb.stationRecord[4].Set("N0PHG     =011200z4030.00N/09030.00W-PHG5132/home");
-  st.map.phgPlotMode = 0;
+  st.symbols.phgPlotMode = 0;
   const struct {
     int kind;
     const char* golden;
   } kKinds[] = {{-1, "df/dfplot-omni"}, {1, "df/dfplot-heard"}, {0, "df/dfplot-notheard"}};
   for (const auto& k : kKinds) {
     SCOPED_TRACE(k.golden);
-    st.map.dfPlotOn = -1;
-    st.map.dfPlotKind = k.kind;
+    st.symbols.dfPlotOn = -1;
+    st.symbols.dfPlotKind = k.kind;
     other.screen.Clear();
     for (int row = 1; row <= 4; ++row) EXPECT_TRUE(DrawStationRow(st, other.platform, row, 1));
-    EXPECT_EQ(st.map.phgPlotMode, 0);
+    EXPECT_EQ(st.symbols.phgPlotMode, 0);
     EXPECT_TRUE(test::MatchesGolden(other.screen, k.golden));
   }
   // Off again: the usual drawing, symbols and no disks.
-  st.map.dfPlotOn = 0;
+  st.symbols.dfPlotOn = 0;
   other.screen.Clear();
   for (int row = 1; row <= 4; ++row) DrawStationRow(st, other.platform, row, 1);
   EXPECT_TRUE(test::MatchesGolden(other.screen, "df/dfplot-off"));

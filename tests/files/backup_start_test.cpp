@@ -71,7 +71,7 @@ TEST(BackupStart, ReloadLeavesTheStatusPageOrTheMap) {
       EXPECT_EQ(t.state.tables.stationCount, 4);
       EXPECT_EQ(t.state.screen.currentPage, c.page);
       EXPECT_EQ(t.screen.visiblePage(), c.visible);
-      EXPECT_TRUE(t.state.ui.mapStale);
+      EXPECT_TRUE(t.state.screen.mapStale);
       if (c.visible == 0) {
         EXPECT_EQ(LitOnMapPage(t), 0) << "the load emptied the map page";
       }
@@ -84,7 +84,7 @@ TEST(BackupStart, ReloadLeavesTheStatusPageOrTheMap) {
     ASSERT_EQ(t.RunFor(4, kReload), 0);
     EXPECT_EQ(t.state.screen.currentPage, "MAP");
     EXPECT_EQ(t.screen.visiblePage(), 1);
-    EXPECT_FALSE(t.state.ui.mapStale);
+    EXPECT_FALSE(t.state.screen.mapStale);
     EXPECT_GT(LitOnMapPage(t), 5000) << "the map page holds a drawn map";
   }
 }

@@ -422,12 +422,12 @@ TEST(BackupLoad, LeavesTheStatusPageOrTheMap) {
     b.state.screen.twoPages = true;
     b.state.screen.visiblePage = 1;
     b.state.screen.currentPage = "MAP";
-    b.state.ui.mapStale = false;
+    b.state.screen.mapStale = false;
     b.state.error.fileName = std::string(c.sharedDir) + "BACKUP.BK";
     LoadBackup(b.state, b.platform);
     ASSERT_EQ(b.state.error.errorCode, 0);
     EXPECT_EQ(b.state.tables.stationCount, 3);
-    EXPECT_TRUE(b.state.ui.mapStale);
+    EXPECT_TRUE(b.state.screen.mapStale);
     // Drawing the map shows its page again.
     EXPECT_EQ(b.state.screen.visiblePage, std::string(c.page) == "MAP" ? 1 : 0);
     EXPECT_EQ(b.state.screen.currentPage, c.page);

@@ -51,7 +51,7 @@ struct ReplayStation {
   // Views that leave the map page as it is: no drawing at the replay's start.
   void KeepMapPage() {
     t.state.screen.twoPages = true;
-    t.state.ui.mapStale = false;
+    t.state.screen.mapStale = false;
   }
 
  private:
@@ -130,13 +130,13 @@ TEST(Replay, DrawsOnTheMapPage) {
     State& st = r.t.state;
     st.screen.twoPages = c.twoPages;
     st.screen.visiblePage = 0;
-    st.ui.mapStale = c.stale;
+    st.screen.mapStale = c.stale;
     st.map.mapDrawTime = -1;  // a drawing sets the clock's time
     r.Write("HSTS\\TK011200.HST", Track());
     r.Choose("tk011200{Enter}{Enter}");
     EXPECT_EQ(r.drawn.size(), 12u);
     EXPECT_EQ(st.map.mapDrawTime != -1, c.drawing);
-    EXPECT_FALSE(st.ui.mapStale);
+    EXPECT_FALSE(st.screen.mapStale);
     EXPECT_EQ(st.screen.visiblePage, c.twoPages ? 1 : 0);  // a drawing shows the map page
   }
 }
@@ -150,8 +150,8 @@ TEST(Replay, TheMapCursorFollowsAndReturns) {
   r.KeepMapPage();  // the scale below stays: no drawing
   st.settings.centerLat = 38.95f;
   st.settings.centerLon = 76.4f;  // the track's first fix lies 10 pixels west
-  st.map.mapScaleK = 100;
-  st.map.aspectX = 1;
+  st.view.mapScaleK = 100;
+  st.view.aspectX = 1;
   st.symbols.replayDots = -1;  // dots: the ring stands clear of the track
   r.Write("HSTS\\TK011200.HST", Track());
   r.Choose("tk011200{Enter}{Enter}F");
@@ -161,8 +161,8 @@ TEST(Replay, TheMapCursorFollowsAndReturns) {
   // and a new one stands at the centre.
   EXPECT_EQ(r.t.screen.Point(310 + 4, 175), 14);
   EXPECT_EQ(r.t.screen.Point(320 + 4, 175), 14);
-  EXPECT_FLOAT_EQ(st.map.cursorLat, 38.95f);
-  EXPECT_FLOAT_EQ(st.map.cursorLon, 76.4f);
+  EXPECT_FLOAT_EQ(st.view.cursorLat, 38.95f);
+  EXPECT_FLOAT_EQ(st.view.cursorLon, 76.4f);
   EXPECT_TRUE(st.symbols.cursorShown);
 
   st.decode.nmeaLog = true;
@@ -202,7 +202,7 @@ TEST(Replay, OneStationFilterKeepsItInView) {
     const float range = st.settings.mapRange;
     EXPECT_LE(std::fabs(st.settings.centerLat - last.lat), 0.7 * range / 75 + 0.05);
     EXPECT_LE(std::fabs(st.settings.centerLon - last.lon),
-              range / (st.map.cosCenterLat * 75) + 0.05);
+              range / (st.view.cosCenterLat * 75) + 0.05);
   }
 }
 

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.map.useListCenter = true;
   ReadMapIndex(st, station.p());
   SelectMap(st, station.p());
-  st.map.bordersView = -1;
+  st.screen.bordersView = -1;
   st.map.bordersFilled = size % 2 ? -1 : 0;
   SelectMap(st, station.p());
   return 0;

@@ -80,7 +80,7 @@ TEST_F(AlarmStation, EmergencyMovesTheViewOnceAndTheCircleIsDrawn) {
   // degree, the radius along x: 107 pixels.
   const float x = Xval(st, 71.06f);
   const float y = Yval(st, 42.35f);
-  const float r = kAlarmRadius * st.map.mapScaleK * 1.37f;
+  const float r = kAlarmRadius * st.view.mapScaleK * 1.37f;
   ASSERT_NEAR(r, 107, 0.5);
   const float ry = r * static_cast<float>(t.screen.defaultAspect());
   EXPECT_TRUE(RedNear(x + r, y));
@@ -117,7 +117,7 @@ TEST_F(AlarmStation, TheCircleIsSetInMiles) {
     if (w.miles == 0) continue;
     const float x = Xval(s.state, 71.06f);
     const float y = Yval(s.state, 42.35f);
-    const float r = s.state.settings.alarmRadius * s.state.map.mapScaleK * 1.37f;
+    const float r = s.state.settings.alarmRadius * s.state.view.mapScaleK * 1.37f;
     EXPECT_TRUE(RedNearOn(s.screen, x + r, y)) << "the circle is drawn";
   }
 }

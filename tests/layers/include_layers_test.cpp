@@ -33,6 +33,78 @@ std::vector<std::string> LayerOrder(const std::string& root) {
   return order;
 }
 
+// The decoders still take the whole station state until they take their
+// own part; everything else below the station is held to its part already.
+constexpr const char* kStillWhole[] = {"decode/"};
+
+bool StillWhole(const std::string& file) {
+  for (const char* prefix : kStillWhole) {
+    if (file.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+// The project includes of every file below src (src-relative names), and the
+// chain of includes from a file to station/state.h.
+class IncludeGraph {
+ public:
+  void Read(const fs::path& path, const std::string& name) {
+    static const std::regex include(R"(^#include "([^"]+)\")");
+    std::vector<std::string>& to = includes_[name];
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+      std::smatch m;
+      if (std::regex_search(line, m, include)) to.push_back(m[1].str());
+    }
+  }
+  void ReadSources(const std::string& root) {
+    for (const auto& entry : fs::recursive_directory_iterator(root + "/src")) {
+      const fs::path& path = entry.path();
+      if (path.extension() != ".h" && path.extension() != ".cpp") continue;
+      Read(path, fs::relative(path, root + "/src").string());
+    }
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> files;
+    for (const auto& [file, _] : includes_) files.push_back(file);
+    return files;
+  }
+  // The includes of the files pass() names are not followed.
+  void PassThrough(std::function<bool(const std::string&)> pass) { pass_ = std::move(pass); }
+  // "a -> b -> station/state.h", empty when the file never reaches it.
+  std::string ChainToState(const std::string& file) {
+    const std::vector<std::string>& c = Reach(file);
+    std::string text;
+    for (const std::string& f : c) text += (text.empty() ? "" : " -> ") + f;
+    return text;
+  }
+
+ private:
+  const std::vector<std::string>& Reach(const std::string& file) {
+    if (done_[file]) return chain_[file];
+    done_[file] = true;  // a cycle reads as no chain
+    for (const std::string& to : includes_[file]) {
+      if (to == "station/state.h") {
+        chain_[file] = {file, to};
+        break;
+      }
+      if (pass_ && pass_(to)) continue;
+      const std::vector<std::string>& rest = Reach(to);
+      if (!rest.empty()) {
+        chain_[file] = rest;
+        chain_[file].insert(chain_[file].begin(), file);
+        break;
+      }
+    }
+    return chain_[file];
+  }
+
+  std::map<std::string, std::vector<std::string>> includes_;
+  std::map<std::string, std::vector<std::string>> chain_;
+  std::map<std::string, bool> done_;
+  std::function<bool(const std::string&)> pass_;
+};
+
 // The linker refuses calls up the layers; this keeps the headers honest too,
 // so a decoder cannot even see the interface of a page or a menu.
 TEST(Layers, IncludesOnlyGoDown) {
@@ -57,12 +129,45 @@ TEST(Layers, IncludesOnlyGoDown) {
       std::smatch m;
       if (!std::regex_search(line, m, include)) continue;
       const std::string to = m[1].str();
-      // The station state is plain data that every layer is handed.
-      if (to == folder || !rank.count(to) || line == "#include \"station/state.h\"") continue;
+      if (to == folder || !rank.count(to)) continue;
+      if (StillWhole(rel.string()) && line == "#include \"station/state.h\"") continue;
       if (rank[to] > rank[folder]) upward.push_back(path.string() + ": " + line);
     }
   }
   for (const std::string& u : upward) ADD_FAILURE() << u;
+}
+
+// A line without its comment and its string and character literals.
+std::string CodeOf(const std::string& line) {
+  static const std::regex literal(R"("(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*')");
+  std::string code = std::regex_replace(line, literal, "\"\"");
+  const std::size_t comment = code.find("//");
+  return comment == std::string::npos ? code : code.substr(0, comment);
+}
+
+// Only the station sees the whole state: every other file takes its layer's
+// part, and neither reaches station/state.h through its includes nor names
+// the whole State.
+TEST(Layers, OnlyTheStationSeesTheWholeState) {
+  const std::string root = SourceDir();
+  if (root.empty()) GTEST_SKIP() << "KIVO_SOURCE_DIR not set";
+  IncludeGraph graph;
+  graph.ReadSources(root);
+  graph.PassThrough(StillWhole);
+  const std::regex whole(R"(\bState\b)");
+  for (const std::string& file : graph.Files()) {
+    if (file.rfind("station/", 0) == 0 || StillWhole(file)) continue;
+    const std::string chain = graph.ChainToState(file);
+    if (!chain.empty()) ADD_FAILURE() << chain;
+    std::ifstream in(root + "/src/" + file);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++number;
+      if (std::regex_search(CodeOf(line), whole)) {
+        ADD_FAILURE() << file << ":" << number << " names the whole State: " << line;
+      }
+    }
+  }
 }
 
 // The station state is the top layer's: the files that hold the pure
@@ -98,57 +203,21 @@ constexpr const char* kStateFree[] = {
 TEST(Layers, PureFilesNeverSeeTheStationState) {
   const std::string root = SourceDir();
   if (root.empty()) GTEST_SKIP() << "KIVO_SOURCE_DIR not set";
-  const std::regex include(R"(^#include "([^"]+)\")");
-  std::map<std::string, std::vector<std::string>> includes;  // src-relative path -> includes
-  auto read = [&](const fs::path& path, const std::string& name) {
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-      std::smatch m;
-      if (std::regex_search(line, m, include)) includes[name].push_back(m[1].str());
-    }
-  };
-  for (const auto& entry : fs::recursive_directory_iterator(root + "/src")) {
-    const fs::path& path = entry.path();
-    if (path.extension() != ".h" && path.extension() != ".cpp") continue;
-    read(path, fs::relative(path, root + "/src").string());
-  }
+  IncludeGraph graph;
+  graph.ReadSources(root);
   // The fuzz targets of the pure decoders are held to it too.
   for (const auto& entry : fs::directory_iterator(root + "/tests/fuzz")) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("pure_", 0) == 0) read(entry.path(), "fuzz/" + name);
+    if (name.rfind("pure_", 0) == 0) graph.Read(entry.path(), "fuzz/" + name);
   }
-  // The chain from a file to station/state.h, empty when there is none.
-  std::map<std::string, std::vector<std::string>> chain;
-  std::map<std::string, bool> done;
-  std::function<const std::vector<std::string>&(const std::string&)> reach =
-      [&](const std::string& file) -> const std::vector<std::string>& {
-    if (done[file]) return chain[file];
-    done[file] = true;  // a cycle reads as no chain
-    for (const std::string& to : includes[file]) {
-      if (to == "station/state.h") {
-        chain[file] = {file, to};
-        break;
-      }
-      const std::vector<std::string>& rest = reach(to);
-      if (!rest.empty()) {
-        chain[file] = rest;
-        chain[file].insert(chain[file].begin(), file);
-        break;
-      }
-    }
-    return chain[file];
-  };
   int checked = 0;
-  for (const auto& [file, _] : includes) {
+  for (const std::string& file : graph.Files()) {
     bool free = file.rfind("fuzz/pure_", 0) == 0;
     for (const char* prefix : kStateFree) free = free || file.rfind(prefix, 0) == 0;
     if (!free) continue;
     ++checked;
-    const std::vector<std::string>& c = reach(file);
-    if (c.empty()) continue;
-    std::string text;
-    for (const std::string& f : c) text += (text.empty() ? "" : " -> ") + f;
-    ADD_FAILURE() << text;
+    const std::string chain = graph.ChainToState(file);
+    if (!chain.empty()) ADD_FAILURE() << chain;
   }
   EXPECT_GT(checked, 20) << "the state-free files were not found";
 }

@@ -18,7 +18,7 @@ class MapPlot : public ::testing::Test {
     s.centerLat = 40;
     s.centerLon = 90;
     s.mapRange = 16;
-    t.state.map.cosCenterLat = 1;
+    t.state.view.cosCenterLat = 1;
     MapSlot& slot = t.state.map.mapSlots[0];
     slot.name = "TEST";
     slot.originLat = 40;

@@ -57,7 +57,7 @@ TEST_F(MapRender, World) {
 
 TEST_F(MapRender, BordersView) {
   SelectMap(t.state, t.platform);
-  t.state.map.bordersView = -1;
+  t.state.screen.bordersView = -1;
   t.state.map.borderRange = t.state.settings.mapRange / 2;
   RunMapMenuResult(t.state, t.platform, kMapBorders);
   EXPECT_TRUE(test::MatchesGolden(t.screen, "maps/borders"));

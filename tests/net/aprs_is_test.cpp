@@ -125,7 +125,7 @@ class LinkStation {
   }
   double Now() const { return t.clock.Seconds(); }
   int Row(const std::string& call) const { return test::StationRow(t.state, call); }
-  NetLink Link() const { return t.state.net.link; }
+  NetLink Link() const { return t.state.transmit.netLink; }
   void SetClients(ClientPort* clients) { p_.clients = clients; }
   void Hear(const std::string& line) { tnc->pending += line + "\r"; }
   void ExpectTablesIntact() const {

@@ -109,7 +109,7 @@ TEST(NetLineRead, ConnectionReportAfterTheConnectStringLogsInOnce) {
 
   // A station named like a modem's report is only a packet.
   NetLineRead(t.state, t.platform, "BUSY>APRS:>on the air");
-  EXPECT_EQ(t.state.net.link, NetLink::kLoggedIn);
+  EXPECT_EQ(t.state.transmit.netLink, NetLink::kLoggedIn);
   EXPECT_FALSE(t.state.net.redialDue);
 
   // A failed attempt ends the wait.
@@ -143,7 +143,7 @@ TEST(NetLinkPass, RedialsAfterGrowingPauses) {
   for (double pause : kPauses) {
     SCOPED_TRACE(pause);
     NetLineRead(t.state, t.platform, "NO CONNECT: Connection refused");
-    EXPECT_EQ(t.state.net.link, NetLink::kDown);
+    EXPECT_EQ(t.state.transmit.netLink, NetLink::kDown);
     const double waited = pauseUntilDial();
     EXPECT_LE(waited, pause + 0.5);
     EXPECT_GE(waited, pause * 0.9 - 0.5);
@@ -158,7 +158,7 @@ TEST(NetLinkPass, RedialsAfterGrowingPauses) {
   EXPECT_EQ(t.serial.Sent(2), "");
   NetLineRead(t.state, t.platform, "# logresp K1ABC verified, server T2TEST");
   EXPECT_EQ(t.serial.Sent(2), "K1ABC>APRS,TCPIP*:>Back\r");
-  EXPECT_EQ(t.state.net.link, NetLink::kVerified);
+  EXPECT_EQ(t.state.transmit.netLink, NetLink::kVerified);
   NetLineRead(t.state, t.platform, "DISCONNECTED");
   EXPECT_LE(pauseUntilDial(), 1.5);
 }
@@ -168,10 +168,10 @@ TEST(NetLinkPass, RedialsAfterGrowingPauses) {
 TEST(ReconnectInternet, HangsUpAnOpenLinkBeforeCallingAgain) {
   NetStation t("K1ABC");
   t.state.settings.savedPaths[3] = "TELNET 127.0.0.1 14580";
-  t.state.net.link = NetLink::kVerified;
+  t.state.transmit.netLink = NetLink::kVerified;
   ReconnectInternet(t.state, t.platform);
   EXPECT_EQ(t.serial.Sent(2), "+++");
-  EXPECT_EQ(t.state.net.link, NetLink::kDown);
+  EXPECT_EQ(t.state.transmit.netLink, NetLink::kDown);
   NetLineRead(t.state, t.platform, "NO CARRIER");  // the device confirms it
   t.serial.ClearSent(2);
   t.clock.Advance(5.5);

@@ -8,6 +8,7 @@
 #include "sat_fakes.h"
 #include "satellite/keps.h"
 #include "satellite/orbit.h"
+#include "station/state.h"
 
 namespace kivo {
 namespace {

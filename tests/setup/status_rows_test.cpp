@@ -190,7 +190,7 @@ TEST_F(StatusRowsTest, AwaitedGpsFixOnTheTopLine) {
   };
   ModeCorner(t.state, t.platform);
   EXPECT_FALSE(shows());
-  t.state.decode.gpsPairOpen = true;
+  t.state.loop.gpsPairOpen = true;
   ModeCorner(t.state, t.platform);
   EXPECT_TRUE(shows());
   EXPECT_EQ(t.screen.Point(85, 0), 10);  // framed in green
@@ -342,7 +342,7 @@ TEST_F(StatusRowsTest, ControlsFiltersCwAndWx) {
       "DC");
   s.xmtEnabled = -1;
   t.state.screen.currentPage = "LSL";
-  t.state.ui.mapStale = false;
+  t.state.screen.mapStale = false;
   for (int i = 0; i < 8; ++i) WxMenu(t.state, t.platform);
   EXPECT_EQ(s.logWeather, -1);
   EXPECT_EQ(s.metricUnits, 0);
@@ -350,7 +350,7 @@ TEST_F(StatusRowsTest, ControlsFiltersCwAndWx) {
   EXPECT_EQ(s.justWx, -1);
   EXPECT_EQ(s.wxLabelMode, 0);
   // Asked for over a page, the redraw waits until the map is shown again.
-  EXPECT_TRUE(t.state.ui.mapStale);
+  EXPECT_TRUE(t.state.screen.mapStale);
 }
 
 TEST(RowLayout, FromRowHeightAndTextRows) {

@@ -36,8 +36,8 @@ TEST(AlarmCircle, DrawnAroundTheOwnPositionUnlessOffOrTooLarge) {
     st.settings.centerLat = 40;
     st.settings.centerLon = 90;
     st.settings.mapRange = c.mapRange;
-    st.map.mapScaleK = 10000.0f / c.mapRange;
-    st.map.aspectX = kAspect;
+    st.view.mapScaleK = 10000.0f / c.mapRange;
+    st.view.aspectX = kAspect;
     st.tables.ownLat = 40.1;
     st.tables.ownLon = 90.1;
     st.settings.alarmRadius = c.radius;

@@ -28,9 +28,9 @@ class CursorTest : public ::testing::Test {
     s.centerLon = 90;
     s.timeZone = 0;
     s.mapRange = 64;
-    t.state.map.cosCenterLat = 1;
-    t.state.map.mapScaleK = 10000.0f / 64;
-    t.state.map.aspectX = kAspect;
+    t.state.view.cosCenterLat = 1;
+    t.state.view.mapScaleK = 10000.0f / 64;
+    t.state.view.aspectX = kAspect;
     t.state.screen.currentPage = "MAP";
     t.screen.Clear();
   }
@@ -46,17 +46,17 @@ TEST_F(CursorTest, HookFindsTheHighestRowAndReleasesOnTheSecondHook) {
   Row(1, "N0ONE     @241200z4000.03N/09000.03W>");
   Row(2, "N0TWO     @241200z4000.02N/09000.02W>");  // both inside the 0.0512-degree window
   Row(3, "N0OUT     @241200z4004.00N/09000.00W>");
-  t.state.map.cursorLat = 40;
-  t.state.map.cursorLon = 90;
+  t.state.view.cursorLat = 40;
+  t.state.view.cursorLon = 90;
   FindAtCursor(t.state, t.platform);
   EXPECT_EQ(t.state.tables.selectedStation, 2);
-  EXPECT_NEAR(t.state.map.cursorLat, 40 + 0.02 / 60, 1e-4);  // the cursor moved onto it
+  EXPECT_NEAR(t.state.view.cursorLat, 40 + 0.02 / 60, 1e-4);  // the cursor moved onto it
   t.state.tables.alarmStation = 2;
   FindAtCursor(t.state, t.platform);
   EXPECT_EQ(t.state.tables.selectedStation, -1);  // released
   EXPECT_EQ(t.state.tables.alarmStation, -1);
   // Nothing there: "Nothing found..." framed in green.
-  t.state.map.cursorLat = 30;
+  t.state.view.cursorLat = 30;
   t.state.tables.selectedStation = 1;
   FindAtCursor(t.state, t.platform);
   EXPECT_EQ(t.state.tables.selectedStation, -1);
@@ -93,8 +93,8 @@ TEST_F(CursorTest, AutoTrackMovesTheWindowAhead) {
 TEST_F(CursorTest, GoToStationWithoutPositionRecentresOnTheCursor) {
   ReadMapIndex(t.state, t.platform);  // as start-up does: the new view is drawn
   Row(1, "N0NONE    @241200z");
-  t.state.map.cursorLat = 41.5f;
-  t.state.map.cursorLon = 91.5f;
+  t.state.view.cursorLat = 41.5f;
+  t.state.view.cursorLon = 91.5f;
   t.state.tables.currentStation = 1;
   GoToStation(t.state, t.platform);
   EXPECT_FLOAT_EQ(t.state.settings.centerLat, 41.5f);
@@ -105,7 +105,7 @@ TEST_F(CursorTest, GoToStationWithoutPositionRecentresOnTheCursor) {
   t.state.screen.lastCommand = "G";
   GoToStation(t.state, t.platform);
   EXPECT_FLOAT_EQ(t.state.settings.centerLat, 41.5f);
-  EXPECT_FLOAT_EQ(t.state.map.cursorLat, 40);
+  EXPECT_FLOAT_EQ(t.state.view.cursorLat, 40);
 }
 
 TEST_F(CursorTest, SteppingSkipsStationsOffTheView) {
@@ -135,16 +135,16 @@ TEST_F(CursorTest, RangeAndBearing) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.bearing);
-    t.state.map.cursorLat = c.lat;
-    t.state.map.cursorLon = c.lon;
+    t.state.view.cursorLat = c.lat;
+    t.state.view.cursorLon = c.lon;
     const RangeBearingResult rb = RangeBearing(t.state, t.platform, false);
     EXPECT_NEAR(rb.bearing, c.bearing, 0.6);
     EXPECT_GT(rb.distance, 40);
   }
-  t.state.map.cursorLat = 41;
-  t.state.map.cursorLon = 90;
+  t.state.view.cursorLat = 41;
+  t.state.view.cursorLon = 90;
   EXPECT_NEAR(RangeBearing(t.state, t.platform, false).distance, 60 * 1.1508, 0.01);
-  t.state.map.cursorLat = 40;
+  t.state.view.cursorLat = 40;
   EXPECT_EQ(RangeBearing(t.state, t.platform, true).distance, 0);
 }
 
@@ -158,8 +158,8 @@ TEST_F(CursorTest, CursorOnTheCentreReadsNoBearing) {
                   {64.1f, 21.9f}, {0.01f, 45.5f},   {39.95f, 75.17f}};
   for (const auto& c : kCentres) {
     SCOPED_TRACE(std::to_string(c.lat) + " " + std::to_string(c.lon));
-    t.state.settings.centerLat = t.state.map.cursorLat = c.lat;
-    t.state.settings.centerLon = t.state.map.cursorLon = c.lon;
+    t.state.settings.centerLat = t.state.view.cursorLat = c.lat;
+    t.state.settings.centerLon = t.state.view.cursorLon = c.lon;
     t.screen.Clear();
     const RangeBearingResult rb = RangeBearing(t.state, t.platform, false);
     EXPECT_EQ(rb.bearing, 0);
@@ -184,9 +184,9 @@ TEST_F(CursorTest, GoldenMapOfDecodedStations) {
   tb.localStamp = "241200";
   tb.localStampSp = "241200 ";
   t.state.symbols.ageGreying = -1;
-  t.state.map.phgPlotMode = 1;
+  t.state.symbols.phgPlotMode = 1;
   t.state.settings.mapRange = 32;
-  t.state.map.mapScaleK = 10000.0f / 32;
+  t.state.view.mapScaleK = 10000.0f / 32;
   t.state.settings.deadReckoning = 0;
   const char* kPackets[] = {
       "W1CAR>APRS,WIDE2-1:@241155z4005.00N/09010.00W>045/030Car north-east",

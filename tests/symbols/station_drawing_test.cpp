@@ -20,15 +20,15 @@ class StationDrawing : public ::testing::Test {
     s.centerLat = 40;
     s.centerLon = 90;
     s.timeZone = 0;
-    t.state.map.showCalls = 0;  // labels would cover the lines looked at
+    t.state.symbols.showCalls = 0;  // labels would cover the lines looked at
     Range(64);
     t.screen.Clear();
   }
   void Range(float r) {
     t.state.settings.mapRange = r;
-    t.state.map.cosCenterLat = 1;
-    t.state.map.mapScaleK = 10000 / r;
-    t.state.map.aspectX = kAspect;
+    t.state.view.cosCenterLat = 1;
+    t.state.view.mapScaleK = 10000 / r;
+    t.state.view.aspectX = kAspect;
   }
   // Row 1 holds the record; returns what drawing it came to.
   UnitDrawn Draw(const std::string& record, int mode = 1, float* erase = nullptr) {
@@ -91,7 +91,7 @@ TEST_F(StationDrawing, DirectionFindingLineStyle) {
 }
 
 TEST_F(StationDrawing, PhgRangeCircle) {
-  t.state.map.phgPlotMode = 1;
+  t.state.symbols.phgPlotMode = 1;
   float erase = 0;
   Draw("N0PHG     @011200z4000.00N/09000.00W#PHG5132", 1, &erase);
   EXPECT_NEAR(erase, std::sqrt(std::sqrt(25 * std::pow(10.0f, 0.3f) / 20) * 2 * 20), 1e-3);
@@ -140,7 +140,7 @@ TEST_F(StationDrawing, GarbageRecordsDrawSafely) {
       "N0X       @011200z4000.00N/09000.00W@999/999TS>999&999",
       "N0X       @011200z4000.00N/09000.00W\\000/000/999/999DFS9999",
   };
-  t.state.map.phgPlotMode = 2;
+  t.state.symbols.phgPlotMode = 2;
   for (const char* r : kRecords) {
     SCOPED_TRACE(r);
     Draw(r);

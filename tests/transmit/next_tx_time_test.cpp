@@ -1,4 +1,5 @@
 #include "transmit/next_tx_time.h"
+#include "station/state.h"
 
 #include <gtest/gtest.h>
 

@@ -209,8 +209,8 @@ TEST(QueryCommand, RadiusOrCallAndSentOnTheNextPass) {
     test::TxStation s;
     s.st.settings.hfBand = c.hf;
     s.st.transmit.positDue = s.st.transmit.statusDue = 1e9;
-    s.st.map.cursorLat = 38.95f;
-    s.st.map.cursorLon = 76.5f;
+    s.st.view.cursorLat = 38.95f;
+    s.st.view.cursorLon = 76.5f;
     s.t.keys.Type(c.keys);
     QueryCommand(s.st, s.p);
     EXPECT_EQ(s.st.tables.stationHeard[s.st.tables.HeardRows() - 1].At(1), '!');

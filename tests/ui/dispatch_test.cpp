@@ -73,7 +73,7 @@ TEST(DispatchKey, AfterKeyDutiesFollowUnassignedKeys) {
     State& st = r.t.state;
     st.screen.currentPage = c.page;
     st.tables.selectedStation = 4;
-    st.map.bordersView = -1;
+    st.screen.bordersView = -1;
     st.map.bordersFilled = -1;
     st.symbols.showAllStations = 0;
     st.loop.downloadCount = 7;
@@ -84,7 +84,7 @@ TEST(DispatchKey, AfterKeyDutiesFollowUnassignedKeys) {
     EXPECT_EQ(st.loop.downloadCount, 0);
     EXPECT_EQ(st.screen.lastCommand, "");
     EXPECT_EQ(st.tables.selectedStation, c.resets ? -1 : 4);
-    EXPECT_EQ(st.map.bordersView, c.resets ? 0 : -1);
+    EXPECT_EQ(st.screen.bordersView, c.resets ? 0 : -1);
     EXPECT_EQ(st.map.bordersFilled, c.resets ? 0 : -1);
     EXPECT_EQ(st.symbols.showAllStations, c.resets ? -1 : 0);
   }
@@ -136,8 +136,8 @@ TEST(DispatchKey, DigitPresets) {
       if (digit == 5) st.settings.mapPresets[1] = MapPreset{39.5f, 76.25f, 16};
     }
     // The cursor where the key finds it (a recalled view puts it at the new centre).
-    const float lat0 = c.recalled ? 39.5f : st.map.cursorLat;
-    const float lon0 = c.recalled ? 76.25f : st.map.cursorLon;
+    const float lat0 = c.recalled ? 39.5f : st.view.cursorLat;
+    const float lon0 = c.recalled ? 76.25f : st.view.cursorLon;
     r.t.keys.Type(c.key);
     r.Dispatch();
     EXPECT_EQ(st.settings.centerLat, c.recalled ? 39.5f : 10.0f);
@@ -145,8 +145,8 @@ TEST(DispatchKey, DigitPresets) {
       EXPECT_EQ(st.settings.mapRange, 16);
       EXPECT_EQ(st.map.borderRange, 16);
     }
-    EXPECT_EQ(st.map.cursorLat > lat0 + 1e-4f, c.north > 0);
-    EXPECT_EQ(st.map.cursorLon > lon0 + 1e-4f, c.west > 0);
+    EXPECT_EQ(st.view.cursorLat > lat0 + 1e-4f, c.north > 0);
+    EXPECT_EQ(st.view.cursorLon > lon0 + 1e-4f, c.west > 0);
   }
 }
 
@@ -173,8 +173,8 @@ TEST(DispatchKey, EnterOpensTheMenuOfThePage) {
   FillStations(st);
   // On the map Enter hooks the station under the cursor.
   st.screen.currentPage = "MAP";
-  st.map.cursorLat = 42.5f;
-  st.map.cursorLon = 71.5f;
+  st.view.cursorLat = 42.5f;
+  st.view.cursorLon = 71.5f;
   r.t.keys.Type("{Enter}");
   r.Dispatch();
   EXPECT_EQ(st.tables.selectedStation, 2);
@@ -211,7 +211,7 @@ TEST(DispatchKey, GGoesToTheTrackedStationOrTheOwnStation) {
     EXPECT_EQ(st.settings.mapRange, 32) << "limited when pressed away from the map";
     EXPECT_EQ(r.page(), "MAP");
     EXPECT_NEAR(st.settings.centerLat, c.lat, 1e-3) << "re-centred on the station";
-    EXPECT_NEAR(st.map.cursorLat, c.lat, 1e-3);
+    EXPECT_NEAR(st.view.cursorLat, c.lat, 1e-3);
   }
 }
 
@@ -236,8 +236,8 @@ TEST(DispatchKey, PagingKeyTable) {
     FillStations(st);
     r.t.keys.Type(c.show);
     r.DispatchAll();
-    st.map.cursorLat = 42.5f;
-    st.map.cursorLon = 71.5f;
+    st.view.cursorLat = 42.5f;
+    st.view.cursorLon = 71.5f;
     r.t.keys.Type(c.key);
     r.Dispatch();
     EXPECT_EQ(st.settings.mapRange, c.range);

@@ -163,8 +163,8 @@ std::string Stored(const State& st) {
   for (std::string line; std::getline(dump, line);) {
     if (!MovesByItself(line)) out << line << '\n';
   }
-  out << "cursor " << st.map.cursorLat << ' ' << st.map.cursorLon << '\n';
-  out << "borders " << st.map.borderRange << ' ' << st.map.bordersView << '\n';
+  out << "cursor " << st.view.cursorLat << ' ' << st.view.cursorLon << '\n';
+  out << "borders " << st.map.borderRange << ' ' << st.screen.bordersView << '\n';
   out << "qrt " << st.settings.qrtMode << '\n';
   out << "hsp " << st.transmit.hspSwitchTime << '\n';
   out << "list " << st.pages.posFirst << ' ' << st.pages.statusFirst << ' ' << st.pages.trafficFirst

@@ -207,7 +207,7 @@ std::vector<std::pair<int, int>> InkOf(int rows, int row, int col, const std::st
 
 TEST(ShowLines, FramesNeverCoverTheLetters) {
   if (!gfx::Screen::FontsLoaded()) GTEST_SKIP() << "no fonts";
-  using Show = void (*)(State&, Platform&, std::string_view, int);
+  using Show = void (*)(CoreParts&, Platform&, std::string_view, int);
   const std::string text = "OFF FO-29 COM gjpqy_ [|] Wx";
   const struct {
     const char* name;

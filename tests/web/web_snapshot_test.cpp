@@ -70,7 +70,7 @@ class WebSnapshot : public ::testing::Test {
     st->settings.tncPortName = "COM1:";
     st->settings.telnetPresent = -1;
     st->settings.telnetPortName = "COM2:";
-    st->net.link = NetLink::kVerified;
+    st->transmit.netLink = NetLink::kVerified;
     t.statusCount = 7;
     st->screen.currentPage = "MAP";
   }
