@@ -52,7 +52,7 @@ SymbolPictures::SymbolPictures() = default;
 SymbolPictures::~SymbolPictures() = default;
 
 std::string SymbolPictures::Draw(const State& st, const std::string& symbol) {
-  if (!pen_) pen_ = std::make_unique<State>();
+  if (!pen_) pen_ = std::make_unique<SymbolParts>();
   pen_->symbols.charGlyphs = st.symbols.charGlyphs;
   pen_->symbols.charGlyphsLoaded = st.symbols.charGlyphsLoaded;
   pen_->settings.mapRange = st.settings.mapRange;

@@ -7,6 +7,7 @@
 
 #include "platform/web/console_queue.h"
 #include "station/state.h"
+#include "symbols/symbol_parts.h"
 
 namespace kivo {
 
@@ -34,7 +35,7 @@ class SymbolPictures {
  private:
   std::string Draw(const State& st, const std::string& symbol);
 
-  std::unique_ptr<State> pen_;  // what the glyphs read while they draw, copied in
+  std::unique_ptr<SymbolParts> pen_;  // what the glyphs read while they draw, copied in
   std::map<std::string, std::string> made_;
   bool glyphsLoaded_ = false;  // the overlays the pictures were drawn with
 };

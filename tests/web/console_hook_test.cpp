@@ -48,8 +48,8 @@ TEST_F(ConsoleHook, TheAskedStationIsHookedAndStaysHookedWhenAskedAgain) {
   EXPECT_EQ(hooked.body, "{\"hooked\":\"W1BBB\"}\n");
   EXPECT_EQ(st.tables.selectedStation, row);
   EXPECT_NEAR(st.settings.centerLat, 42 + 20.0 / 60, 1e-4) << "the view went to it";
-  EXPECT_NEAR(st.map.cursorLat, 42 + 20.0 / 60, 1e-4);
-  EXPECT_NEAR(st.map.cursorLon, 71 + 4.0 / 60, 1e-4);
+  EXPECT_NEAR(st.view.cursorLat, 42 + 20.0 / 60, 1e-4);
+  EXPECT_NEAR(st.view.cursorLon, 71 + 4.0 / 60, 1e-4);
   // Unlike the hook key, asking again does not let it go.
   EXPECT_EQ(CarryOutOrder(st, t.platform, HookOrder("W1BBB")).status, 200);
   EXPECT_EQ(st.tables.selectedStation, row);
