@@ -9,7 +9,7 @@
 
 namespace kivo {
 
-void BeaconScheduler(State& st, Platform& p) {
+void BeaconScheduler(DecodeParts& st, Platform& p) {
   TransmitState& tx = st.transmit;
   Tables& t = st.tables;
   Settings& s = st.settings;
@@ -38,7 +38,7 @@ std::string XmtRefusedText(int elapsed) {
          transmit::PrintNum(8 - elapsed) + " secs)...";
 }
 
-void XmtCommand(State& st, Platform& p) {
+void XmtCommand(DecodeParts& st, Platform& p) {
   const std::string k =
       PromptKey(st, p, "XMT WHICH:  All, Bulletin, LastACK, Messages, Posit, Status, Objects");
   TransmitState& tx = st.transmit;

@@ -25,7 +25,7 @@ namespace {
 constexpr int kBulletinListRows = 23;
 constexpr int kScratchRow = 24;
 
-int MailRingRows(const State& st) {
+int MailRingRows(const DecodeParts& st) {
   return std::clamp(st.screen.textRows - 2, 1, kMailRows - 1);
 }
 
@@ -47,7 +47,7 @@ std::string BulletinKey(std::string_view sender, std::string_view addressee) {
   return PadTo(call + ">" + id, 12);
 }
 
-bool BulletinWanted(const State& st, std::string_view addressee) {
+bool BulletinWanted(const DecodeParts& st, std::string_view addressee) {
   if (Len(addressee) <= 4) return true;
   const std::string& groups = st.settings.groupCalls;
   std::size_t start = 0;
@@ -64,8 +64,8 @@ bool BulletinWanted(const State& st, std::string_view addressee) {
 }
 
 // e.g. W1AW>APRS::BLN1     :Field day this weekend
-bool StoreBulletin(State& st, Platform& p, std::string_view sender, std::string_view addressee,
-                   std::string_view text) {
+bool StoreBulletin(DecodeParts& st, Platform& p, std::string_view sender,
+                   std::string_view addressee, std::string_view text) {
   if (!BulletinWanted(st, addressee)) return false;
   Tables& t = st.tables;
   const std::string key = BulletinKey(sender, addressee);
@@ -106,7 +106,7 @@ bool StoreBulletin(State& st, Platform& p, std::string_view sender, std::string_
 }
 
 // e.g. W1AW>APRS::KB1XYZ   :See you at the hamfest{3
-void StoreMail(State& st, Platform& p, std::string_view sender, std::string_view addressee,
+void StoreMail(DecodeParts& st, Platform& p, std::string_view sender, std::string_view addressee,
                std::string_view text) {
   Tables& t = st.tables;
   if (text::UpperText(Left(text, 4)) == ":ACK") return;

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "decode/decode_parts.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
@@ -14,17 +14,17 @@ std::string BulletinKey(std::string_view sender, std::string_view addressee);
 
 // True when a group bulletin's addressee names one of the operator's groups
 // (plain bulletins always pass).
-bool BulletinWanted(const State& st, std::string_view addressee);
+bool BulletinWanted(const DecodeParts& st, std::string_view addressee);
 
 // Keeps a bulletin in the sorted bulletin list; text is the payload from its
 // ":" on. Replaces an older one with the same key, ignores exact copies.
 // False when a group bulletin is not for us.
-bool StoreBulletin(State& st, Platform& p, std::string_view sender, std::string_view addressee,
-                   std::string_view text);
+bool StoreBulletin(DecodeParts& st, Platform& p, std::string_view sender,
+                   std::string_view addressee, std::string_view text);
 
 // Keeps a message between two other stations in the MAIL ring; text is the
 // payload from its ":" on. Acknowledgements and repeats are not kept.
-void StoreMail(State& st, Platform& p, std::string_view sender, std::string_view addressee,
+void StoreMail(DecodeParts& st, Platform& p, std::string_view sender, std::string_view addressee,
                std::string_view text);
 
 }  // namespace kivo

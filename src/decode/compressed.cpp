@@ -127,7 +127,11 @@ void ApplyDao(std::string& record, int commentFrom) {
   const int len = text::Len(record);
   for (int c = std::max(commentFrom, 1); c + 4 <= len; ++c) {
     const auto at = [&record](int col) { return record[static_cast<std::size_t>(col - 1)]; };
-    if (at(c) != '!' || at(c + 4) != '!') continue;
+    const std::size_t bang = record.find('!', static_cast<std::size_t>(c - 1));
+    if (bang == std::string::npos) return;
+    c = static_cast<int>(bang) + 1;
+    if (c + 4 > len) return;
+    if (at(c + 4) != '!') continue;
     const char datum = at(c + 1);
     if (!((datum >= 'A' && datum <= 'Z') || (datum >= 'a' && datum <= 'z'))) continue;
     const int latExtra = DaoExtra(datum, at(c + 2));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/drop_counts.h"
+#include "decode/report_found.h"
 #include "telemetry/report.h"
 #include "text/text.h"
 
@@ -29,7 +30,7 @@ enum class PacketKind {
 struct HeaderResult {
   bool accepted = false;                // the line goes on to a decoder
   PacketKind kind = PacketKind::kNone;  // kMicE by the payload's first character
-  std::string tag = "To?";              // the stage reached, shown before the line
+  std::string_view tag = "To?";         // the stage reached, shown before the line
   std::string senderKey;                // 9 characters; empty when there was no header
   std::string destKey;
   std::optional<DropReason> drop;  // why it was not accepted
@@ -66,6 +67,15 @@ struct DecodeResult {
   std::optional<DropReason> drop;  // why nothing was stored
   std::string dispositionTag;      // the stage reached, shown before the packet line
   bool shown = false;              // the packet row showed the line
+
+  // What the report readers found, for the store step.
+  MessageFound message;
+  MicEFound micE;
+  ObjectFound object;
+  PositionFound position;
+  StatusFound status;
+  WeatherFound weather;
+  NmeaFound nmea;
 
   // To store: the station row the line belongs to and its new position record.
   int row = -1;

@@ -6,14 +6,16 @@
 #include "core/station_table.h"
 #include "decode/header.h"
 #include "decode/message.h"
+#include "decode/message_read.h"
 #include "decode/mic_e.h"
 #include "decode/nmea.h"
-#include "decode/objects.h"
+#include "decode/nmea_read.h"
 #include "decode/packet_line.h"
-#include "decode/position.h"
 #include "decode/rcv_packet.h"
+#include "decode/report.h"
 #include "decode/special.h"
 #include "decode/status.h"
+#include "decode/store_report.h"
 #include "decode/telemetry_filing.h"
 #include "decode/weather.h"
 #include "gfx/screen.h"
@@ -82,7 +84,7 @@ bool IsMessage(const RcvPacket& pkt) {
 
 // e.g. N0CALL>APRS:)AID#2!4903.50N/07201.75WA  becomes
 //      N0CALL>APRS:;AID#2    *092345z4903.50N/07201.75WA
-void ItemToObject(State& st, RcvPacket& pkt) {
+void ItemToObject(DecodeParts& st, RcvPacket& pkt) {
   const int bang = InStr(pkt.headerEnd + 1, pkt.line, "!");
   if (bang == 0) return;
   // Names longer than the 9-character object name are cut to it.
@@ -93,7 +95,7 @@ void ItemToObject(State& st, RcvPacket& pkt) {
 
 // Column 1 of the path is "*" once the station was heard direct: no "*" in
 // the line, or only the one inside the source call.
-void RecordPath(State& st, const RcvPacket& pkt) {
+void RecordPath(DecodeParts& st, const RcvPacket& pkt) {
   const int row = st.tables.currentStation;
   if (!IsRow(st.tables, row)) return;
   PathRow& path = st.tables.stationPath[static_cast<std::size_t>(row)];
@@ -110,7 +112,19 @@ void Kind(DecodeResult& r, PacketKind kind) {
   if (r.kind == PacketKind::kNone) r.kind = kind;
 }
 
-void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
+// Read, store, then answer; the path is recorded last, as the answer found it.
+void Message(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
+  r.message = ReadMessage(pkt, st.handover.senderKey, st.tables.stationRecord[0].Get(rec::kCall));
+  if (r.message.form == MessageForm::kDefinition) {
+    pkt.telemetry.definition = r.message.definition;
+    pkt.telemetry.definitionKey = r.message.definitionKey;
+  }
+  FileMessage(st, p, pkt, r.message);
+  ActOnMessage(st, p, r.message);
+  if (st.tables.currentStation > 0) RecordPath(st, pkt);
+}
+
+void Dispatch(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   Handover& h = st.handover;
   Tables& t = st.tables;
 
@@ -139,11 +153,10 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
 
   FindStation(st, p, h.senderKey);
   st.decode.micEText.clear();
-  // The status store keeps the payload as received, before the rewrites below.
-  pkt.payloadCopy = std::string(pkt.Payload());
 
   if (header.kind == PacketKind::kMicE) {
-    DecodeMicE(st, p, pkt, Mid(pkt.line, pkt.destCol + 1, 6));
+    r.micE = ReadMicE(pkt, Mid(pkt.line, pkt.destCol + 1, 6), t.zuluStamp);
+    FileMicE(st, r.micE);
     const std::string& text = st.decode.micEText;
     if (auto found = ParseTelemetryReport(text)) {
       pkt.telemetry.report = found;
@@ -160,7 +173,10 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   const bool answered = SpecialPayloads(st, p, pkt);
   int rawLength = 0;
   const int rawSkip = RawWeatherForm(pkt.Payload(), rawLength);
-  if (rawSkip >= 0) DecodeRawWeather(st, p, pkt, rawSkip);
+  if (rawSkip >= 0) {
+    r.weather = ReadRawWeather(pkt, rawSkip);
+    FileRawWeather(st, p, r.weather);
+  }
   if (answered || rawSkip >= 0) {
     Kind(r, rawSkip >= 0 ? PacketKind::kWeather : PacketKind::kQuery);
     return;
@@ -187,14 +203,12 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
     ++pkt.headerEnd;
     h.headerEnd = pkt.headerEnd;
     Kind(r, PacketKind::kMessage);
-    DecodeMessage(st, p, pkt);
-    if (t.currentStation > 0) RecordPath(st, pkt);
+    Message(st, p, pkt, r);
     return;
   }
   if (pkt.marker == ':' && IsMessage(pkt)) {
     Kind(r, PacketKind::kMessage);
-    DecodeMessage(st, p, pkt);
-    if (t.currentStation > 0) RecordPath(st, pkt);
+    Message(st, p, pkt, r);
     return;
   }
   st.error.traceText = "report";
@@ -211,7 +225,8 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   }
   if (pkt.marker == '*' || pkt.marker == '_') {
     Kind(r, PacketKind::kObject);
-    ConvertObject(st, p, pkt);
+    r.object = ReadObject(pkt, h.senderKey);
+    FileObject(st, p, r.object, pkt.headerEnd);
     if (pkt.marker == '_' && t.currentStation == -1) {
       r.kind = PacketKind::kKill;
       h.dispositionTag = "Kld:";
@@ -222,20 +237,25 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   first = pkt.P(1);
   if (first == '$') {
     Kind(r, PacketKind::kNmea);
-    DecodeNmea(st, p, pkt);
+    r.nmea = ReadNmea(pkt.line, pkt.headerEnd, t.zuluStamp);
+    FileNmea(st, p, pkt, r.nmea);
   } else if (first == '_' && t.currentStation > 0) {
     Kind(r, PacketKind::kWeather);
-    DecodePositionlessWeather(st, p, pkt);
+    r.weather = ReadPositionlessWeather(pkt);
+    FilePositionlessWeather(st, r.weather);
   } else {
     Kind(r, PacketKind::kPosition);
     h.dispositionTag = "APR:";
-    DecodePosition(st, p, pkt);
-    if (pkt.noPosition && !pkt.isObject) {
-      if (auto found = StatusTelemetry(pkt.payloadCopy)) {
-        pkt.telemetry.report = found;
-        pkt.telemetry.key = h.senderKey;
-      }
-      StoreStatus(st, p, pkt);
+    r.position = ReadPosition(pkt, ReportView{t.zuluStamp, st.settings.gridFromDest, h.senderKey});
+    FilePosition(st, p, pkt, r.position);
+    if (r.position.telemetry) pkt.telemetry = {r.position.telemetry, h.senderKey, {}, {}};
+    if (!r.position.position && !pkt.isObject) {
+      // The status keeps the payload as received, before the rewrites.
+      r.status = ReadStatus(r.Payload(), h.destKey);
+      if (r.status.telemetry) pkt.telemetry = {r.status.telemetry, h.senderKey, {}, {}};
+      StoreStatus(st, p, r.status);
+    } else if (!r.position.position) {
+      r.drop = DropReason::kNoPosition;  // an object whose position could not be read
     }
   }
 
@@ -245,7 +265,7 @@ void Dispatch(State& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
 
 }  // namespace
 
-DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
+DecodeResult DoRcvPkt(DecodeParts& st, Platform& p, std::string_view text) {
   Handover& h = st.handover;
   Tables& t = st.tables;
   st.error.traceText = "In DoRcvPkt";
@@ -262,7 +282,7 @@ DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
   CleanLine(pkt.line);
   pkt.shownLength = Len(pkt.line);
 
-  const std::string tail(Len(pkt.line) > 70 ? Right(pkt.line, 6) : "");
+  const std::string_view tail = Len(pkt.line) > 70 ? Right(pkt.line, 6) : std::string_view();
   bool stop = false;
   if (st.decode.relayMarkLatch) {
     h.dispositionTag = "HRD:";
@@ -297,7 +317,8 @@ DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
       pkt.headerEnd = 0;
       r.kind = PacketKind::kNmea;
       r.decoded = true;
-      DecodeNmea(st, p, pkt);
+      r.nmea = ReadNmea(pkt.line, pkt.headerEnd, t.zuluStamp);
+      FileNmea(st, p, pkt, r.nmea);
     } else if (IsBareNmea(pkt.line)) {
       // A sentence line of the own GPS on the shared port.
       t.currentStation = 0;
@@ -305,7 +326,8 @@ DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
       pkt.headerEnd = 0;
       r.kind = PacketKind::kNmea;
       r.decoded = true;
-      DecodeNmea(st, p, pkt);
+      r.nmea = ReadNmea(pkt.line, pkt.headerEnd, t.zuluStamp);
+      FileNmea(st, p, pkt, r.nmea);
     } else {
       Dispatch(st, p, pkt, r);
     }
@@ -324,6 +346,9 @@ DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view text) {
   if (r.kind == PacketKind::kNmea && r.headerEnd == 0) r.senderKey = h.senderKey;
   if (r.decoded) r.stationKey = h.senderKey;
   r.dispositionTag = h.dispositionTag;
+  // A message heard again is answered but filed no more.
+  if (r.kind == PacketKind::kMessage && text::StartsWith(r.dispositionTag, "DUPE["))
+    r.drop = DropReason::kDuplicate;
   r.row = t.currentStation;
   r.positReady = h.positReady;
   r.positText = h.newPositText;

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "decode/decode_parts.h"
 #include "decode/decode_result.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
@@ -12,6 +12,6 @@ namespace kivo {
 // says what it was, the row it belongs to and the position record for the
 // store step (also left in st.handover for StorePosition), the stage it
 // reached and why nothing was stored when nothing was.
-DecodeResult DoRcvPkt(State& st, Platform& p, std::string_view line);
+DecodeResult DoRcvPkt(DecodeParts& st, Platform& p, std::string_view line);
 
 }  // namespace kivo

@@ -1,5 +1,8 @@
 #include "decode/header.h"
 
+#include <array>
+#include <cstdint>
+
 namespace kivo {
 
 using text::At;
@@ -16,6 +19,42 @@ namespace {
 constexpr std::string_view kAprsDestinations =
     "JA,AN,AP,BE,MA,MI,ID,CQ,DF,DR,DX,SK,QS,GP,WI,"
     "WX,SA,SP,TC,TE,DR,QT,TR,RA,NE,NA,SY,PH";
+
+// Every pair of neighbouring characters of the list, as one bit each: a
+// destination's first two characters found anywhere in it count.
+class PairSet {
+ public:
+  constexpr explicit PairSet(std::string_view list) {
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) Set(list[i], list[i + 1]);
+  }
+  constexpr bool Has(std::string_view two) const {
+    if (two.size() < 2) return two.empty() || Has1(two[0]);
+    const unsigned k = Key(two[0], two[1]);
+    return (bits_[k / 64] >> (k % 64)) & 1U;
+  }
+
+ private:
+  static constexpr unsigned Key(char a, char b) {
+    return static_cast<unsigned>(static_cast<unsigned char>(a)) << 8 |
+           static_cast<unsigned char>(b);
+  }
+  constexpr void Set(char a, char b) {
+    const unsigned k = Key(a, b);
+    bits_[k / 64] |= std::uint64_t{1} << (k % 64);
+    singles_[static_cast<unsigned char>(a) / 64] |= std::uint64_t{1}
+                                                    << (static_cast<unsigned char>(a) % 64);
+    singles_[static_cast<unsigned char>(b) / 64] |= std::uint64_t{1}
+                                                    << (static_cast<unsigned char>(b) % 64);
+  }
+  constexpr bool Has1(char a) const {
+    const auto c = static_cast<unsigned char>(a);
+    return (singles_[c / 64] >> (c % 64)) & 1U;
+  }
+  std::array<std::uint64_t, 65536 / 64> bits_{};
+  std::array<std::uint64_t, 4> singles_{};
+};
+
+constexpr PairSet kAprsPairs(kAprsDestinations);
 
 // The ">" before the destination: the last one before the header colon.
 int LastHeaderArrow(std::string_view line, int from, int headerEnd) {
@@ -56,7 +95,7 @@ HeaderResult Parsepak(RcvPacket& pkt, const HeaderView& view) {
     return h;
   }
 
-  std::string source;
+  std::string_view source;  // of line as it stands in the pass
   int firstStar = 0;
   for (;;) {
     pkt.callLen = InStr(4, line, ">") - 1;
@@ -68,9 +107,9 @@ HeaderResult Parsepak(RcvPacket& pkt, const HeaderView& view) {
       h.drop = DropReason::kBadHeader;
       return h;
     }
-    source = std::string(Left(line, pkt.callLen));
+    source = Left(line, pkt.callLen);
     firstStar = InStr(line, "*");
-    if (firstStar == pkt.callLen) source.pop_back();
+    if (firstStar == pkt.callLen) source.remove_suffix(1);
     if (firstStar > pkt.callLen && view.directOnly != 0) {
       h.tag = "Via?";
       h.drop = DropReason::kFiltered;
@@ -79,8 +118,12 @@ HeaderResult Parsepak(RcvPacket& pkt, const HeaderView& view) {
     if (pkt.P(1) != '}') break;
     const int e = InStr(pkt.headerEnd + 9, line, ":");
     if (e == 0) break;
-    line = std::string(Mid(line, pkt.headerEnd + 2, e - pkt.headerEnd - 2)) + "," + source + "*" +
-           std::string(From(line, e));
+    const std::string_view inner = Mid(line, pkt.headerEnd + 2, e - pkt.headerEnd - 2);
+    const std::string_view rest = From(line, e);
+    std::string unwrapped;
+    unwrapped.reserve(inner.size() + source.size() + rest.size() + 2);
+    unwrapped.append(inner).append(1, ',').append(source).append(1, '*').append(rest);
+    line = std::move(unwrapped);
     pkt.relayed = true;
   }
 
@@ -104,7 +147,7 @@ HeaderResult Parsepak(RcvPacket& pkt, const HeaderView& view) {
     h.dgps = true;
     if (pkt.P(20) == '.') accepted = true;
   }
-  if (kAprsDestinations.find(Left(h.destKey, 2)) != std::string_view::npos) accepted = true;
+  if (kAprsPairs.Has(Left(h.destKey, 2))) accepted = true;
   // Our own destination ("KIV" + version): other stations of this program must hear us.
   if (StartsWith(h.destKey, "KIV")) accepted = true;
   // A line the operator's special or alternate-net mode refuses is filtered,

@@ -11,7 +11,6 @@
 #include "decode/message_pages.h"
 #include "decode/outgoing.h"
 #include "decode/outgoing_line.h"
-#include "decode/telemetry_filing.h"
 #include "gfx/screen.h"
 #include "text/text.h"
 #include "transmit/periodic.h"
@@ -31,17 +30,6 @@ using text::UpperText;
 namespace {
 
 constexpr int kMessageLimit = 40;  // incoming plus outgoing lines a message list holds
-
-std::string OwnCallText(const State& st) {
-  return std::string(TrimRight(st.tables.stationRecord[0].Get(rec::kCall)));
-}
-
-// The addressee ends at a blank among payload characters 3-9.
-std::string Addressee(std::string_view payload) {
-  const int blank = InStr(3, payload, " ");
-  if (blank >= 3 && blank <= 9) return text::UpperText(Left(payload, blank - 1));
-  return text::UpperText(Left(payload, 9));
-}
 
 // The stored line keeps the number whole: a long text gives way to it.
 std::string IncomingLine(std::string_view sender, std::string_view payload,
@@ -70,8 +58,8 @@ int DuplicateRow(const Tables& t, std::string_view line, const MessageNumber& n)
 
 // Stores a message to us (or finds it again) and gives the answer text.
 // A line without a number gets no answer (an empty text).
-std::string StoreIncoming(State& st, Platform& p, std::string_view sender, std::string_view payload,
-                          const MessageNumber& n) {
+std::string StoreIncoming(DecodeParts& st, Platform& p, std::string_view sender,
+                          std::string_view payload, const MessageNumber& n) {
   Tables& t = st.tables;
   const std::string line = IncomingLine(sender, payload, n);
   const int dupe = DuplicateRow(t, line, n);
@@ -112,7 +100,7 @@ std::string StoreIncoming(State& st, Platform& p, std::string_view sender, std::
 }
 
 // Our answer at once, in the form the message came in; a REPLY line follows it.
-void Answer(State& st, Platform& p, bool colonForm, const std::string& sender,
+void Answer(DecodeParts& st, Platform& p, bool colonForm, const std::string& sender,
             const std::string& answer) {
   std::string packet = (colonForm ? ":" : "") + sender + answer;
   SendPkt(st, p, 1, packet);
@@ -123,64 +111,63 @@ void Answer(State& st, Platform& p, bool colonForm, const std::string& sender,
   }
 }
 
-void ToOwnCall(State& st, Platform& p, RcvPacket& pkt) {
-  const std::string_view payload = pkt.Payload();
-  const std::string sender = PadTo(st.handover.senderKey, 9);
-  const std::string kind = text::UpperText(Mid(payload, 11, 3));
-  if (kind == "?AP") return;
-  if (kind == "ACK") {
-    MatchAck(st, p, sender, AckedNumber(From(payload, 14)));
-    return;
-  }
-  if (kind == "REJ") {
-    MessageMorse(st, p, "NAK");
-    return;
-  }
-  // The header colon stands right before the payload's own colon in the newer form.
-  const bool colonForm = text::At(pkt.line, pkt.headerEnd - 1) == ':';
-  const MessageNumber n = ParseMessageNumber(From(payload, 11));
-  if (n.replyAck) st.messages.replyAckPeers.Heard(sender, n.number);
-  const std::string answer = StoreIncoming(st, p, sender, payload, n);
-  if (st.settings.stationMode != -1 && !answer.empty()) Answer(st, p, colonForm, sender, answer);
-  // A free ack counts as the acknowledgement it stands for, after our answer.
-  if (!n.freeAck.empty()) MatchAck(st, p, sender, n.freeAck);
-}
-
 }  // namespace
 
-void MessageMorse(State& st, Platform& p, std::string_view text) {
+void MessageMorse(DecodeParts& st, Platform& p, std::string_view text) {
   SendCw(st, p, text);
 }
 
-// e.g. W1AW>APRS,WIDE2-1::N0CALL   :Meet at 8{12
-void DecodeMessage(State& st, Platform& p, RcvPacket& pkt) {
+void FileMessage(DecodeParts& st, Platform& p, const RcvPacket& pkt, MessageFound& m) {
   st.handover.dispositionTag = "Msg:";
   st.error.traceText = "Msg";
   const std::string_view payload = pkt.Payload();
-  const std::string addressee = Addressee(payload);
-  // A station's telemetry definitions are filed for it, not shown as traffic.
-  if (std::string defined =
-          DefinitionStation(st.handover.senderKey, addressee, From(payload, 11), OwnCallText(st));
-      !defined.empty()) {
-    pkt.telemetry.definition = std::string(From(payload, 11));
-    pkt.telemetry.definitionKey = std::move(defined);
-    st.handover.dispositionTag = "Tlm:";
-    return;
-  }
-  if (addressee != OwnCallText(st)) {
-    const std::string sender(TrimRight(st.handover.senderKey));
-    bool taken = false;
-    if (text::StartsWith(payload, "BLN")) {
-      taken = StoreBulletin(st, p, sender, addressee, From(payload, 10));
+  switch (m.form) {
+    case MessageForm::kDefinition:
+      st.handover.dispositionTag = "Tlm:";
+      break;
+    case MessageForm::kBulletin:
+    case MessageForm::kOthers: {
+      const std::string sender(TrimRight(m.sender));
+      bool taken = false;
+      if (m.form == MessageForm::kBulletin) {
+        taken = StoreBulletin(st, p, sender, m.addressee, From(payload, 10));
+      }
+      if (!taken) StoreMail(st, p, sender, m.addressee, From(payload, 10));
+      FrameTextRow(st, p, st.screen.textRows - 2, 5);
+      break;
     }
-    if (!taken) StoreMail(st, p, sender, addressee, From(payload, 10));
-    FrameTextRow(st, p, st.screen.textRows - 2, 5);
-    return;
+    case MessageForm::kText: {
+      const MessageNumber n = ParseMessageNumber(From(payload, 11));
+      if (n.replyAck) st.messages.replyAckPeers.Heard(m.sender, n.number);
+      m.answer = StoreIncoming(st, p, m.sender, payload, n);
+      break;
+    }
+    default:
+      break;
   }
-  ToOwnCall(st, p, pkt);
 }
 
-void MatchAck(State& st, Platform& p, std::string_view sender, std::string_view number) {
+void ActOnMessage(DecodeParts& st, Platform& p, const MessageFound& m) {
+  switch (m.form) {
+    case MessageForm::kAck:
+      MatchAck(st, p, m.sender, m.number);
+      break;
+    case MessageForm::kRej:
+      MessageMorse(st, p, "NAK");
+      break;
+    case MessageForm::kText:
+      if (st.settings.stationMode != -1 && !m.answer.empty()) {
+        Answer(st, p, m.colonForm, m.sender, m.answer);
+      }
+      // A free ack counts as the acknowledgement it stands for, after our answer.
+      if (!m.freeAck.empty()) MatchAck(st, p, m.sender, m.freeAck);
+      break;
+    default:
+      break;
+  }
+}
+
+void MatchAck(DecodeParts& st, Platform& p, std::string_view sender, std::string_view number) {
   Tables& t = st.tables;
   const std::string key = PadTo(sender, 9);
   const int count = std::clamp(t.outgoingCount, 0, kMessageRows - 1);

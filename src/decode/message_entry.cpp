@@ -52,7 +52,8 @@ std::string MessageRefusal(std::string_view to, std::string_view text) {
   return {};
 }
 
-MessageEntry QueueMessage(State& st, Platform& p, std::string_view to, std::string_view text) {
+MessageEntry QueueMessage(DecodeParts& st, Platform& p, std::string_view to,
+                          std::string_view text) {
   MessageEntry e;
   e.reason = MessageRefusal(to, text);
   if (!e.reason.empty()) return e;

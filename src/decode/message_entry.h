@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "decode/decode_parts.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
@@ -24,6 +24,6 @@ struct MessageEntry {
 // characters without the "|", "~" and "{" the message format keeps for itself.
 std::string MessageRefusal(std::string_view to, std::string_view text);
 
-MessageEntry QueueMessage(State& st, Platform& p, std::string_view to, std::string_view text);
+MessageEntry QueueMessage(DecodeParts& st, Platform& p, std::string_view to, std::string_view text);
 
 }  // namespace kivo

@@ -63,23 +63,23 @@ bool ExpectsAck(std::string_view line) {
 }
 
 // Text pages go on the text page, so a map kept on the other display page survives them.
-void ClearForPage(State& st, Platform& p) {
+void ClearForPage(DecodeParts& st, Platform& p) {
   ClearForText(st, p);
 }
 
 }  // namespace
 
-int MessageEntryRow(const State& st) {
+int MessageEntryRow(const DecodeParts& st) {
   return std::max(1, st.screen.textRows - 3 - Clamp(st.tables.incomingCount));
 }
 
-void FrameTextRow(State& st, Platform& p, int row, int colour) {
+void FrameTextRow(DecodeParts& st, Platform& p, int row, int colour) {
   if (row < 1) return;
   const int h = static_cast<int>(st.screen.rowHeight);
   p.screen.Box(0, (row - 1) * h, 639, row * h - 1, colour);
 }
 
-void ShowReadPage(State& st, Platform& p) {
+void ShowReadPage(DecodeParts& st, Platform& p) {
   ScreenState& sc = st.screen;
   const Tables& t = st.tables;
   const int in = Clamp(t.incomingCount);
@@ -128,7 +128,7 @@ void ShowReadPage(State& st, Platform& p) {
   FrameTextRow(st, p, MessageEntryRow(st), 13);
 }
 
-void ShowMailPage(State& st, Platform& p) {
+void ShowMailPage(DecodeParts& st, Platform& p) {
   ScreenState& sc = st.screen;
   const Tables& t = st.tables;
   sc.currentPage = "MAIL";
@@ -142,12 +142,12 @@ void ShowMailPage(State& st, Platform& p) {
   ShowPromptLine(st, p, " You may also use the MAPS-PLOTS-TRAFFIC command to see QSO's", 14);
 }
 
-void PrintMessageLine(State& st, Platform& p, std::string_view line) {
+void PrintMessageLine(DecodeParts& st, Platform& p, std::string_view line) {
   const int code = p.printer.PrintLine(TrimRight(line));
   if (code != 0) ErrorTrap(st, p, code);
 }
 
-void TrafficFollowUps(State& st, Platform& p, std::string_view line) {
+void TrafficFollowUps(DecodeParts& st, Platform& p, std::string_view line) {
   const char type = text::At(line, 18);
   const int flags = st.settings.printFlags;
   if ((type == '>' || type == '@' || type == '/') && (flags & 8) != 0) {
@@ -164,7 +164,7 @@ void TrafficFollowUps(State& st, Platform& p, std::string_view line) {
   }
 }
 
-void AnnounceNewestTraffic(State& st, Platform& p) {
+void AnnounceNewestTraffic(DecodeParts& st, Platform& p) {
   if (st.settings.cwAlerts == 0) return;
   Tables& t = st.tables;
   if (t.trafficCount < 1 || t.trafficCount >= kTrafficRows) return;

@@ -32,11 +32,11 @@ std::string PadTelemetry(int value) {
 }  // namespace
 
 // e.g. N0CALL>S32U6T,WIDE2-1:`(_fn3Oj/]"4-}Mobile
-void DecodeMicE(State& st, Platform& /*p*/, RcvPacket& pkt, std::string_view dest) {
-  Tables& t = st.tables;
-  st.decode.micEText.clear();
+MicEFound ReadMicE(RcvPacket& pkt, std::string_view dest, std::string_view zuluStamp) {
+  MicEFound found;
   // The line stays as it came: no plain position, so it ends as a status.
-  if (!IsMicEDestination(pkt.line, pkt.destCol)) return;
+  if (!IsMicEDestination(pkt.line, pkt.destCol)) return found;
+  found.read = true;
   const char form = pkt.P(1);
   const bool eForm = form == '`' || form == '\'';
   std::string_view formName = "Mic-E";
@@ -82,11 +82,7 @@ void DecodeMicE(State& st, Platform& /*p*/, RcvPacket& pkt, std::string_view des
     suffix += "/C" + std::to_string(code) + "/Custom-" + std::to_string(code) + "..";
   } else {
     suffix += "/M" + std::to_string(code) + "/" + std::string(MicEStatusText(code));
-    const int row = t.currentStation;
-    if (code >= 6 && row >= 0 && row < st.tables.StationRows()) {
-      t.stationRecord[static_cast<std::size_t>(row)].SetAt(10, 'A');
-      t.alarmStation = row;
-    }
+    found.emergency = code >= 6;
   }
 
   int commentStart = eForm ? 10 : 9;
@@ -106,11 +102,18 @@ void DecodeMicE(State& st, Platform& /*p*/, RcvPacket& pkt, std::string_view des
                 PadTelemetry(HexValue(line, h + 13, 2)) + ",---,---";
     commentStart = 15;
   }
-  st.decode.micEText = telemetry;
+  found.telemetry = std::move(telemetry);
 
-  const std::string comment(From(pkt.Payload(), commentStart));
-  pkt.line = std::string(Left(pkt.line, h)) + "/" + t.zuluStamp + d.latitude + table + lon +
-             symbol + courseSpeed + comment + suffix + std::string(24, ' ');
+  const std::string_view comment = From(pkt.Payload(), commentStart);
+  const std::string_view header = Left(pkt.line, h);
+  std::string plain;
+  plain.reserve(header.size() + 1 + zuluStamp.size() + d.latitude.size() + 1 + lon.size() + 1 +
+                courseSpeed.size() + comment.size() + suffix.size() + 24);
+  plain.append(header).append(1, '/').append(zuluStamp).append(d.latitude).append(1, table);
+  plain.append(lon).append(1, symbol).append(courseSpeed).append(comment).append(suffix);
+  plain.append(24, ' ');
+  pkt.line = std::move(plain);
+  return found;
 }
 
 }  // namespace kivo

@@ -9,6 +9,7 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
+#include "decode/nmea_read.h"
 #include "transmit/tnc.h"
 
 namespace kivo {
@@ -23,7 +24,6 @@ using text::Mid;
 namespace {
 
 constexpr double kPairWindowSec = 2.2;
-constexpr double kMetresToFeet = 3.2804;
 constexpr int kAltitudeCol = 63;
 // Columns of a line the field scan may stand on; lines are never longer.
 constexpr std::string_view kDestSymbols = "B-33,P00,M05,H08,L32,J74,O-33,A00,N05,D08,S32,Q74";
@@ -32,61 +32,49 @@ bool IsRow(const Tables& t, int row) {
   return row >= 0 && row < t.StationRows();
 }
 
-// The altitude of a field in feet ("M" after it: metres) as "/A=" + 6
-// characters; below sea level the first is "-" (-30.4 m gives -00100).
-std::string AltitudeText(std::string_view value, char unit) {
-  double feet = Val(value);
-  if (text::Upper(unit) == 'M') feet *= kMetresToFeet;
-  return "/A=" + PadNumber(std::floor(feet), 6);
-}
-
-void Frame(State& st, Platform& p, int row, int firstCol, int lastCol, int colour) {
+void Frame(DecodeParts& st, Platform& p, int row, int firstCol, int lastCol, int colour) {
   const float h = st.screen.rowHeight;
   p.screen.Box((firstCol - 1) * 8, static_cast<int>(static_cast<float>(row - 1) * h),
                lastCol * 8 - 1, static_cast<int>(static_cast<float>(row) * h) - 1, colour);
 }
 
-struct Sentence {
-  State& st;
-  Platform& p;
-  std::string_view line;
-  int row;
-
-  bool Next(int& position, bool& error) {
-    if (!NextField(line, position, error)) ShowTopLine(st, p, " Can't find comma ", 0);
-    return !error;
-  }
-
-  std::string LatLon(int& position, bool& error) {
-    std::string text = NmeaLatLon(line, position, error);
-    if (error && row == 0) ShowTopLine(st, p, "BAD NMEA L/L: " + text::PadTo(text, 19), 11);
-    return text;
-  }
-
-  // The time field, and the clock's minutes and seconds when the operator asked for them.
-  std::string Time(int& position) {
-    std::string text = NmeaTime(line, position, st.tables.zuluStamp);
-    DecodeState& d = st.decode;
-    const std::string_view field = Mid(line, position, 6);
-    if (d.clockSyncRequest && Len(field) == 6 && text::IsDigit(field[2]) &&
-        text::IsDigit(field[3]) && text::IsDigit(field[4]) && text::IsDigit(field[5])) {
-      const int minutes = (field[2] - '0') * 10 + (field[3] - '0');
-      const int seconds = (field[4] - '0') * 10 + (field[5] - '0');
-      if (minutes < 60 && seconds < 60) {
-        d.clockSyncRequest = false;
-        const int hour = static_cast<int>(std::floor(p.clock.Seconds() / 3600)) % 24;
-        p.clock.SetTimeOfDay(hour, minutes, seconds);
-        ShowTopLine(st, p, "* PC now locked to GPS mins *", 14);
-        SendCw(st, p, "OK");
-      }
+// The clock takes the minutes and seconds of a time field when the operator asked for them.
+void LockClock(DecodeParts& st, Platform& p, std::string_view field) {
+  DecodeState& d = st.decode;
+  if (d.clockSyncRequest && Len(field) == 6 && text::IsDigit(field[2]) && text::IsDigit(field[3]) &&
+      text::IsDigit(field[4]) && text::IsDigit(field[5])) {
+    const int minutes = (field[2] - '0') * 10 + (field[3] - '0');
+    const int seconds = (field[4] - '0') * 10 + (field[5] - '0');
+    if (minutes < 60 && seconds < 60) {
+      d.clockSyncRequest = false;
+      const int hour = static_cast<int>(std::floor(p.clock.Seconds() / 3600)) % 24;
+      p.clock.SetTimeOfDay(hour, minutes, seconds);
+      ShowTopLine(st, p, "* PC now locked to GPS mins *", 14);
+      SendCw(st, p, "OK");
     }
-    return text;
   }
-};
+}
+
+// What the reader met, shown and done in the order it read the fields.
+void Replay(DecodeParts& st, Platform& p, const NmeaFound& f, int row) {
+  for (const NmeaNotice& n : f.notices) {
+    switch (n.kind) {
+      case NmeaNotice::Kind::kNoComma:
+        ShowTopLine(st, p, " Can't find comma ", 0);
+        break;
+      case NmeaNotice::Kind::kBadLatLon:
+        if (row == 0) ShowTopLine(st, p, "BAD NMEA L/L: " + text::PadTo(n.text, 19), 11);
+        break;
+      case NmeaNotice::Kind::kTime:
+        LockClock(st, p, n.text);
+        break;
+    }
+  }
+}
 
 }  // namespace
 
-std::string GpsSymbol(const State& st, int row, std::string_view destKey) {
+std::string GpsSymbol(const DecodeParts& st, int row, std::string_view destKey) {
   const Tables& t = st.tables;
   if (!IsRow(st.tables, row)) return "//";
   const Record80& r = t.stationRecord[static_cast<std::size_t>(row)];
@@ -124,9 +112,7 @@ std::string GpsSymbol(const State& st, int row, std::string_view destKey) {
   return symbol;
 }
 
-// e.g. N0CALL>GPS:$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
-//      $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47  (own GPS)
-void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
+void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) {
   Tables& t = st.tables;
   Handover& h = st.handover;
   LoopState& l = st.loop;
@@ -136,7 +122,7 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
   bool fix = false;
   l.gpsCycle = false;
 
-  const std::string line = pkt.line;
+  const std::string_view line = pkt.line;
   const int he = pkt.headerEnd;
   const std::string origin = he > 4 ? "/raw*" : "/KIVO";
   const std::string key = PadKey(h.senderKey);
@@ -160,23 +146,14 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
     }
   };
   const std::string symbol = GpsSymbol(st, row, h.destKey);
-  const std::string type(Mid(line, he + 4, 3));
-  const std::string_view talker = Mid(line, he + 2, 2);
+  const std::string& type = f.type;
   if (h.dispositionTag != "LN2:") h.dispositionTag = type + ":";
-  const int start = he + 7;
   const double now = p.clock.Seconds();
-  Sentence sen{st, p, line, row};
 
   if (type == "RMZ" || type == "GLB") {
-    const int shift = type == "GLB" ? 3 : 0;
-    const int first = start + 1 + shift;
-    int position = first;
-    bool error = false;
-    if (sen.Next(position, error) && position - 1 > first) {
-      const std::string text =
-          AltitudeText(Mid(line, first, position - 1 - first), At(line, position));
-      t.stationRecord[static_cast<std::size_t>(row)].Put(kAltitudeCol, text);
-    }
+    Replay(st, p, f, row);
+    if (!f.altitude.empty())
+      t.stationRecord[static_cast<std::size_t>(row)].Put(kAltitudeCol, f.altitude);
     takeBack();
     st.error.traceText = "Finished NMEA";
     return;
@@ -205,58 +182,40 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
     if (row == 0 && Val(speed) > 2) st.loop.ownCourse = static_cast<float>(Val(course));
   };
 
+  // The fix as read, after what reading it showed.
+  auto takeFix = [&] {
+    Replay(st, p, f, row);
+    timeText = f.timeText;
+    positionText = f.position;
+    positionError = f.positionError;
+    fixText = f.fixText;
+  };
+
   if (type == "GGA" && (!st.loop.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
     st.loop.gpsPairOpen = true;
     fix = pair = true;
     TncPause(st, p, 0.1);
     courseSpeed = "GGA/NUL";
-    int position = start;
-    timeText = sen.Time(position);
-    positionText = sen.LatLon(position, positionError);
-    if (positionError) {
-      st.loop.gpsPairOpen = false;
-      fixText = "/Bad Lat/Long";
-    } else {
-      fixText = At(line, position + 2) == '1' ? "/good GGA FIX" : "/Last gps fix";
-      int field = position + 7;
-      if (field <= Len(line)) {
-        bool error = false;
-        sen.Next(field, error);
-        const int valueCol = field;
-        if (!error) {
-          sen.Next(field, error);
-          const int end = InStr(valueCol, line, ",");
-          if (end > valueCol)
-            altitude = AltitudeText(Mid(line, valueCol, end - valueCol), At(line, end + 1));
-        }
-      } else {
-        fixText = "/PACCOMM  3.1";
-      }
-    }
+    takeFix();
+    altitude = f.altitude;
+    if (positionError) st.loop.gpsPairOpen = false;
   } else if (type == "GLL" && (!st.loop.gpsPairOpen || otherWaiting) && !ownRmcOnly) {
     st.loop.gpsPairOpen = true;
     fix = pair = true;
     TncPause(st, p, 0.1);
-    fixText = "/Last GLL fix";
-    timeText = "@" + t.zuluStamp;
     courseSpeed = "GLL/NUL";
-    if (talker == "LC") {
-      fixText = "/Last LOR fix";
-      h.dispositionTag = "LOR:";
-    }
-    int position = start;
-    positionText = sen.LatLon(position, positionError);
+    takeFix();
+    fixText = f.loran ? "/Last LOR fix" : "/Last GLL fix";
+    timeText = "@" + t.zuluStamp;
+    if (f.loran) h.dispositionTag = "LOR:";
     if (positionError) st.loop.gpsPairOpen = false;
   } else if (type == "VTG" && st.loop.gpsPairOpen && !ownRmcOnly) {
     l.gpsCycle = true;
     if (row == t.pendingGpsRow && std::fabs(now - l.gpsWaitTime) < kPairWindowSec) {
-      int position = start;
-      bool error = false;
-      sen.Next(position, error);
-      course = FieldText(line, position, 3, ' ');
-      for (int i = 0; i < 4; ++i) sen.Next(position, error);
-      speed = FieldText(line, position, 3, ' ');
-      takeCourse(error, "VTG/ERR");
+      Replay(st, p, f, row);
+      course = f.course;
+      speed = f.speed;
+      takeCourse(f.fieldError, "VTG/ERR");
       Record80 waiting(l.pendingGpsText);
       waiting.Put(rec::kCourseSpeed, courseSpeed);
       l.pendingGpsText = std::string(waiting.Trimmed());
@@ -265,31 +224,19 @@ void DecodeNmea(State& st, Platform& p, RcvPacket& pkt) {
   } else if (type == "HDM") {
     // Only the own compass turns the own symbol.
     if (row == 0) {
-      int position = start;
-      bool error = false;
-      sen.Next(position, error);
-      if (!error) {
-        const std::string heading = FieldText(line, position, 3, ' ');
-        t.stationRecord[0].Put(Field{38, 3}, heading);
-        st.loop.ownCourse = static_cast<float>(Val(heading));
+      Replay(st, p, f, row);
+      if (!f.fieldError) {
+        t.stationRecord[0].Put(Field{38, 3}, f.heading);
+        st.loop.ownCourse = static_cast<float>(Val(f.heading));
       }
     }
   } else if (type == "RMC" && !ownPairOnly) {
     fix = true;
     l.gpsCycle = true;
-    fixText = "/good RMC Fix";
-    int position = start;
-    timeText = sen.Time(position);
-    bool error = false;
-    sen.Next(position, error);
-    if (At(line, position) == 'V') fixText = "/old RMC fix";
-    error = false;
-    positionText = sen.LatLon(position, positionError);
-    sen.Next(position, error);
-    speed = FieldText(line, position, 3, ' ');
-    sen.Next(position, error);
-    course = FieldText(line, position, 3, ' ');
-    takeCourse(error || positionError, "NUL/NUL");
+    takeFix();
+    speed = f.speed;
+    course = f.course;
+    takeCourse(f.fieldError || positionError, "NUL/NUL");
   }
 
   if (d.nmeaLog && (fix || l.gpsCycle)) {

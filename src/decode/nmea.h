@@ -3,21 +3,23 @@
 #include <string>
 #include <string_view>
 
+#include "decode/decode_parts.h"
 #include "decode/nmea_fields.h"
 #include "decode/rcv_packet.h"
+#include "decode/report_found.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
-// An NMEA sentence: the payload of a packet ("$GPRMC,..."), or a bare line
-// from a local GPS when pkt.headerEnd is 0. The station is the one of
-// st.handover.senderKey.
-void DecodeNmea(State& st, Platform& p, RcvPacket& pkt);
+// The store step of an NMEA sentence as ReadNmea read it from pkt: the
+// payload of a packet ("$GPRMC,..."), or a bare line from a local GPS when
+// pkt.headerEnd is 0. The station is the one of st.handover.senderKey; a
+// GGA or GLL waits for its VTG, other fixes are handed over at once.
+void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f);
 
 // The symbol table and code (2 characters) a GPS station is drawn with: by
 // its SSID, its status text, the destination (GPSxyz, SYMxyz), or for the
 // own row its own record.
-std::string GpsSymbol(const State& st, int row, std::string_view destKey);
+std::string GpsSymbol(const DecodeParts& st, int row, std::string_view destKey);
 
 }  // namespace kivo

@@ -1,6 +1,7 @@
 #include "decode/nmea_fields.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/text_value.h"
 #include "text/text.h"
@@ -26,19 +27,44 @@ bool ValidDegrees(std::string_view text, int degreeDigits, int maxDegrees) {
       return false;
     }
   }
-  return Val(Left(text, degreeDigits)) <= maxDegrees && Val(Mid(text, degreeDigits + 1, 2)) < 60;
+  // Every character checked is a digit: their values are read as they stand.
+  auto digits = [&text](int from, int n) {
+    int v = 0;
+    for (int i = from; i < from + n && i < Len(text); ++i) {
+      v = v * 10 + (text[static_cast<std::size_t>(i)] - '0');
+    }
+    return v;
+  };
+  return digits(0, degreeDigits) <= maxDegrees && digits(degreeDigits, 2) < 60;
+}
+
+// Appends FieldText's characters to out; returns where they start.
+std::size_t AppendField(std::string& out, std::string_view line, int position, int n, char fill) {
+  const std::size_t at = out.size();
+  int taken = 0;
+  if (position >= 1 && position <= Len(line)) {
+    std::string_view field = line.substr(static_cast<std::size_t>(position - 1));
+    field = field.substr(0, static_cast<std::size_t>(n));
+    // The field ends at a comma, the checksum's "*" or a NUL, whichever comes first.
+    for (const char end : {',', '*', '\0'}) {
+      if (const void* stop = std::memchr(field.data(), end, field.size())) {
+        field = field.substr(
+            0, static_cast<std::size_t>(static_cast<const char*>(stop) - field.data()));
+      }
+    }
+    taken = Len(field);
+    out.append(field);
+  }
+  out.append(static_cast<std::size_t>(n - taken), fill);
+  return at;
 }
 
 }  // namespace
 
 std::string FieldText(std::string_view line, int position, int n, char fill) {
   std::string out;
-  for (int i = 0; i < n; ++i) {
-    const char c = At(line, position + i);
-    if (c == '\0' || c == ',' || c == '*') break;
-    out += c;
-  }
-  out.resize(static_cast<std::size_t>(n), fill);
+  if (n <= 0) return out;
+  AppendField(out, line, position, n, fill);
   return out;
 }
 
@@ -70,29 +96,42 @@ bool NextField(std::string_view line, int& position, bool& error) {
 
 std::string NmeaLatLon(std::string_view line, int& position, bool& error) {
   std::string text;
+  NmeaLatLon(line, position, error, text);
+  return text;
+}
+
+void NmeaLatLon(std::string_view line, int& position, bool& error, std::string& text) {
+  text.clear();
+  text.reserve(18);
   NextField(line, position, error);
-  const std::string lat = FieldText(line, position, 7, '0');
+  AppendField(text, line, position, 7, '0');
   NextField(line, position, error);
   const char ns = text::Upper(At(line, position));
-  text += lat + FieldText(line, position, 1, ' ') + "/";
+  AppendField(text, line, position, 1, ' ');
+  text += '/';
   NextField(line, position, error);
-  const std::string lon = FieldText(line, position, 8, '0');
+  const std::size_t lonAt = AppendField(text, line, position, 8, '0');
   NextField(line, position, error);
   const char ew = text::Upper(At(line, position));
-  text += lon + FieldText(line, position, 1, ' ');
+  AppendField(text, line, position, 1, ' ');
+  const std::string_view lat = std::string_view(text).substr(0, 7);
+  const std::string_view lon = std::string_view(text).substr(lonAt, 8);
   // A receiver without a fix may send numbers that are no position at all.
   if (!ValidDegrees(lat, 2, 90) || !ValidDegrees(lon, 3, 180) || (ns != 'N' && ns != 'S') ||
       (ew != 'E' && ew != 'W')) {
     error = true;
   }
-  return text;
 }
 
 std::string NmeaTime(std::string_view line, int& position, std::string_view zuluStamp) {
   const int comma = InStr(std::max(position, 1), line, ",");
   if (comma == 0) return "*******/";
   position = comma + 1;
-  return "@" + std::string(Left(zuluStamp, 2)) + FieldText(line, position, 4, '0') + "z";
+  std::string text(1, '@');
+  text.append(Left(zuluStamp, 2));
+  AppendField(text, line, position, 4, '0');
+  text += 'z';
+  return text;
 }
 
 }  // namespace kivo

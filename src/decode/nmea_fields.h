@@ -17,6 +17,8 @@ bool NextField(std::string_view line, int& position, bool& error);
 // The four position fields from the comma at or after position:
 // DDMM.mm + N/S + "/" + DDDMM.mm + E/W. position ends on the hemisphere.
 std::string NmeaLatLon(std::string_view line, int& position, bool& error);
+// The same into text, whose room is kept from one call to the next.
+void NmeaLatLon(std::string_view line, int& position, bool& error, std::string& text);
 
 // "@" + the day of zuluStamp + the hour and minute of the time field after
 // the next comma + "z"; position ends on the time field.

@@ -3,16 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "decode/decode_parts.h"
 #include "decode/rcv_packet.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
-
-// Turns an aligned object report (name at payload 1-9, marker "*" or "_" at
-// 10, latitude hemisphere at 25) into a position report from the object
-// itself; sets pkt.isObject and currentStation (-1 for a new object).
-void ConvertObject(State& st, Platform& p, RcvPacket& pkt);
 
 // The record of a new own object: name, "+", the time, the position text
 // (18 characters, as FormatLatLon writes it) and the comment "object".
@@ -23,6 +18,6 @@ std::string OwnObjectRecord(std::string_view name, std::string_view position18,
 // text18), asks for the name and adds the row; recordText gets the row's
 // text. False when no position was entered, the operator gave no name or
 // the map is not shown; then no row is added.
-bool AddOwnObject(State& st, Platform& p, std::string& text18, std::string& recordText);
+bool AddOwnObject(DecodeParts& st, Platform& p, std::string& text18, std::string& recordText);
 
 }  // namespace kivo

@@ -42,16 +42,16 @@ bool Finished(std::string_view line) {
   return OutgoingState(line) != LineState::kWaiting;
 }
 
-void BlankRow(State& st, Platform& p, int row) {
+void BlankRow(DecodeParts& st, Platform& p, int row) {
   if (row >= 1 && !st.screen.textScreen) p.screen.PrintAt(row, 1, std::string(80, ' '), 15);
 }
 
 // The top row of the two lists on the messages page.
-int ListTop(const State& st) {
+int ListTop(const DecodeParts& st) {
   return st.screen.textRows - 2 - Clamp(st.tables.incomingCount) - Clamp(st.tables.outgoingCount);
 }
 
-void RemoveOutgoing(State& st, Platform& p, int n) {
+void RemoveOutgoing(DecodeParts& st, Platform& p, int n) {
   Tables& t = st.tables;
   const int count = Clamp(t.outgoingCount);
   if (n < 1 || n > count) return;
@@ -68,11 +68,11 @@ void RemoveOutgoing(State& st, Platform& p, int n) {
   BlankRow(st, p, top);
 }
 
-bool Showing(const State& st) {
+bool Showing(const DecodeParts& st) {
   return st.screen.currentPage == "READ" || st.screen.screenMode == 2;
 }
 
-void RedrawPage(State& st, Platform& p) {
+void RedrawPage(DecodeParts& st, Platform& p) {
   if (!st.screen.textScreen) ShowReadPage(st, p);
 }
 
@@ -90,13 +90,13 @@ std::string NextBulletin(std::string addressee) {
 }
 
 // Records an own line or note in the traffic log.
-void RecordOwn(State& st, Platform& p, std::string_view line) {
+void RecordOwn(DecodeParts& st, Platform& p, std::string_view line) {
   AddTraffic(st, p, line);
 }
 
 // A station that numbers its lines the reply-ack way gets ours numbered so
 // too ("{AB}"); any other the one-digit number of old.
-std::string NewNumber(State& st, std::string_view addressee) {
+std::string NewNumber(DecodeParts& st, std::string_view addressee) {
   if (st.messages.replyAckPeers.Find(addressee) != nullptr) {
     int& last = st.messages.replyAckNumber;
     last = last >= 1 && last < 99 ? last + 1 : 1;
@@ -109,14 +109,14 @@ std::string NewNumber(State& st, std::string_view addressee) {
 }
 
 // A reply-ack line carries the number of the station's last line to us.
-std::string FreeAck(const State& st, std::string_view line, std::string_view addressee) {
+std::string FreeAck(const DecodeParts& st, std::string_view line, std::string_view addressee) {
   if (!ReplyAckLine(line)) return {};
   const ReplyAckPeers::Peer* peer = st.messages.replyAckPeers.Find(addressee);
   return peer != nullptr ? peer->lastNumber : std::string();
 }
 
 // The line's last retry went unanswered: the operator is told, and the log keeps it.
-void GiveUp(State& st, Platform& p, int i) {
+void GiveUp(DecodeParts& st, Platform& p, int i) {
   Tables& t = st.tables;
   std::string& line = t.outgoingMessages[static_cast<std::size_t>(i)];
   MarkOutgoing(line, LineState::kGivenUp);
@@ -132,7 +132,7 @@ void GiveUp(State& st, Platform& p, int i) {
 
 }  // namespace
 
-void EnterMessage(State& st, Platform& p, bool reply) {
+void EnterMessage(DecodeParts& st, Platform& p, bool reply) {
   Tables& t = st.tables;
   ScreenState& sc = st.screen;
   if (!MakeRoomForOutgoing(st, p)) {
@@ -219,14 +219,14 @@ void EnterMessage(State& st, Platform& p, bool reply) {
   RedrawPage(st, p);
 }
 
-bool MakeRoomForOutgoing(State& st, Platform& p) {
+bool MakeRoomForOutgoing(DecodeParts& st, Platform& p) {
   const Tables& t = st.tables;
   if (t.outgoingCount + t.incomingCount >= kScreenLines) RemoveAckedLine(st, p);
   return t.outgoingCount + t.incomingCount <= kScreenLines - 1 &&
          t.outgoingCount + 1 < kMessageRows;
 }
 
-void StoreOutgoing(State& st, Platform& p, int n, std::string_view prefix,
+void StoreOutgoing(DecodeParts& st, Platform& p, int n, std::string_view prefix,
                    std::string_view addressee, std::string text) {
   Tables& t = st.tables;
   if (n < 1 || n >= kMessageRows) return;
@@ -241,7 +241,7 @@ void StoreOutgoing(State& st, Platform& p, int n, std::string_view prefix,
   RecordOwn(st, p, ">" + to + t.localStamp + std::string(From(line, 13)));
 }
 
-void SendMessages(State& st, Platform& p, std::string_view selector) {
+void SendMessages(DecodeParts& st, Platform& p, std::string_view selector) {
   Tables& t = st.tables;
   MessageState& m = st.messages;
   const double now = p.clock.Seconds();
@@ -291,7 +291,7 @@ void SendMessages(State& st, Platform& p, std::string_view selector) {
   }
 }
 
-bool RemoveAckedLine(State& st, Platform& p) {
+bool RemoveAckedLine(DecodeParts& st, Platform& p) {
   const int count = Clamp(st.tables.outgoingCount);
   for (int i = 1; i <= count; ++i) {
     if (Finished(st.tables.outgoingMessages[static_cast<std::size_t>(i)])) {
@@ -302,7 +302,7 @@ bool RemoveAckedLine(State& st, Platform& p) {
   return false;
 }
 
-void EraseOutgoing(State& st, Platform& p) {
+void EraseOutgoing(DecodeParts& st, Platform& p) {
   if (st.settings.locked != 0) return;
   if (!Showing(st) && st.screen.lastCommand != "S") return;
   if (!RemoveAckedLine(st, p) && st.tables.outgoingCount >= 1 && st.screen.lastCommand != "S") {
@@ -315,7 +315,7 @@ void EraseOutgoing(State& st, Platform& p) {
   RedrawPage(st, p);
 }
 
-void KillIncoming(State& st, Platform& p) {
+void KillIncoming(DecodeParts& st, Platform& p) {
   if (st.settings.locked != 0 || !Showing(st)) return;
   Tables& t = st.tables;
   const int count = Clamp(t.incomingCount);

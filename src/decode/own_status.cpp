@@ -3,7 +3,7 @@
 
 namespace kivo {
 
-void StatusEntry(State& st, Platform& p) {
+void StatusEntry(DecodeParts& st, Platform& p) {
   const Record80& own = st.tables.statusTable[0];
   ShowPromptLine(st, p, " Status Text is: " + std::string(own.Get(18, 63)), 14);
   std::string prompt = "Enter your STATUS text (or NONE)";

@@ -44,7 +44,7 @@ bool PaintFramedRow(gfx::Screen& s, int row, int h, int column, std::string_view
 
 }  // namespace
 
-void ShowPacketLine(State& st, Platform& p, int column, std::string_view text) {
+void ShowPacketLine(DecodeParts& st, Platform& p, int column, std::string_view text) {
   if (st.tables.selectedStation >= 0 || st.screen.currentPage == "VIEW" ||
       st.screen.bordersView != 0 || st.screen.textScreen) {
     return;

@@ -21,7 +21,6 @@ struct RcvPacket {
   char marker = ' ';      // payload character 10: message or object marker
   bool isObject = false;  // the object converter took the packet
   bool noPosition = true;
-  std::string payloadCopy;   // the payload as received, for the status store
   TelemetryFound telemetry;  // what the decoders found for the history
   bool heardSetAside = false;
   HeardRow setAsideHeard;
@@ -32,7 +31,15 @@ struct RcvPacket {
   int PayloadLength() const { return text::Len(Payload()); }
   // Replaces the payload, keeping the header.
   void SetPayload(std::string_view payload) {
-    line = std::string(text::Left(line, headerEnd)) + std::string(payload);
+    const std::size_t keep = text::Left(line, headerEnd).size();
+    const bool inside =
+        payload.data() >= line.data() && payload.data() <= line.data() + line.size();
+    if (inside) {
+      const std::string copy(payload);
+      line.replace(keep, std::string::npos, copy);
+    } else {
+      line.replace(keep, std::string::npos, payload);
+    }
   }
 };
 

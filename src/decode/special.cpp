@@ -11,7 +11,7 @@ namespace kivo {
 using text::Left;
 using text::Mid;
 
-bool SpecialPayloads(State& st, Platform& p, const RcvPacket& pkt) {
+bool SpecialPayloads(DecodeParts& st, Platform& p, const RcvPacket& pkt) {
   bool answered = false;
   const std::string_view payload = pkt.Payload();
   const double now = p.clock.Seconds();

@@ -13,7 +13,7 @@ using text::Left;
 using text::PadTo;
 using text::TrimRight;
 
-int FindStatus(State& st, std::string_view key) {
+int FindStatus(DecodeParts& st, std::string_view key) {
   Tables& t = st.tables;
   const std::string k = PadTo(key, 9);
   t.statusIndex = -1;
@@ -28,7 +28,7 @@ int FindStatus(State& st, std::string_view key) {
 }
 
 // e.g. N0CALL>APRS:>Net tonight 8pm on 147.06
-void StoreStatus(State& st, Platform& p, RcvPacket& pkt) {
+void StoreStatus(DecodeParts& st, Platform& p, const StatusFound& found) {
   st.error.traceText = "doltst";
   Tables& t = st.tables;
   Handover& h = st.handover;
@@ -38,7 +38,7 @@ void StoreStatus(State& st, Platform& p, RcvPacket& pkt) {
   }
   if (t.statusIndex < 0 || t.statusIndex >= kStatusRows) return;
 
-  if (text::StartsWith(h.destKey, "ID")) {
+  if (found.idBeacon) {
     ++t.idBeaconCount;
     const int row = st.screen.textRows - 2;
     const int rowHeight = static_cast<int>(st.screen.rowHeight);
@@ -47,7 +47,7 @@ void StoreStatus(State& st, Platform& p, RcvPacket& pkt) {
   }
 
   Record80& row = t.statusTable[static_cast<std::size_t>(t.statusIndex)];
-  const std::string& text = pkt.payloadCopy;
+  const std::string& text = found.text;
   // Compared as stored: a text longer than the row matches its own cut copy.
   const bool duplicate = TrimRight(Left(text, Record80::kWidth - 17)) == TrimRight(row.From(18));
   h.dispositionTag = "BCN:";
@@ -65,18 +65,19 @@ void StoreStatus(State& st, Platform& p, RcvPacket& pkt) {
   st.decode.newStatusRow = t.statusIndex;
 }
 
-void StoreOwnStatus(State& st, Platform& p, std::string_view line) {
+void StoreOwnStatus(DecodeParts& st, Platform& p, std::string_view line) {
   Tables& t = st.tables;
   const Handover heard = st.handover;  // what the last received line left stays
   Handover& h = st.handover;
   h.senderKey = PadTo(line, 9);
   h.destKey = "APRS";
-  RcvPacket pkt;
-  pkt.payloadCopy = std::string(TrimRight(text::From(line, 18)));
+  StatusFound found;
+  found.status = true;
+  found.text = std::string(TrimRight(text::From(line, 18)));
   // The own row leads the table, so the store finds it first; the old text
   // there is what the new one is compared with.
   t.statusTable[0].Put(Field{1, 9}, h.senderKey);
-  StoreStatus(st, p, pkt);
+  StoreStatus(st, p, found);
   if (t.statusIndex != 0) t.statusTable[0].Set(line);
   st.handover = heard;
 }

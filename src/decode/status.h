@@ -2,24 +2,24 @@
 
 #include <string_view>
 
-#include "decode/rcv_packet.h"
+#include "decode/decode_parts.h"
+#include "decode/report.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
 // Sets statusIndex to the first StatusTable row 0..statusCount whose key is key, else -1.
-int FindStatus(State& st, std::string_view key);
+int FindStatus(DecodeParts& st, std::string_view key);
 
-// Keeps the latest non-position payload of the sender in the StatusTable and
+// Keeps the latest non-position payload of the sender (h.senderKey) in the StatusTable and
 // logs new status texts to the TrafficLog (tags "BCN:", "STA:", "New:").
-void StoreStatus(State& st, Platform& p, RcvPacket& pkt);
+void StoreStatus(DecodeParts& st, Platform& p, const StatusFound& found);
 
 // The own status line just entered goes through the status store as if it
 // had been heard (logged when new, its list line refreshed with " Bcn"), and
 // what the store made of it becomes the own status line (row 0).
-void StoreOwnStatus(State& st, Platform& p, std::string_view line);
+void StoreOwnStatus(DecodeParts& st, Platform& p, std::string_view line);
 // The INPUT menu's status entry for the own status line.
-void StatusEntry(State& st, Platform& p);
+void StatusEntry(DecodeParts& st, Platform& p);
 
 }  // namespace kivo

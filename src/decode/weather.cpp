@@ -27,61 +27,59 @@ bool IsRow(const Tables& t, int row) {
 
 }  // namespace
 
-std::string WxText(State& st, Platform& p, std::string_view data, int payloadLength, int row) {
+std::string WxText(DecodeParts& st, Platform& p, std::string_view data, int payloadLength,
+                   int row) {
   double speed = 0;
   std::string w = WxTextOf(data, payloadLength, &speed);
-  if (row == 0) {
-    DecodeState& d = st.decode;
-    const double now = p.clock.Seconds();
-    const bool changed = From(w, 14) != From(d.lastOwnWx, 14) || speed > st.settings.wxAlarmLimit;
-    if (changed && std::fabs(d.wxReplyDue - now) > kOwnReportHoldSec) {
-      d.wxReplyDue = now - 1;
-      d.wxReplyPending = true;
-    }
-    d.lastOwnWx = w;
-  }
+  NoteOwnWeather(st, p, w, speed, row);
   return w;
 }
 
-void DecodeRawWeather(State& st, Platform& p, RcvPacket& pkt, int skip) {
+void NoteOwnWeather(DecodeParts& st, Platform& p, const std::string& w, double speed, int row) {
+  if (row != 0) return;
+  DecodeState& d = st.decode;
+  const double now = p.clock.Seconds();
+  const bool changed = From(w, 14) != From(d.lastOwnWx, 14) || speed > st.settings.wxAlarmLimit;
+  if (changed && std::fabs(d.wxReplyDue - now) > kOwnReportHoldSec) {
+    d.wxReplyDue = now - 1;
+    d.wxReplyPending = true;
+  }
+  d.lastOwnWx = w;
+}
+
+void FileRawWeather(DecodeParts& st, Platform& p, const WeatherFound& found) {
   Handover& h = st.handover;
   Tables& t = st.tables;
   st.error.traceText = "rawuii";
   h.dispositionTag = "WX:";
-  int payloadLength = 0;
-  RawWeatherForm(pkt.Payload(), payloadLength);
-  const std::string data(From(pkt.line, pkt.headerEnd + skip));
-
   if (!IsRow(st.tables, t.currentStation)) AddStation(st, p, h.senderKey);
   const int row = t.currentStation;
   if (!IsRow(st.tables, row)) return;
-  const std::string w = WxText(st, p, data, payloadLength, row);
+  NoteOwnWeather(st, p, found.text, found.speed, row);
   Record80& stored = t.stationRecord[static_cast<std::size_t>(row)];
   stored.Put(rec::kSymbol, "_");
   Record80 text = stored;
   text.Put(10, "%@" + std::string(Left(t.zuluStamp, 7)));
-  text.Put(rec::kSymbol.col, text::PadTo(w, 80 - rec::kSymbol.col + 1));
+  text.Put(rec::kSymbol.col, text::PadTo(found.text, 80 - rec::kSymbol.col + 1));
   h.newPositText = text.str();
   h.positReady = true;
 }
 
-// e.g. N0CALL>APRS:_10090556c220s004g005t077r000p000P000h50b09900wRSW
-void DecodePositionlessWeather(State& st, Platform& /*p*/, RcvPacket& pkt) {
+void FilePositionlessWeather(DecodeParts& st, const WeatherFound& found) {
   Handover& h = st.handover;
   Tables& t = st.tables;
   const int row = t.currentStation;
   if (row < 1 || row >= st.tables.StationRows()) return;
-  const std::string_view payload = pkt.Payload();
-  Record80 text(std::string(t.stationRecord[static_cast<std::size_t>(row)].Get(1, 36)) + "_" +
-                std::string(Mid(payload, 11, 3)) + "/" + std::string(From(payload, 15)));
-  text.Put(Field{12, 6}, Mid(payload, 4, 6));
+  Record80 text(std::string(t.stationRecord[static_cast<std::size_t>(row)].Get(1, 36)) +
+                found.text);
+  text.Put(Field{12, 6}, found.time);
   text.SetAt(10, '%');
   h.newPositText = text.str();
   h.positReady = true;
   h.dispositionTag = "WX:";
 }
 
-void WxWatchReport(State& st, Platform& p) {
+void WxWatchReport(DecodeParts& st, Platform& p) {
   const int row = st.tables.wxWatchRow;
   if (!IsRow(st.tables, row)) return;
   // A weather record not stored yet is the report just heard; show that one.

@@ -3,25 +3,30 @@
 #include <string>
 #include <string_view>
 
+#include "decode/decode_parts.h"
 #include "decode/rcv_packet.h"
+#include "decode/report_found.h"
 #include "decode/weather_fields.h"
 #include "platform/platform.h"
-#include "station/state.h"
 
 namespace kivo {
 
-// Raw weather-station data ("#", "*", "!!", "$ULT" forms); the data start
-// skip columns after the header colon. The line needs no other decoder.
-void DecodeRawWeather(State& st, Platform& p, RcvPacket& pkt, int skip);
+// The store step of raw weather-station data: the sender's row (added when
+// new) takes the weather symbol and the record is handed over ("WX:").
+void FileRawWeather(DecodeParts& st, Platform& p, const WeatherFound& found);
 
-// A positionless weather report ("_" + time + data) of row currentStation.
-void DecodePositionlessWeather(State& st, Platform& p, RcvPacket& pkt);
+// The store step of a positionless weather report of row currentStation:
+// its record is the row's call and position with the new weather.
+void FilePositionlessWeather(DecodeParts& st, const WeatherFound& found);
 
 // The watched weather station (wxWatchRow) has just reported.
-void WxWatchReport(State& st, Platform& p);
+void WxWatchReport(DecodeParts& st, Platform& p);
 
 // WxTextOf, and for the own station (row 0) the change detection that sends
 // the own weather report at once.
-std::string WxText(State& st, Platform& p, std::string_view data, int payloadLength, int row);
+std::string WxText(DecodeParts& st, Platform& p, std::string_view data, int payloadLength, int row);
+
+// The change detection alone, for a weather text w already read.
+void NoteOwnWeather(DecodeParts& st, Platform& p, const std::string& w, double speed, int row);
 
 }  // namespace kivo

@@ -11,7 +11,6 @@
 #include "core/station_table.h"
 #include "core/text_value.h"
 #include "decode/message_pages.h"
-#include "decode/whole_station.h"
 #include "gfx/screen.h"
 #include "platform/key_codes.h"
 #include "setup/status_rows.h"
@@ -396,7 +395,7 @@ void ShowBulletinsPage(PageParts& st, Platform& p) {
 }
 
 void ShowMailListPage(PageParts& st, Platform& p) {
-  ShowMailPage(WholeStation(st), p);
+  ShowMailPage(st, p);
   ShowPromptLine(st, p, " You may also use the MAPS-PLOTS-TRAFFIC command to see QSO's", 13);
   PageFooter(st, p);
 }

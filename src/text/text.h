@@ -44,7 +44,9 @@ inline std::string_view Right(std::string_view s, int len) {
 inline int InStr(int col, std::string_view s, std::string_view pat) {
   if (col < 1) col = 1;
   if (col > static_cast<int>(s.size()) + 1) return 0;
-  const auto pos = s.find(pat, static_cast<std::size_t>(col - 1));
+  // One character is the usual pattern: a plain search, no compare.
+  const auto pos = pat.size() == 1 ? s.find(pat[0], static_cast<std::size_t>(col - 1))
+                                   : s.find(pat, static_cast<std::size_t>(col - 1));
   return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;
 }
 inline int InStr(std::string_view s, std::string_view pat) {

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "decode/outgoing.h"
-#include "decode/whole_station.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
 #include "maps/mouse_steer.h"
@@ -151,7 +150,7 @@ void ExtendedKey(UiParts& st, Platform& p, int scanCode) {
       HelpMenu(st, p);
       break;
     case scan::kF2:
-      EnterMessage(WholeStation(st), p, true);
+      EnterMessage(st, p, true);
       break;
     case scan::kF6:
       st.settings.qrtMode = ~st.settings.qrtMode;

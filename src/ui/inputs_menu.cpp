@@ -1,7 +1,6 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/status.h"
-#include "decode/whole_station.h"
 #include "df/edit_object.h"
 #include "df/phg_entry.h"
 #include "pages/pages.h"
@@ -33,7 +32,7 @@ void MyDataMenu(UiParts& st, Platform& p) {
     t.currentStation = 0;
     MoveStation(st, p);
   } else if (key == "S") {
-    StatusEntry(WholeStation(st), p);
+    StatusEntry(st, p);
     ShowNewStatusLine(st, p);
   }
 }

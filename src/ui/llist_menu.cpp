@@ -1,7 +1,6 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/outgoing.h"
-#include "decode/whole_station.h"
 #include "maps/map_index.h"
 #include "maps/navigation.h"
 #include "pages/pages.h"
@@ -27,7 +26,7 @@ void LListMenu(UiParts& st, Platform& p) {
   if (key == "S") {
     if (known) {
       t.selectedStation = station;
-      EnterMessage(WholeStation(st), p, false);
+      EnterMessage(st, p, false);
     }
   } else if (key == "D") {
     if (t.statusIndex > 0) {

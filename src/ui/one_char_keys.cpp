@@ -6,7 +6,6 @@
 #include "decode/message_pages.h"
 #include "decode/outgoing.h"
 #include "decode/weather.h"
-#include "decode/whole_station.h"
 #include "maps/map_index.h"
 #include "maps/menus.h"
 #include "maps/navigation.h"
@@ -76,7 +75,7 @@ void NextWeatherStation(UiParts& st, Platform& p) {
     ShowTopLine(st, p, "", 0);
     return;
   }
-  WxWatchReport(WholeStation(st), p);
+  WxWatchReport(st, p);
   t.selectedStation = -1;
   t.currentStation = found;
   ShowHooked(st, p, found);
@@ -167,7 +166,7 @@ void OneCharKey(UiParts& st, Platform& p, char key) {
       }
       break;
     case 'E':
-      EraseOutgoing(WholeStation(st), p);
+      EraseOutgoing(st, p);
       break;
     case 'F':
       FileMenu(st, p);
@@ -187,9 +186,9 @@ void OneCharKey(UiParts& st, Platform& p, char key) {
       break;
     case 'K':
       if (st.screen.currentPage == "READ" && !ui::On(st.settings.locked)) {
-        KillIncoming(WholeStation(st), p);
+        KillIncoming(st, p);
       } else {
-        ShowReadPage(WholeStation(st), p);
+        ShowReadPage(st, p);
       }
       break;
     case 'L':
@@ -211,10 +210,10 @@ void OneCharKey(UiParts& st, Platform& p, char key) {
       Quit(st, p);
       break;
     case 'R':
-      ShowReadPage(WholeStation(st), p);
+      ShowReadPage(st, p);
       break;
     case 'S':
-      EnterMessage(WholeStation(st), p, false);
+      EnterMessage(st, p, false);
       break;
     case 'T':
       ShowMailListPage(st, p);
@@ -234,7 +233,7 @@ void OneCharKey(UiParts& st, Platform& p, char key) {
       TelemetryKey(st, p);
       break;
     case 'X':
-      XmtCommand(WholeStation(st), p);
+      XmtCommand(st, p);
       break;
     case 'Z':
       ShowArchivedDay(st, p);

@@ -5,7 +5,6 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "decode/position.h"
-#include "decode/whole_station.h"
 #include "files/history.h"
 #include "gfx/screen.h"
 #include "maps/plot.h"
@@ -60,7 +59,7 @@ void StorePosition(UiParts& st, Platform& p, std::string_view newText) {
     PutPosition(st, row, text.view());
     return;
   }
-  const bool moved = PositChanged(WholeStation(st), p, text.view(), row);
+  const bool moved = PositChanged(st, p, text.view(), row);
   MarkPosition(st, row, text.view());
   if (!MoveOnMap(st, p, row, text)) return;
   PutPosition(st, row, text.view());

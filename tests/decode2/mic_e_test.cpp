@@ -180,6 +180,36 @@ TEST_F(MicETest, TelemetryBlocksAndTheTrafficLog) {
   }
 }
 
+// The reader alone: a line in, the plain report and what the store files out.
+TEST(MicEReader, LineInValueOut) {
+  const struct {
+    const char* line;
+    bool read;
+    bool emergency;
+    const char* telemetry;
+    const char* payload;  // the rewritten payload's first 27 characters
+  } kCases[] = {
+      {"K2ABC>S32U6T:`(_fn3Oj/`1A2B rest", true, false, "T#MIC,026,---,043,---,---",
+       "/241200z3325.64N/01207.74Wj"},
+      {"K2ABC>S32U6T:`(_fn3Oj/plain", true, false, "", "/241200z3325.64N/01207.74Wj"},
+      // Message code 7 (all bits clear): the emergency call.
+      {"K2ABC>332564:`(_fn3Oj/", true, true, "", "/241200z3325.64S/01207.74Ej"},
+      {"K2ABC>S32M6T:`(_fn3Oj/", false, false, "", "`(_fn3Oj/"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    RcvPacket pkt;
+    pkt.line = c.line;
+    pkt.headerEnd = static_cast<int>(pkt.line.find(':')) + 1;
+    pkt.destCol = static_cast<int>(pkt.line.find('>')) + 1;
+    const MicEFound f = ReadMicE(pkt, text::Mid(pkt.line, pkt.destCol + 1, 6), "241200z");
+    EXPECT_EQ(f.read, c.read);
+    EXPECT_EQ(f.emergency, c.emergency);
+    EXPECT_EQ(f.telemetry, c.telemetry);
+    EXPECT_EQ(std::string(text::Left(pkt.Payload(), 27)), c.payload);
+  }
+}
+
 TEST_F(MicETest, RelayedMicEIsNotDecodedAsMicE) {
   Receive("SRC>APRS:}N0CALL>S32U6T,WIDE:`(_fn3Oj/");
   const Record80* row = Row("N0CALL");

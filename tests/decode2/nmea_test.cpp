@@ -1,4 +1,5 @@
 #include "decode/nmea.h"
+#include "decode/nmea_read.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,91 @@ TEST(NmeaFields, NextFieldLatLonAndTime) {
   EXPECT_TRUE(IsBareNmea("$PGRMZ,246,f,3*1B"));
   EXPECT_FALSE(IsBareNmea("N0CALL>GPS:$GPRMC,1"));
   EXPECT_FALSE(IsBareNmea("$gprmc,1"));
+}
+
+// The reader alone: a sentence in, its fields and what to show out.
+TEST(NmeaReader, SentenceInValueOut) {
+  using Kind = NmeaNotice::Kind;
+  const struct {
+    const char* line;
+    const char* type;
+    const char* position;
+    bool positionError;
+    const char* timeText;
+    const char* fixText;
+    const char* altitude;
+    const char* courseSpeed;  // course + "/" + speed, or the heading
+    bool fieldError;
+    std::vector<Kind> notices;
+  } kCases[] = {
+      {kRmc,
+       "RMC",
+       "4807.03N/01131.00E",
+       false,
+       "@241235z",
+       "/good RMC Fix",
+       "",
+       "084/022",
+       false,
+       {Kind::kTime}},
+      {kGga,
+       "GGA",
+       "4807.03N/01131.00E",
+       false,
+       "@241235z",
+       "/good GGA FIX",
+       "/A=001789",
+       "/",
+       false,
+       {Kind::kTime}},
+      {kVtg, "VTG", "", false, "", "", "", "054/005", false, {}},
+      {"$GPRMC,123519,V,,,,,,,230394,,*6A",
+       "RMC",
+       "0000000 /00000000 ",
+       true,
+       "@241235z",
+       "/old RMC fix",
+       "",
+       "   /   ",
+       true,
+       {Kind::kTime, Kind::kBadLatLon}},
+      {"$GPGLL,4916.45,N,12311.12,W,225444,A",
+       "GLL",
+       "4916.45N/12311.12W",
+       false,
+       "",
+       "",
+       "",
+       "/",
+       false,
+       {}},
+      {"$HCHDM,238.5,M*29", "HDM", "", false, "", "", "", "238", false, {}},
+      {"$PGRMZ,1234,f,3*2B", "RMZ", "", false, "", "", "/A=001234", "/", false, {}},
+      // No field at all: the course and speed are blank and marked missing.
+      {"$GPVTG", "VTG", "", false, "", "", "", "   /   ", true, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const NmeaFound f = ReadNmea(c.line, 0, "241200z");
+    EXPECT_EQ(f.type, c.type);
+    EXPECT_EQ(f.position, c.position);
+    EXPECT_EQ(f.positionError, c.positionError);
+    EXPECT_EQ(f.timeText, c.timeText);
+    EXPECT_EQ(f.fixText, c.fixText);
+    EXPECT_EQ(f.altitude, c.altitude);
+    EXPECT_EQ(f.type == "HDM" ? f.heading : f.course + "/" + f.speed, c.courseSpeed);
+    EXPECT_EQ(f.fieldError, c.fieldError);
+    std::vector<Kind> kinds;
+    for (const NmeaNotice& n : f.notices) kinds.push_back(n.kind);
+    EXPECT_EQ(kinds, c.notices);
+  }
+  // After a header the sentence starts behind its colon; the time notice
+  // carries the field for the clock lock.
+  const std::string packet = std::string("N0CALL>GPS:") + kRmc;
+  const NmeaFound f = ReadNmea(packet, 11, "241200z");
+  EXPECT_EQ(f.type, "RMC");
+  ASSERT_FALSE(f.notices.empty());
+  EXPECT_EQ(f.notices[0].text, "123519");
 }
 
 TEST_F(NmeaTest, SentencesAsPacketPayloads) {

@@ -97,6 +97,9 @@ TEST_F(WeatherTest, RawStationPacketsMakeWeatherRecords) {
     // Raw station data need no other decoder.
     EXPECT_EQ(last.kind, PacketKind::kWeather);
     EXPECT_FALSE(last.decoded);
+    // The reader's value is what the row took.
+    EXPECT_TRUE(last.weather.raw);
+    EXPECT_EQ(text::TrimRight(last.weather.text), c.fromColumn37);
   }
   // A known station keeps its position; the new weather replaces the old.
   Receive("K1WX>APRS:!4903.50N/07201.75W_");
@@ -114,6 +117,9 @@ TEST_F(WeatherTest, PositionlessReportsOfKnownStations) {
   EXPECT_EQ(text::TrimRight(row->From(11)),
             "!090556z4903.50N/07201.75W_220/004g005t077r000p000P000h50b09900");
   EXPECT_EQ(st().handover.newPositText.substr(9, 1), "%");
+  EXPECT_TRUE(last.weather.positionless);
+  EXPECT_EQ(last.weather.time, "090556");
+  EXPECT_EQ(last.weather.text, "_220/004g005t077r000p000P000h50b09900");
 
   // From a station not yet in the table it is no weather record.
   Receive("K2WX>APRS:_10090556c220s004g005t077r000p000P000h50b09900");

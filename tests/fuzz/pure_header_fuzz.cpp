@@ -10,8 +10,6 @@ namespace kivo {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t modes = size > 0 ? data[0] : 0;
-  const std::string line(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0),
-                         size > 0 ? size - 1 : 0);
   HeaderView view;
   view.ownCall = "N0OWN    ";
   view.directOnly = (modes & 1) ? -1 : 0;
@@ -20,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   view.otherFilter = (modes & 16) ? 0 : -1;
   view.altNetDest = (modes & 32) ? "KIVO" : "";
   RcvPacket pkt;
-  pkt.line = line;
+  pkt.line.assign(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0),
+                  size > 0 ? size - 1 : 0);
   const HeaderResult h = Parsepak(pkt, view);
   // An accepted header has its keys and a colon inside the line.
   if (h.accepted && (h.senderKey.size() != 9 || h.destKey.size() != 9 || pkt.headerEnd < 1 ||

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -33,17 +32,6 @@ std::vector<std::string> LayerOrder(const std::string& root) {
   return order;
 }
 
-// The decoders still take the whole station state until they take their
-// own part; everything else below the station is held to its part already.
-constexpr const char* kStillWhole[] = {"decode/"};
-
-bool StillWhole(const std::string& file) {
-  for (const char* prefix : kStillWhole) {
-    if (file.rfind(prefix, 0) == 0) return true;
-  }
-  return false;
-}
-
 // The project includes of every file below src (src-relative names), and the
 // chain of includes from a file to station/state.h.
 class IncludeGraph {
@@ -69,8 +57,6 @@ class IncludeGraph {
     for (const auto& [file, _] : includes_) files.push_back(file);
     return files;
   }
-  // The includes of the files pass() names are not followed.
-  void PassThrough(std::function<bool(const std::string&)> pass) { pass_ = std::move(pass); }
   // "a -> b -> station/state.h", empty when the file never reaches it.
   std::string ChainToState(const std::string& file) {
     const std::vector<std::string>& c = Reach(file);
@@ -88,7 +74,6 @@ class IncludeGraph {
         chain_[file] = {file, to};
         break;
       }
-      if (pass_ && pass_(to)) continue;
       const std::vector<std::string>& rest = Reach(to);
       if (!rest.empty()) {
         chain_[file] = rest;
@@ -102,7 +87,6 @@ class IncludeGraph {
   std::map<std::string, std::vector<std::string>> includes_;
   std::map<std::string, std::vector<std::string>> chain_;
   std::map<std::string, bool> done_;
-  std::function<bool(const std::string&)> pass_;
 };
 
 // The linker refuses calls up the layers; this keeps the headers honest too,
@@ -130,7 +114,6 @@ TEST(Layers, IncludesOnlyGoDown) {
       if (!std::regex_search(line, m, include)) continue;
       const std::string to = m[1].str();
       if (to == folder || !rank.count(to)) continue;
-      if (StillWhole(rel.string()) && line == "#include \"station/state.h\"") continue;
       if (rank[to] > rank[folder]) upward.push_back(path.string() + ": " + line);
     }
   }
@@ -153,10 +136,9 @@ TEST(Layers, OnlyTheStationSeesTheWholeState) {
   if (root.empty()) GTEST_SKIP() << "KIVO_SOURCE_DIR not set";
   IncludeGraph graph;
   graph.ReadSources(root);
-  graph.PassThrough(StillWhole);
   const std::regex whole(R"(\bState\b)");
   for (const std::string& file : graph.Files()) {
-    if (file.rfind("station/", 0) == 0 || StillWhole(file)) continue;
+    if (file.rfind("station/", 0) == 0) continue;
     const std::string chain = graph.ChainToState(file);
     if (!chain.empty()) ADD_FAILURE() << chain;
     std::ifstream in(root + "/src/" + file);
@@ -192,6 +174,12 @@ constexpr const char* kStateFree[] = {
     "decode/mic_e_fields.",
     "decode/weather_fields.",
     "decode/nmea_fields.",
+    "decode/report.",
+    "decode/nmea_read.",
+    "decode/message_read.",
+    "decode/message_number.",
+    "decode/mic_e.",
+    "decode/report_found.h",
     "core/gate_state.h",
     "core/heard_line.",
     "core/client_filter.",
