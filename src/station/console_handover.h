@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/serial.h"
 #include "platform/web/console_queue.h"
 #include "station/map_changes.h"
 #include "station/state.h"
+#include "station/web_base_layer.h"
+#include "station/web_symbols.h"
 
 namespace kivo {
 
@@ -23,8 +26,14 @@ class Screen;
 class ConsoleHost : public Host {
  public:
   ConsoleHost(Host& inner, ConsoleQueue& queue, const State& st, const Serial& serial,
-              const gfx::Screen& screen, const Clock& clock)
-      : inner_(inner), queue_(queue), st_(st), serial_(serial), screen_(screen), clock_(clock) {}
+              const gfx::Screen& screen, const Clock& clock, Files& files)
+      : inner_(inner),
+        queue_(queue),
+        st_(st),
+        serial_(serial),
+        screen_(screen),
+        clock_(clock),
+        baseLayer_(files) {}
   void Yield() override;
   void YieldBusy() override;
   double Random() override { return inner_.Random(); }
@@ -32,6 +41,8 @@ class ConsoleHost : public Host {
   void WatchPorts(const Serial* ports) override { inner_.WatchPorts(ports); }
   // Hands the picture over now when it changed.
   void ShowFrame();
+  // The answer to one question of the web console, by what it asks about.
+  ConsoleQueue::Reply Answer(std::string_view question);
 
  private:
   Host& inner_;
@@ -46,6 +57,8 @@ class ConsoleHost : public Host {
   double lastLook_ = -1;
   double lastChanges_ = -1;
   StationChanges changes_;
+  BaseLayer baseLayer_;
+  SymbolPictures symbols_;
   std::vector<uint8_t> shown_;  // the last picture handed over, with its palette
 };
 
