@@ -129,14 +129,20 @@ void NoteHeard(HeardList& heard, std::string_view call, HeardVia via, int hops, 
   int i = IndexOf(heard, key, hash);
   if (i < 0) {
     // The first empty entry, else the one touched longest ago.
+    // The oldest time is kept at hand, not read again through the index, so
+    // that one comparison does not wait for the last.
     i = 0;
+    double oldest = heard.usedAt[0];
     for (int j = 0; j < kHeardCalls; ++j) {
       const auto at = static_cast<std::size_t>(j);
       if (heard.hashes[at] == 0) {
         i = j;
         break;
       }
-      if (heard.usedAt[at] < heard.usedAt[static_cast<std::size_t>(i)]) i = j;
+      if (heard.usedAt[at] < oldest) {
+        oldest = heard.usedAt[at];
+        i = j;
+      }
     }
     const auto at = static_cast<std::size_t>(i);
     heard.calls[at] = HeardCall{};
