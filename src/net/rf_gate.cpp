@@ -92,13 +92,6 @@ HeardVia InternetVia(std::string_view path) {
 
 namespace {
 
-// FNV-1a of the upper-cased call, never 0 (0 marks an empty entry).
-std::uint32_t CallHash(std::string_view key) {
-  std::uint32_t h = 2166136261u;
-  for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h != 0 ? h : 1;
-}
-
 int IndexOf(const HeardList& heard, std::string_view key, std::uint32_t hash) {
   for (int i = 0; i < kHeardCalls; ++i) {
     const auto at = static_cast<std::size_t>(i);
@@ -111,13 +104,13 @@ int IndexOf(const HeardList& heard, std::string_view key, std::uint32_t hash) {
 
 HeardCall* FindHeard(HeardList& heard, std::string_view call) {
   const std::string key = text::UpperText(call);
-  const int i = IndexOf(heard, key, CallHash(key));
+  const int i = IndexOf(heard, key, text::QuickHash(key));
   return i < 0 ? nullptr : &heard.calls[static_cast<std::size_t>(i)];
 }
 
 const HeardCall* FindHeard(const HeardList& heard, std::string_view call) {
   const std::string key = text::UpperText(call);
-  const int i = IndexOf(heard, key, CallHash(key));
+  const int i = IndexOf(heard, key, text::QuickHash(key));
   return i < 0 ? nullptr : &heard.calls[static_cast<std::size_t>(i)];
 }
 
@@ -125,7 +118,7 @@ void NoteHeard(HeardList& heard, std::string_view call, HeardVia via, int hops, 
                std::string_view position) {
   if (call.empty() || call.size() > kAddresseeWidth) return;
   const std::string key = text::UpperText(call);
-  const std::uint32_t hash = CallHash(key);
+  const std::uint32_t hash = text::QuickHash(key);
   int i = IndexOf(heard, key, hash);
   if (i < 0) {
     // The first empty entry, else the one touched longest ago.

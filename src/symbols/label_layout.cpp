@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/text.h"
+
 namespace kivo {
 namespace {
 
@@ -55,8 +57,10 @@ void KeepMapBase(LabelLayout& layout, const gfx::Screen& screen) {
 }
 
 void RemoveStationLabel(LabelLayout& layout, gfx::Screen& screen, std::string_view key) {
-  auto it = std::find_if(layout.placed.begin(), layout.placed.end(),
-                         [&](const LabelLayout::Placed& p) { return p.key == key; });
+  const std::uint32_t hash = text::QuickHash(key);
+  auto it =
+      std::find_if(layout.placed.begin(), layout.placed.end(),
+                   [&](const LabelLayout::Placed& p) { return p.hash == hash && p.key == key; });
   if (it == layout.placed.end()) return;
   const LabelCells at = it->at;
   layout.placed.erase(it);
@@ -101,13 +105,14 @@ std::optional<LabelCells> FindLabelPlace(const LabelLayout& layout, LabelCells c
 
 void NoteStationLabel(LabelLayout& layout, std::string_view key, LabelCells at) {
   Mark(layout, at, kStation);
+  const std::uint32_t hash = text::QuickHash(key);
   for (LabelLayout::Placed& p : layout.placed) {
-    if (p.key == key) {
+    if (p.hash == hash && p.key == key) {
       p.at = at;  // drawn again (classic labels are never taken away)
       return;
     }
   }
-  layout.placed.push_back({std::string(key), at});
+  layout.placed.push_back({std::string(key), at, hash});
 }
 
 }  // namespace kivo

@@ -32,6 +32,7 @@ struct LabelLayout {
   struct Placed {
     std::string key;  // the station's call, which outlives row moves
     LabelCells at;
+    std::uint32_t hash = 0;  // of key, compared first: every move looks its label up
   };
   std::vector<Placed> placed;
   std::vector<LabelCells> places;  // the place names drawn, as they were drawn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,14 @@ inline std::string UpperText(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = Upper(c);
   return out;
+}
+
+// A quick hash of a short text (FNV-1a), never 0, so that 0 can mean "none":
+// lists searched on every line compare it before the text.
+inline std::uint32_t QuickHash(std::string_view s) {
+  std::uint32_t h = 2166136261u;
+  for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h != 0 ? h : 1;
 }
 
 inline bool StartsWith(std::string_view s, std::string_view prefix) {
