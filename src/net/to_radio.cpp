@@ -39,8 +39,13 @@ std::string Clean(std::string_view line) {
 }  // namespace
 
 void NoteHeardOnRadio(NetParts& st, Platform& p, std::string_view line) {
-  const std::string text = Clean(line);
-  const HeardLine h = SplitHeard(text);
+  // Every radio line passes here: copy only one that holds a line end.
+  std::string cleaned;
+  if (line.find_first_of("\r\n") != std::string_view::npos) {
+    cleaned = Clean(line);
+    line = cleaned;
+  }
+  const HeardLine h = SplitHeard(line);
   if (h.header.empty()) return;
   NoteHeard(st.gate.heard, h.source, HeardVia::kRadio, HopsOf(h.path), p.clock.Elapsed());
 }
