@@ -112,7 +112,7 @@ std::string GpsSymbol(const DecodeParts& st, int row, std::string_view destKey) 
   return symbol;
 }
 
-void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) {
+NmeaShown FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) {
   Tables& t = st.tables;
   Handover& h = st.handover;
   LoopState& l = st.loop;
@@ -134,7 +134,8 @@ void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFoun
   const bool added = t.currentStation < 0;
   if (added) AddStation(st, p, key);
   const int row = t.currentStation;
-  if (!IsRow(st.tables, row)) return;
+  NmeaShown shown;
+  if (!IsRow(st.tables, row)) return shown;
   // A fix that waits for another station's VTG is stored as it stands when
   // this station's own fix comes.
   const bool otherWaiting = st.loop.gpsPairOpen && t.pendingGpsRow >= 0 && t.pendingGpsRow != row;
@@ -156,7 +157,7 @@ void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFoun
       t.stationRecord[static_cast<std::size_t>(row)].Put(kAltitudeCol, f.altitude);
     takeBack();
     st.error.traceText = "Finished NMEA";
-    return;
+    return shown;
   }
 
   const bool ownRmcOnly = s.gpsSetting < 0 && row == 0;
@@ -265,18 +266,16 @@ void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFoun
       h.positReady = true;
     }
     st.loop.lastGpsTime = now;
-    ShowCorner(st, p, "Got good " + type + " fix...", 10);
+    shown.goodFix = type;
   } else {
     takeBack();
   }
 
   if (s.hspMode != 0 && l.gpsCycle) {
-    HspSwitch(st, p, false);
-    ShowCorner(st, p, "Got complete " + type + " fix...", 10);
-    FlushTnc(st, p);
+    shown.handBack = true;
+    shown.completeFix = type;
   }
-  const int statusRow = st.screen.textRows - 2;
-  if (!st.screen.textScreen) Frame(st, p, statusRow, 1, 80, 3);
+  shown.statusFrame = true;
 
   if (row == 0 && l.gpsCycle) {
     double v = std::floor(Val(speed) * 1.151);
@@ -285,13 +284,25 @@ void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFoun
       v *= 1.609;
       unit = "KPH ";
     }
-    if (v > 0 && !st.screen.textScreen) {
-      const std::string readout = course + " @" + NumberText(v) + unit;
-      p.screen.PrintAt(4, 2, readout, s.foreColour);
-      Frame(st, p, 4, 2, 1 + Len(readout), 14);
-    }
+    if (v > 0) shown.readout = course + " @" + NumberText(v) + unit;
   }
   st.error.traceText = "Finished NMEA";
+  return shown;
+}
+
+void ShowNmea(DecodeParts& st, Platform& p, const NmeaShown& shown) {
+  if (!shown.goodFix.empty()) ShowCorner(st, p, "Got good " + shown.goodFix + " fix...", 10);
+  if (shown.handBack) {
+    HspSwitch(st, p, false);
+    ShowCorner(st, p, "Got complete " + shown.completeFix + " fix...", 10);
+    FlushTnc(st, p);
+  }
+  if (st.screen.textScreen) return;
+  if (shown.statusFrame) Frame(st, p, st.screen.textRows - 2, 1, 80, 3);
+  if (!shown.readout.empty()) {
+    p.screen.PrintAt(4, 2, shown.readout, st.settings.foreColour);
+    Frame(st, p, 4, 2, 1 + Len(shown.readout), 14);
+  }
 }
 
 }  // namespace kivo

@@ -10,6 +10,13 @@ namespace kivo {
 // The store step of the report readers: what they found goes into the
 // tables, with the tags the packet row shows.
 
+// The sender's row is looked up (currentStation, -1 when new).
+void FindSender(DecodeParts& st, Platform& p, std::string_view key);
+
+// A line that is a report counts as heard for the sender's row; an internet
+// station's count is set aside in pkt and its row looked up again by the store.
+void CountSender(DecodeParts& st, RcvPacket& pkt, bool internet);
+
 // From here on the line is the object's own report, filed under its name:
 // its row is looked up (currentStation, -1 for a new object).
 void FileObject(DecodeParts& st, Platform& p, const ObjectFound& o, int headerEnd);
