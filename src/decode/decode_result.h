@@ -48,13 +48,6 @@ struct TelemetryFound {
   std::string definitionKey;
 };
 
-// The path record a line leaves in its station's row.
-struct PathFound {
-  bool record = false;
-  bool heardDirect = false;  // no "*" past the source call: column 1 becomes "*"
-  std::string header;        // the header as heard, before its colon
-};
-
 // One received line, decoded: what the store step files and what the act
 // step does with it. Made by DoRcvPkt; read by the line handling and by
 // whatever acts on received traffic (gating, archives, telemetry).

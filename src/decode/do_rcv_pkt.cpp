@@ -11,6 +11,7 @@
 #include "decode/nmea.h"
 #include "decode/nmea_read.h"
 #include "decode/packet_line.h"
+#include "decode/path_read.h"
 #include "decode/rcv_packet.h"
 #include "decode/report.h"
 #include "decode/special.h"
@@ -93,13 +94,6 @@ void ItemToObject(DecodeParts& st, RcvPacket& pkt) {
              st.tables.zuluStamp + std::string(From(pkt.line, bang + 1));
 }
 
-// Column 1 of the path is "*" once the station was heard direct: no "*" in
-// the line, or only the one inside the source call.
-PathFound ReadPath(const RcvPacket& pkt) {
-  const int star = InStr(pkt.line, "*");
-  return {true, star == 0 || star <= pkt.callLen, std::string(Left(pkt.line, pkt.headerEnd))};
-}
-
 void RecordPath(DecodeParts& st, const PathFound& found) {
   const int row = st.tables.currentStation;
   if (!found.record || !IsRow(st.tables, row)) return;
@@ -108,16 +102,6 @@ void RecordPath(DecodeParts& st, const PathFound& found) {
   path.Clear();
   path.SetAt(1, direct);
   path.Put(2, found.header);
-}
-
-// The traffic log line of a Mic-E report's text, unless the newest line says it already.
-std::string MicETraffic(const Tables& t, std::string_view senderKey, std::string_view text) {
-  const int newest = t.trafficCount;
-  const bool repeated = newest >= 1 && newest < kTrafficRows &&
-                        text::TrimRight(t.trafficLog[static_cast<std::size_t>(newest)].Get(
-                            18, 25)) == text::TrimRight(Left(text, 25));
-  if (text.empty() || repeated) return {};
-  return std::string(senderKey) + " " + t.localStamp + " " + std::string(text);
 }
 
 // Sets the kind unless the header named it already (a Mic-E report goes on
@@ -178,7 +162,7 @@ void Dispatch(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
     if (!r.traffic.empty()) AddTraffic(st, p, r.traffic);
   }
 
-  r.special = ReadSpecial(pkt.Payload(), SpecialView::Of(st, p.clock.Seconds()));
+  r.special = ReadSpecial(pkt.Payload(), SpecialViewOf(st, p.clock.Seconds()));
   StoreSpecial(st, p, r.special);
   const bool answered = r.special.Answered();
   int rawLength = 0;

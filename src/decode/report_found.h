@@ -80,6 +80,13 @@ struct MessageFound {
   std::string answer;         // kText: the answer the store gave ("ack12"); empty: none
 };
 
+// The path record a line leaves in its station's row.
+struct PathFound {
+  bool record = false;
+  bool heardDirect = false;  // no "*" past the source call: column 1 becomes "*"
+  std::string header;        // the header as heard, before its colon
+};
+
 // A payload that asks something of this station rather than reports.
 struct SpecialFound {
   bool weatherQuery = false;   // "?WX?" to a weather station: answered after a random delay

@@ -1,27 +1,14 @@
 #pragma once
 
-#include <string_view>
-
 #include "decode/decode_parts.h"
 #include "decode/report_found.h"
+#include "decode/special_read.h"
 #include "platform/platform.h"
 
 namespace kivo {
 
-// What the special payloads read besides the line.
-struct SpecialView {
-  bool weatherStation = false;  // the own symbol is a weather station's
-  std::string_view localStamp;  // DDHHMM: "!APRSM>" is shown in its own hour only
-  double now = 0;
-  double pingAnswerTime = 0;  // when the last "Ping! " was answered
-
-  static SpecialView Of(const DecodeParts& st, double now);
-};
-
-// The payloads that ask something of this station rather than report:
-// "?WX?" (weather query), "!APRS1<" (mobile symbol set), "!APRSM>" (system
-// message), "Ping! ".
-SpecialFound ReadSpecial(std::string_view payload, const SpecialView& v);
+// What the special payloads' reader needs of the station.
+SpecialView SpecialViewOf(const DecodeParts& st, double now);
 
 // Takes what they ask into the station: the weather reply falls due, the
 // symbol set and the system message are kept, the ping's time is noted.
