@@ -84,7 +84,7 @@ struct MessageFound {
 struct PathFound {
   bool record = false;
   bool heardDirect = false;  // no "*" past the source call: column 1 becomes "*"
-  std::string header;        // the header as heard, before its colon
+  std::string header;        // the header as heard, to its colon
 };
 
 // A payload that asks something of this station rather than reports.
