@@ -39,7 +39,7 @@ void Frame(DecodeParts& st, Platform& p, int row, int firstCol, int lastCol, int
 }
 
 // The clock takes the minutes and seconds of a time field when the operator asked for them.
-void LockClock(DecodeParts& st, Platform& p, std::string_view field) {
+bool LockClock(DecodeParts& st, Platform& p, std::string_view field) {
   DecodeState& d = st.decode;
   if (d.clockSyncRequest && Len(field) == 6 && text::IsDigit(field[2]) && text::IsDigit(field[3]) &&
       text::IsDigit(field[4]) && text::IsDigit(field[5])) {
@@ -49,24 +49,28 @@ void LockClock(DecodeParts& st, Platform& p, std::string_view field) {
       d.clockSyncRequest = false;
       const int hour = static_cast<int>(std::floor(p.clock.Seconds() / 3600)) % 24;
       p.clock.SetTimeOfDay(hour, minutes, seconds);
-      ShowTopLine(st, p, "* PC now locked to GPS mins *", 14);
-      SendCw(st, p, "OK");
+      return true;
     }
   }
+  return false;
 }
 
-// What the reader met, shown and done in the order it read the fields.
-void Replay(DecodeParts& st, Platform& p, const NmeaFound& f, int row) {
+// What the reader met, done in the order it read the fields; what it shows
+// is kept for the act step.
+void Replay(DecodeParts& st, Platform& p, const NmeaFound& f, int row, NmeaShown& shown) {
   for (const NmeaNotice& n : f.notices) {
     switch (n.kind) {
       case NmeaNotice::Kind::kNoComma:
-        ShowTopLine(st, p, " Can't find comma ", 0);
+        shown.topLines.push_back({" Can't find comma ", 0});
         break;
       case NmeaNotice::Kind::kBadLatLon:
-        if (row == 0) ShowTopLine(st, p, "BAD NMEA L/L: " + text::PadTo(n.text, 19), 11);
+        if (row == 0) shown.topLines.push_back({"BAD NMEA L/L: " + text::PadTo(n.text, 19), 11});
         break;
       case NmeaNotice::Kind::kTime:
-        LockClock(st, p, n.text);
+        if (LockClock(st, p, n.text)) {
+          shown.topLines.push_back({"* PC now locked to GPS mins *", 14});
+          shown.clockLocked = true;
+        }
         break;
     }
   }
@@ -152,7 +156,7 @@ NmeaShown FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const Nme
   const double now = p.clock.Seconds();
 
   if (type == "RMZ" || type == "GLB") {
-    Replay(st, p, f, row);
+    Replay(st, p, f, row, shown);
     if (!f.altitude.empty())
       t.stationRecord[static_cast<std::size_t>(row)].Put(kAltitudeCol, f.altitude);
     takeBack();
@@ -185,7 +189,7 @@ NmeaShown FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const Nme
 
   // The fix as read, after what reading it showed.
   auto takeFix = [&] {
-    Replay(st, p, f, row);
+    Replay(st, p, f, row, shown);
     timeText = f.timeText;
     positionText = f.position;
     positionError = f.positionError;
@@ -213,7 +217,7 @@ NmeaShown FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const Nme
   } else if (type == "VTG" && st.loop.gpsPairOpen && !ownRmcOnly) {
     l.gpsCycle = true;
     if (row == t.pendingGpsRow && std::fabs(now - l.gpsWaitTime) < kPairWindowSec) {
-      Replay(st, p, f, row);
+      Replay(st, p, f, row, shown);
       course = f.course;
       speed = f.speed;
       takeCourse(f.fieldError, "VTG/ERR");
@@ -225,7 +229,7 @@ NmeaShown FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const Nme
   } else if (type == "HDM") {
     // Only the own compass turns the own symbol.
     if (row == 0) {
-      Replay(st, p, f, row);
+      Replay(st, p, f, row, shown);
       if (!f.fieldError) {
         t.stationRecord[0].Put(Field{38, 3}, f.heading);
         st.loop.ownCourse = static_cast<float>(Val(f.heading));
@@ -291,6 +295,8 @@ NmeaShown FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const Nme
 }
 
 void ShowNmea(DecodeParts& st, Platform& p, const NmeaShown& shown) {
+  for (const NmeaShown::TopLine& line : shown.topLines) ShowTopLine(st, p, line.text, line.colour);
+  if (shown.clockLocked) SendCw(st, p, "OK");
   if (!shown.goodFix.empty()) ShowCorner(st, p, "Got good " + shown.goodFix + " fix...", 10);
   if (shown.handBack) {
     HspSwitch(st, p, false);

@@ -18,7 +18,8 @@ namespace kivo {
 // it leaves to show (and the port to hand back) comes back for the act step.
 NmeaShown FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f);
 
-// Shows what the store of a sentence left: the fix corners, the status
+// Shows what the store of a sentence left: the notices of its fields (and
+// the Morse "OK" of a clock locked to it), the fix corners, the status
 // row's frame, the own course readout; a complete cycle hands the shared
 // port back to the TNC between the two corners.
 void ShowNmea(DecodeParts& st, Platform& p, const NmeaShown& shown);

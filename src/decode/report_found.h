@@ -130,11 +130,17 @@ struct NmeaFound {
 // What a stored sentence leaves to show and do once the store is done, in
 // this order.
 struct NmeaShown {
-  std::string goodFix;       // the sentence type of a fix taken: "Got good ... fix..."
-  bool handBack = false;     // a complete cycle: the shared port goes back to the TNC
-  std::string completeFix;   // the type of that cycle: "Got complete ... fix..."
-  bool statusFrame = false;  // the status row is framed
-  std::string readout;       // the own course and speed, for the map's corner; empty: none
+  struct TopLine {
+    std::string text;
+    int colour = 0;
+  };
+  std::vector<TopLine> topLines;  // the notices of the fields, in the order they were read
+  bool clockLocked = false;       // the clock took the time field: "OK" in Morse
+  std::string goodFix;            // the sentence type of a fix taken: "Got good ... fix..."
+  bool handBack = false;          // a complete cycle: the shared port goes back to the TNC
+  std::string completeFix;        // the type of that cycle: "Got complete ... fix..."
+  bool statusFrame = false;       // the status row is framed
+  std::string readout;            // the own course and speed, for the map's corner; empty: none
 };
 
 }  // namespace kivo

@@ -155,6 +155,20 @@ TEST_F(DecodedActsTest, OwnGpsCornerAndReadout) {
   EXPECT_NE(RowFour().pixels, readout.pixels);
 }
 
+TEST_F(DecodedActsTest, ClockLockShownAndPlayedAfterTheStore) {
+  MorseEar ear(station);
+  st().decode.clockSyncRequest = true;
+  const DecodeResult r =
+      DoRcvPkt(st(), pf(), "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47");
+  EXPECT_FALSE(st().decode.clockSyncRequest);  // the clock took it at once
+  EXPECT_TRUE(r.nmeaShown.clockLocked);
+  ASSERT_EQ(r.nmeaShown.topLines.size(), 1u);
+  EXPECT_EQ(r.nmeaShown.topLines[0].text, "* PC now locked to GPS mins *");
+  EXPECT_TRUE(ear.words().empty());
+  ActOnDecoded(st(), pf(), r);
+  EXPECT_EQ(ear.words(), std::vector<std::string>{"OK"});
+}
+
 TEST_F(DecodedActsTest, ResultCarriesPathAndInternetMark) {
   const struct {
     const char* line;
