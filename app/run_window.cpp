@@ -153,6 +153,13 @@ class SdlHost : public Host {
     window_.WaitForEvents(kYieldWaitMs);
     waker_.Woken();
   }
+  // Busy: no wait, but the window stays alive and shows a frame at its
+  // refresh, never more often.
+  void YieldBusy() override {
+    window_.PumpEvents();
+    window_.PresentIfDue(screen_);
+    inner_.YieldBusy();
+  }
   double Random() override { return inner_.Random(); }
   bool ShouldStop() const override { return inner_.ShouldStop() || window_.closedForGood(); }
 

@@ -65,6 +65,11 @@ class StopAtFrame : public kivo::Host {
     inner_.Yield();
     if (trace_) trace_();
   }
+  void YieldBusy() override {
+    if (present_) present_();
+    inner_.YieldBusy();
+    if (trace_) trace_();
+  }
   std::function<void()> present_;  // the window shows what was drawn at every yield
   std::function<void()> trace_;
   double Random() override { return inner_.Random(); }

@@ -1,14 +1,32 @@
 #include "core/line_assembly.h"
 
+#include <algorithm>
+
 namespace kivo {
 namespace {
 
 constexpr char kLineEnd = '\r';
 
 // Where the line in the making begins.
-std::size_t TailStart(const std::string& s) {
-  const std::size_t cr = s.rfind(kLineEnd);
-  return cr == std::string::npos ? 0 : cr + 1;
+std::size_t TailStart(const LineAssembly& a) {
+  const std::size_t cr = a.partial.rfind(kLineEnd);
+  return cr == std::string::npos || cr < a.taken ? a.taken : cr + 1;
+}
+
+// Forgets what was handed out, without moving the rest on every line.
+void Compact(LineAssembly& a) {
+  constexpr std::size_t kShrinkAbove = 1 << 20;
+  if (a.taken == a.partial.size()) {
+    if (a.partial.capacity() > kShrinkAbove) {
+      std::string().swap(a.partial);  // a burst's room given back
+    } else {
+      a.partial.clear();
+    }
+    a.taken = 0;
+  } else if (a.taken >= 64 * 1024 && a.taken >= a.partial.size() / 2) {
+    a.partial.erase(0, a.taken);
+    a.taken = 0;
+  }
 }
 
 // A line end's LF and the like are no line.
@@ -29,7 +47,7 @@ void StripLeadingControls(std::string& line) {
 
 // Drops the line in the making; one that held anything is counted.
 void DropUnfinished(LineAssembly& a, int& count, DropReason why, DropCounts& drops) {
-  const std::size_t tail = TailStart(a.partial);
+  const std::size_t tail = TailStart(a);
   if (Printable(std::string_view(a.partial).substr(tail))) {
     ++count;
     drops.Count(why);
@@ -45,9 +63,11 @@ bool LineLosses::Any() const {
 
 Gathered GatherLine(LineAssembly& a, Serial& serial, int channel, double now, DropCounts& drops) {
   Gathered g;
-  std::string in = serial.Read(channel);
+  Compact(a);
+  std::string in = serial.Read(channel, LineAssembly::kGatherBytes);
   g.error = serial.TakeError(channel);
   const bool cut = serial.TakeCut(channel);
+  a.waitingBehind = in.empty() ? 0 : serial.Waiting(channel);
   if (!in.empty()) {
     g.bytes = true;
     a.lastByteAt = now;
@@ -68,9 +88,14 @@ Gathered GatherLine(LineAssembly& a, Serial& serial, int channel, double now, Dr
       DropUnfinished(a, g.cut, DropReason::kLineCut, drops);
       a.skipToEnd = false;
     }
-    a.partial += in;
+    if (a.taken == a.partial.size()) {
+      a.partial.swap(in);  // the usual case: nothing was left over
+      a.taken = 0;
+    } else {
+      a.partial += in;
+    }
   }
-  const std::size_t unfinished = a.partial.size() - TailStart(a.partial);
+  const std::size_t unfinished = a.partial.size() - TailStart(a);
   if (cut) {
     a.skipToEnd = false;
     DropUnfinished(a, g.cut, DropReason::kLineCut, drops);
@@ -84,14 +109,22 @@ Gathered GatherLine(LineAssembly& a, Serial& serial, int channel, double now, Dr
 }
 
 bool HasLine(const LineAssembly& a) {
-  return a.partial.find(kLineEnd) != std::string::npos;
+  return a.partial.find(kLineEnd, a.taken) != std::string::npos;
+}
+
+std::string_view Pending(const LineAssembly& a) {
+  return std::string_view(a.partial).substr(std::min(a.taken, a.partial.size()));
+}
+
+long long Backlog(const LineAssembly& a) {
+  return static_cast<long long>(Pending(a).size()) + a.waitingBehind;
 }
 
 bool TakeAssembledLine(LineAssembly& a, std::string& line) {
-  const std::size_t cr = a.partial.find(kLineEnd);
+  const std::size_t cr = a.partial.find(kLineEnd, a.taken);
   if (cr == std::string::npos) return false;
-  line.assign(a.partial, 0, cr);
-  a.partial.erase(0, cr + 1);
+  line.assign(a.partial, a.taken, cr - a.taken);
+  a.taken = cr + 1;
   StripLeadingControls(line);
   return true;
 }
@@ -99,8 +132,9 @@ bool TakeAssembledLine(LineAssembly& a, std::string& line) {
 std::string TakeUnfinished(LineAssembly& a) {
   std::string line;
   if (!TakeAssembledLine(a, line)) {
-    line.swap(a.partial);
+    line.assign(Pending(a));
     a.partial.clear();
+    a.taken = 0;
     StripLeadingControls(line);
   }
   return line;

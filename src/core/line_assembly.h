@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/drop_counts.h"
 #include "platform/serial.h"
@@ -26,10 +27,17 @@ struct LineAssembly {
   // A line that grew by nothing for this long is given up.
   static constexpr double kSilenceSec = 120;
 
-  std::string partial;     // complete lines not yet taken, then the line in the making
-  double lastByteAt = 0;   // the clock's Elapsed when a byte last came
-  bool skipToEnd = false;  // an over-long line is dropped through its end
-  LineLosses unsaid;       // the burst of losses not yet in the log
+  // What one gathering takes from the port at most: large, so a fast feed
+  // costs few reads, and small beside what the driver keeps, so what still
+  // waits there tells how far behind the station is.
+  static constexpr int kGatherBytes = 256 * 1024;
+
+  std::string partial;    // from `taken`: complete lines not yet taken, then the line in the making
+  std::size_t taken = 0;  // bytes of partial already handed out
+  double lastByteAt = 0;  // the clock's Elapsed when a byte last came
+  long long waitingBehind = 0;  // bytes still waiting on the port after the last gathering
+  bool skipToEnd = false;       // an over-long line is dropped through its end
+  LineLosses unsaid;            // the burst of losses not yet in the log
 };
 
 // What one gathering found.
@@ -46,6 +54,13 @@ Gathered GatherLine(LineAssembly& a, Serial& serial, int channel, double now, Dr
 
 // True when a complete line waits in the assembly.
 bool HasLine(const LineAssembly& a);
+
+// What the assembly holds and has not handed out: complete lines, then the
+// line in the making.
+std::string_view Pending(const LineAssembly& a);
+
+// Bytes received and not yet handed out, in the assembly and on the port.
+long long Backlog(const LineAssembly& a);
 
 // The next complete line, without its CR and without leading control
 // characters (code 2 stays); false when none is complete.

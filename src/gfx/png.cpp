@@ -77,6 +77,12 @@ bool EncodePng(const IndexedImage& image, FILE* f) {
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 16);
+  png_byte alpha[16];
+  if (image.transparent >= 0 && image.transparent < 16) {
+    std::fill(alpha, alpha + 16, png_byte{255});
+    alpha[image.transparent] = 0;
+    png_set_tRNS(png, info, alpha, image.transparent + 1, nullptr);
+  }
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -15,6 +15,7 @@ struct IndexedImage {
   int height = 0;
   std::vector<uint8_t> pixels;         // row by row
   std::array<uint32_t, 16> palette{};  // 0xRRGGBB
+  int transparent = -1;                // the index written see-through, -1 none
 };
 
 // A rectangle of a page (cut to the page) with the screen's present colours.

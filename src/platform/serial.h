@@ -27,8 +27,9 @@ class Serial {
  public:
   static constexpr int kBufferSize = 4096;  // what one Read takes at most by default
   // Input waiting to be read is kept up to this; past it the port is not read
-  // (the kernel keeps it) until the station catches up.
-  static constexpr int kInputKeep = 64 * 1024;
+  // (the kernel keeps it) until the station catches up: a fifth of a second
+  // at 500 000 lines a second, so a burst between two passes waits whole.
+  static constexpr int kInputKeep = 8 * 1024 * 1024;
 
   virtual ~Serial() = default;
   // Opens channel 1 or 2 on a port at a speed, 8N1; 0 or a failure code.

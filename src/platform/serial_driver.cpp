@@ -21,6 +21,23 @@ SerialDriver::SerialDriver(PortOpener opener, const Clock* clock)
   notice_ = [](const std::string& text) { std::fprintf(stderr, "kivo: %s\n", text.c_str()); };
 }
 
+void SerialDriver::Channel::Consume(std::size_t n) {
+  head += n;
+  if (head == buffer.size()) {
+    // All read: a buffer a burst made large is given back.
+    if (buffer.capacity() > kShrinkAbove) {
+      std::string().swap(buffer);
+    } else {
+      buffer.clear();
+    }
+    head = 0;
+  } else if (head >= kShrinkAbove / 4 && head >= buffer.size() / 2) {
+    // Read from the front without moving the rest on every read.
+    buffer.erase(0, head);
+    head = 0;
+  }
+}
+
 SerialDriver::Channel* SerialDriver::At(int channel) {
   if (channel < 1 || channel > static_cast<int>(channels_.size())) return nullptr;
   return &channels_[static_cast<size_t>(channel - 1)];
@@ -102,7 +119,8 @@ int SerialDriver::reopenTries(int channel) const {
 }
 
 void SerialDriver::Lost(Channel& ch, int channel, std::size_t unsent) {
-  if (ch.cuts.empty() || ch.cuts.back() != ch.buffer.size()) ch.cuts.push_back(ch.buffer.size());
+  const std::size_t end = ch.Unread();
+  if (ch.cuts.empty() || ch.cuts.back() != end) ch.cuts.push_back(end);
   ch.whyDown = ch.backend->WhyHungUp();
   ch.backend.reset();
   ch.unsent += static_cast<long long>(unsent);
@@ -140,23 +158,24 @@ void SerialDriver::Pump(Channel& ch, int channel) {
     if (!ch.backend) return;
   }
   // Far enough behind: what comes next waits in the kernel, not lost here.
-  if (ch.buffer.size() >= static_cast<std::size_t>(kInputKeep)) return;
-  std::string in;
-  const int rc = ch.backend->Pump(in);
+  if (ch.Unread() >= static_cast<std::size_t>(kInputKeep)) return;
+  // Straight into the buffer: a fast feed is not copied twice.
+  const std::size_t before = ch.buffer.size();
+  const std::size_t room = kInputLimit - std::min(kInputLimit, ch.Unread());
+  const int rc = ch.backend->Pump(ch.buffer);
   for (std::string t = ch.backend->TakeNotice(); !t.empty(); t = ch.backend->TakeNotice()) {
     Tell(channel, PortLabel(ch) + " " + t);
   }
-  const std::size_t room = kInputLimit - std::min(kInputLimit, ch.buffer.size());
-  if (in.size() > room) {
-    const auto lost = static_cast<long long>(in.size() - room);
-    in.resize(room);
+  const std::size_t got = ch.buffer.size() - before;
+  if (got > room) {
+    const auto lost = static_cast<long long>(got - room);
+    ch.buffer.resize(before + room);
     ch.dropped += lost;
     ch.error = err::kCommOverflow;
     Tell(channel, PortLabel(ch) + ": " + Bytes(lost) + " of input lost, " + Bytes(ch.dropped) +
                       " in all (the station fell behind)");
   }
   // What came with the hang-up came before it: the cut falls after it.
-  ch.buffer += in;
   if (ch.backend->HungUp()) {
     Lost(ch, channel, ch.backend->UnsentBytes());
   } else if (rc != 0) {
@@ -171,17 +190,22 @@ int SerialDriver::Waiting(int channel) {
   Channel* ch = At(channel);
   if (!ch) return 0;
   Pump(*ch, channel);
-  return static_cast<int>(ch->buffer.size());
+  return static_cast<int>(ch->Unread());
 }
 
 std::string SerialDriver::Read(int channel, int maxChars) {
   Channel* ch = At(channel);
   if (!ch || maxChars <= 0) return {};
   Pump(*ch, channel);
-  std::size_t n = std::min(ch->buffer.size(), static_cast<size_t>(maxChars));
+  std::size_t n = std::min(ch->Unread(), static_cast<size_t>(maxChars));
   if (!ch->cuts.empty()) n = std::min(n, ch->cuts.front());
-  std::string out = ch->buffer.substr(0, n);
-  ch->buffer.erase(0, n);
+  std::string out;
+  if (ch->head == 0 && n == ch->buffer.size()) {
+    out.swap(ch->buffer);  // all of it: handed over, not copied
+  } else {
+    out = ch->buffer.substr(ch->head, n);
+    ch->Consume(n);
+  }
   for (std::size_t& at : ch->cuts) at -= n;
   while (!ch->cuts.empty() && ch->cuts.front() == 0) {
     ch->cuts.pop_front();

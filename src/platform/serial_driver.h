@@ -20,9 +20,9 @@ using PortOpener = std::function<int(int channel, std::string_view portName, int
                                      std::unique_ptr<SerialBackend>& out, std::string& whyNot)>;
 
 // The serial driver: channels 1 and 2, each a back end plus its receive
-// buffer. A back end is not read while 64 KB wait unread, so what arrives
-// meanwhile stays with the kernel; input only a back end of its own can
-// outrun (a replay) is dropped past 1 MB, counted and reported.
+// buffer. A back end is not read while Serial::kInputKeep bytes wait unread,
+// so what arrives meanwhile stays with the kernel; input only a back end of
+// its own can outrun is dropped past kInputLimit, counted and reported.
 //
 // A port that would not open, or hung up, is opened again in the background
 // with growing pauses (1, 2, 4 ... 30 s) until the station closes it. What the
@@ -31,7 +31,7 @@ using PortOpener = std::function<int(int channel, std::string_view portName, int
 // packets would be stale): the bytes are counted and the notices say so.
 class SerialDriver : public Serial {
  public:
-  static constexpr std::size_t kInputLimit = 1 << 20;
+  static constexpr std::size_t kInputLimit = 2 * static_cast<std::size_t>(kInputKeep);
 
   explicit SerialDriver(PortOpener opener, const Clock* clock = nullptr);
 
@@ -81,7 +81,10 @@ class SerialDriver : public Serial {
     std::string name;  // as the station opened it ("COM1:")
     int baud = 0;
     bool wanted = false;  // opened by the station and not closed: kept open
-    std::string buffer;
+    std::string buffer;   // read up to head
+    std::size_t head = 0;
+    std::size_t Unread() const { return buffer.size() - head; }
+    void Consume(std::size_t n);
     // Where in the buffer a connection ended; Read stops at the first.
     std::deque<std::size_t> cuts;
     bool cutReached = false;
@@ -94,6 +97,9 @@ class SerialDriver : public Serial {
     long long dropped = 0;
     long long unsent = 0;  // bytes not sent while it was away
   };
+  // A receive buffer larger than this is given back once it is read empty.
+  static constexpr std::size_t kShrinkAbove = 1 << 20;
+
   Channel* At(int channel);
   const Channel* At(int channel) const;
   void Pump(Channel& ch, int channel);

@@ -5,10 +5,13 @@
 #include "gfx/png.h"
 #include "gfx/screen.h"
 #include "station/metrics_text.h"
+#include "station/web_details.h"
 #include "station/web_history.h"
 #include "station/web_messages.h"
 #include "station/web_snapshot.h"
 #include "station/web_telemetry.h"
+#include "station/web_tracks.h"
+#include "text/text.h"
 
 namespace kivo {
 namespace {
@@ -29,8 +32,32 @@ void ConsoleHost::ShowFrame() {
   queue_.PublishFrame(std::move(png));
 }
 
+ConsoleQueue::Reply ConsoleHost::Answer(std::string_view question) {
+  if (text::StartsWith(question, kBaseLayerQuestion))
+    return baseLayer_.Answer(st_, question.substr(kBaseLayerQuestion.size()));
+  if (text::StartsWith(question, kSymbolQuestion))
+    return symbols_.Answer(st_, question.substr(kSymbolQuestion.size()));
+  if (question == kTracksQuestion)
+    return ConsoleQueue::Reply{200, "application/json", TracksJson(st_)};
+  if (question == "messages.json")
+    return ConsoleQueue::Reply{200, "application/json", MessagesJson(st_)};
+  constexpr std::string_view kDetails = "/details.json";
+  if (question.size() > kDetails.size() && question.ends_with(kDetails))
+    return DetailsAnswer(st_, question.substr(0, question.size() - kDetails.size()));
+  return StationAnswer(st_, clock_, question);
+}
+
 void ConsoleHost::Yield() {
   inner_.Yield();
+  Serve();
+}
+
+void ConsoleHost::YieldBusy() {
+  inner_.YieldBusy();
+  Serve();
+}
+
+void ConsoleHost::Serve() {
   const double now = clock_.Elapsed();
   if (std::fabs(now - lastLook_) >= kFrameSpacingSec) {
     lastLook_ = now;
@@ -48,11 +75,7 @@ void ConsoleHost::Yield() {
     queue_.PublishSnapshots(StationsJson(st_), StationsGeoJson(st_), StatusJson(st_, serial_),
                             MetricsText(st_, serial_));
   if (queue_.QuestionsWaiting()) {
-    while (auto q = queue_.TakeQuestion())
-      queue_.AnswerQuestion(q->first,
-                            q->second == "messages.json"
-                                ? ConsoleQueue::Reply{200, "application/json", MessagesJson(st_)}
-                                : StationAnswer(st_, clock_, q->second));
+    while (auto q = queue_.TakeQuestion()) queue_.AnswerQuestion(q->first, Answer(q->second));
   }
 }
 

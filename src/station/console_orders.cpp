@@ -3,7 +3,9 @@
 #include <string>
 
 #include "decode/message_entry.h"
+#include "station/console_hook.h"
 #include "station/web_snapshot.h"
+#include "text/text.h"
 
 namespace kivo {
 
@@ -16,6 +18,11 @@ ConsoleQueue::Reply Json(int status, std::string body) {
 }  // namespace
 
 ConsoleQueue::Reply CarryOutOrder(State& st, Platform& p, std::string_view order) {
+  if (std::string_view call; ReadHookOrder(order, call)) {
+    if (!HookStation(st, p, call))
+      return Json(404, "{\"refused\":" + JsonString("no station " + std::string(call)) + "}\n");
+    return Json(200, "{\"hooked\":" + JsonString(text::UpperText(call)) + "}\n");
+  }
   std::string_view to, text;
   if (!ReadMessageOrder(order, to, text)) return Json(400, "{\"refused\":\"no such order\"}\n");
   const MessageEntry e = QueueMessage(st, p, to, text);

@@ -11,6 +11,7 @@ namespace kivo {
 // The web console's orders, carried out where the loop takes keys (never in
 // the middle of a prompt), each answered at once:
 //   "message\nTO\nTEXT"  queues a message as the messages page's entry does
+//   "hook\nCALL"         hooks the station on the station's screen
 void CarryOutConsoleOrders(State& st, Platform& p);
 
 // One order and its answer (JSON).

@@ -56,6 +56,10 @@ class ScreenshotHost : public Host {
     inner_.Yield();
     TakeDue();
   }
+  void YieldBusy() override {
+    inner_.YieldBusy();
+    TakeDue();
+  }
   double Random() override { return inner_.Random(); }
   bool ShouldStop() const override { return inner_.ShouldStop(); }
   void WatchPorts(const Serial* ports) override { inner_.WatchPorts(ports); }
@@ -298,8 +302,8 @@ int RunProgram(const Options& o, FrontEnd& fe) {
   Host* stationHost = &host;
   std::unique_ptr<ConsoleHost> consoleHost;
   if (fe.console) {
-    consoleHost =
-        std::make_unique<ConsoleHost>(host, *fe.console, *state, serial, fe.screen, fe.clock);
+    consoleHost = std::make_unique<ConsoleHost>(host, *fe.console, *state, serial, fe.screen,
+                                                fe.clock, files);
     stationHost = consoleHost.get();
   }
   Platform platform{fe.screen, fe.display, fe.keyboard, fe.mouse, serial,      fe.speaker,

@@ -272,9 +272,9 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
   p.serial.Begin(kNetChannel);
 }
 
-void PortsPass(State& st, Platform& p) {
+bool PortsPass(State& st, Platform& p) {
   // A pause inside the pass (a TNC set up again, a sound) must not start it again.
-  if (st.loop.portsBusy) return;
+  if (st.loop.portsBusy) return false;
   st.loop.portsBusy = true;
   struct Done {
     bool& busy;
@@ -288,20 +288,26 @@ void PortsPass(State& st, Platform& p) {
   NetLinkPass(st, p);
   ServeClients(st, p);
   StoreWaitingGps(st, p);
-  PollPorts(st, p);
+  const bool input = PollPorts(st, p);
   ShowArchiveNews(st, p);
+  return input;
 }
 
 void MainLoopPass(State& st, Platform& p) {
   st.error.errorCode = 0;
   st.loop.code57Retries = 0;
-  PortsPass(st, p);
+  const bool input = PortsPass(st, p);
   st.loop.lineBuffer.clear();
   ReadMouse(st, p);
   if (!st.loop.quitRequested) DispatchKey(st, p);
   if (!st.loop.quitRequested) CarryOutConsoleOrders(st, p);  // the web console's, as its keys
   DrawSentRows(st, p);                                       // what a key sent (X) shows at once
-  p.host.Yield();
+  // A port with input is read again at once; only a quiet station sleeps.
+  if (input) {
+    p.host.YieldBusy();
+  } else {
+    p.host.Yield();
+  }
 }
 
 void MainLoop(State& st, Platform& p) {

@@ -18,8 +18,9 @@ void StartUp(State& st, Platform& p, const std::vector<std::string>& stationArgs
 void MainLoop(State& st, Platform& p);
 void MainLoopPass(State& st, Platform& p);
 // The pass without the keys: the periodic work, the internet link, and
-// every port's lines; a prompt's wait runs it too.
-void PortsPass(State& st, Platform& p);
+// every port's lines; a prompt's wait runs it too. True when a port had
+// input.
+bool PortsPass(State& st, Platform& p);
 
 // Opens the configured channels: the TNC on 1, the internet link on 2.
 void OpenChannels(State& st, Platform& p);

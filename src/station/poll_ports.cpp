@@ -15,15 +15,15 @@
 namespace kivo {
 namespace {
 
-// This far behind (three quarters of what a port keeps), a live port's
-// lines are dropped undecoded so the station catches up.
-constexpr int kBacklogDrop = Serial::kInputKeep / 4 * 3;
 // Lines decoded in one pass at most, so that keys and the periodic pass are
 // served however fast a port delivers; lines skipped to catch up cost
 // little and have a cap of their own, so a port far behind catches up in
 // a pass or two.
 constexpr int kLinesPerPass = 1000;
 constexpr int kSkipsPerPass = 100000;
+// Asking whether the run should end reads the clock: once in this many lines
+// is soon enough.
+constexpr int kStopCheckLines = 64;
 // A run of losses longer than this is said at least this often.
 constexpr double kLongestBurstSec = 10;
 constexpr int kPortNoticeColour = 15;  // as a port that would not open is named
@@ -100,14 +100,16 @@ void NetBytesCame(State& st, Platform& p) {
   st.transmit.deadCount = 0;
 }
 
-// The next complete line of a port, reading more when none is complete.
-bool NextLine(State& st, Platform& p, int port, std::string& line, LineLosses& pass) {
+// The next complete line of a port, reading more when none is complete;
+// input says that bytes came.
+bool NextLine(State& st, Platform& p, int port, std::string& line, LineLosses& pass, bool& input) {
   LineAssembly& a = PortAssembly(st, port);
   if (TakeAssembledLine(a, line)) return true;
   if (port == kNetChannel) st.error.fileName = "more2";
   const Gathered g = GatherLine(a, p.serial, port, p.clock.Elapsed(), st.loop.drops);
   pass.cut += g.cut;
   pass.timedOut += g.timedOut;
+  input = input || g.bytes;
   if (g.bytes && port == kNetChannel) NetBytesCame(st, p);
   if (g.error != 0) ErrorTrap(st, p, g.error);
   return TakeAssembledLine(a, line);
@@ -125,7 +127,7 @@ bool TakeLine(State& st, Platform& p, int port, std::string& line, LineLosses& p
     st.handover.dispositionTag = "Hrd:";
   } else {
     const NetLink before = st.transmit.netLink;
-    const bool comment = NetLineRead(st, p, line, l.netLine.partial);
+    const bool comment = NetLineRead(st, p, line, Pending(l.netLine));
     if (st.transmit.netLink != before) StatusRows(st, p);
     if (comment) return true;  // server comments and keep-alives are no stations
     st.handover.dispositionTag = "Net:";
@@ -138,7 +140,7 @@ bool TakeLine(State& st, Platform& p, int port, std::string& line, LineLosses& p
   line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
   l.rxTime = p.clock.Seconds();
   st.error.fileName = "back in rcv";
-  if (!p.serial.InputWaits(port) && p.serial.Waiting(port) >= kBacklogDrop) {
+  if (!p.serial.InputWaits(port) && Backlog(PortAssembly(st, port)) >= kCatchUpBacklog) {
     ++pass.skipped;
     l.drops.Count(DropReason::kCatchUp);
     return false;
@@ -149,7 +151,7 @@ bool TakeLine(State& st, Platform& p, int port, std::string& line, LineLosses& p
 
 }  // namespace
 
-void PollPorts(State& st, Platform& p) {
+bool PollPorts(State& st, Platform& p) {
   ShowPortNews(st, p);
   LoopState& l = st.loop;
   const Settings& s = st.settings;
@@ -163,16 +165,27 @@ void PollPorts(State& st, Platform& p) {
   int budget = kLinesPerPass;
   int skips = kSkipsPerPass;
   auto spent = [&] { return budget <= 0 || skips <= 0; };
-  for (bool more = true; more && !spent() && !l.quitRequested && !p.host.ShouldStop();) {
+  int sinceStopCheck = 0;
+  bool stop = p.host.ShouldStop();
+  auto ending = [&] {
+    if (++sinceStopCheck >= kStopCheckLines) {
+      sinceStopCheck = 0;
+      stop = p.host.ShouldStop();
+    }
+    return stop || l.quitRequested;
+  };
+  bool input = false;
+  for (bool more = true; more && !spent() && !ending();) {
     more = false;
     for (std::size_t i = 0; i < count && !spent(); ++i) {
-      if (drained[i] || l.quitRequested || p.host.ShouldStop()) continue;
+      if (drained[i] || ending()) continue;
       std::string line;
-      if (!NextLine(st, p, ports[i], line, pass[i])) {
+      if (!NextLine(st, p, ports[i], line, pass[i], input)) {
         drained[i] = true;
         continue;
       }
       more = true;
+      input = true;
       l.pollPort = ports[i];
       if (TakeLine(st, p, ports[i], line, pass[i])) {
         --budget;
@@ -184,6 +197,7 @@ void PollPorts(State& st, Platform& p) {
   for (std::size_t i = 0; i < count; ++i) {
     SayLosses(st, p, ports[i], PortAssembly(st, ports[i]).unsaid, pass[i]);
   }
+  return input;
 }
 
 }  // namespace kivo

@@ -47,6 +47,10 @@ class PromptKeepingHost : public Host {
     PutBack(screen_, rows_, kept_);
     host_.Yield();
   }
+  void YieldBusy() override {
+    PutBack(screen_, rows_, kept_);
+    host_.YieldBusy();
+  }
   double Random() override { return host_.Random(); }
   bool ShouldStop() const override { return host_.ShouldStop(); }
   void WatchPorts(const Serial* ports) override { host_.WatchPorts(ports); }

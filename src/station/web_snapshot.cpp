@@ -57,18 +57,7 @@ bool ReadStation(const Record80& r, Station& s) {
   s.call = Trim(r.Get(rec::kCall));
   if (s.call.empty()) return false;
   s.record = &r;
-  const char ns = r.At(26), ew = r.At(36);
-  const bool digits = std::isdigit(static_cast<unsigned char>(r.At(19))) &&
-                      std::isdigit(static_cast<unsigned char>(r.At(28)));
-  if (digits && (ns == 'N' || ns == 'S' || ns == 'n' || ns == 's') &&
-      (ew == 'E' || ew == 'W' || ew == 'e' || ew == 'w')) {
-    const RecordPosition pos = ReadRecordPosition(r.view());
-    if (std::abs(pos.lat) <= 90 && std::abs(pos.lon) <= 180) {
-      s.hasPosition = true;
-      s.lat = pos.lat;
-      s.lon = -pos.lon;
-    }
-  }
+  s.hasPosition = RecordLatLon(r, s.lat, s.lon);
   return true;
 }
 
@@ -143,6 +132,20 @@ std::string StationsJson(const State& st) {
     out += "}";
   }
   return out + "]\n";
+}
+
+bool RecordLatLon(const Record80& r, double& lat, double& lonEast) {
+  const char ns = r.At(26), ew = r.At(36);
+  const bool digits = std::isdigit(static_cast<unsigned char>(r.At(19))) &&
+                      std::isdigit(static_cast<unsigned char>(r.At(28)));
+  if (!digits || !(ns == 'N' || ns == 'S' || ns == 'n' || ns == 's') ||
+      !(ew == 'E' || ew == 'W' || ew == 'e' || ew == 'w'))
+    return false;
+  const RecordPosition pos = ReadRecordPosition(r.view());
+  if (std::abs(pos.lat) > 90 || std::abs(pos.lon) > 180) return false;
+  lat = pos.lat;
+  lonEast = -pos.lon;
+  return true;
 }
 
 std::string StationFeature(const Record80& record) {

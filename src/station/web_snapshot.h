@@ -14,6 +14,8 @@ namespace kivo {
 std::string StationsJson(const State& st);
 // One station as a GeoJSON point; empty when the row has no call or no position.
 std::string StationFeature(const Record80& record);
+// A record's position in degrees, north and east positive; false without one.
+bool RecordLatLon(const Record80& record, double& lat, double& lonEast);
 // The same stations as GeoJSON points (those with a position).
 std::string StationsGeoJson(const State& st);
 // The ports and whether they are open, the internet link, the table counts,

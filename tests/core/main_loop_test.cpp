@@ -12,6 +12,7 @@
 #include "core/station_table.h"
 #include "maps/map_index.h"
 #include "setup/config_file.h"
+#include "station/poll_ports.h"
 #include "station/station.h"
 #include "support/port_screen.h"
 #include "support/test_station.h"
@@ -78,7 +79,7 @@ TEST_F(LoopFixture, TwoPiecesHalfASecondApartMakeOneLine) {
   });
   EXPECT_EQ(ReadPortLine(st, t.platform, 1, 1), "N0CALL>APRS:!4903.50N/07201.75W-Test");
   EXPECT_LT(t.clock.Seconds() - start, 0.7);
-  EXPECT_TRUE(st.loop.tncLine.partial.empty());
+  EXPECT_TRUE(Pending(st.loop.tncLine).empty());
 }
 
 TEST_F(LoopFixture, APieceFollowedBySilenceComesAloneAfterASecond) {
@@ -138,7 +139,7 @@ TEST_F(LoopFixture, ABurstOfThreeLinesIsHandedOnAtOnce) {
   t.serial.Feed(1, "DDDDDD>APRS:4\rEEEEEE>AP");
   TncPasses(1);
   EXPECT_EQ(Handed(st).size(), 4U);
-  EXPECT_EQ(st.loop.tncLine.partial, "EEEEEE>AP");
+  EXPECT_EQ(Pending(st.loop.tncLine), "EEEEEE>AP");
 }
 
 // However few characters came, they are taken: a line end that comes
@@ -171,7 +172,7 @@ TEST_F(LoopFixture, LinesGoIntoTheViewRing) {
   t.serial.Feed(1, "cdefg");
   TncPasses(1);
   EXPECT_EQ(t.serial.Waiting(1), 0);
-  EXPECT_EQ(st.loop.tncLine.partial, "cdefg") << "ab was handed on, too short for the ring";
+  EXPECT_EQ(Pending(st.loop.tncLine), "cdefg") << "ab was handed on, too short for the ring";
   EXPECT_EQ(tb.viewPos, 3);
 }
 
@@ -265,29 +266,44 @@ TEST(MainLoop, AFarBacklogDropsLinesAndSaysHowMany) {
   t.state.settings.tncPresent = -1;
   t.state.settings.tncPortName = "COM1:";
   LineHandlingOnly(t);
-  // 600 lines of 100 characters: a line with 3/4 of the kept input (48 KB)
-  // still behind it goes undecoded: the first 108.
-  auto line = [](const std::string& head) {
+  // Stations in lines of 100 characters around fillers of 1000: a line with
+  // the catch-up backlog still behind it goes undecoded.
+  auto line = [](const std::string& head, std::size_t length) {
     std::string l = head;
-    l.resize(99, 'x');
+    l.resize(length - 1, 'x');
     return l + "\r";
   };
   for (int i = 0; i < 10; ++i) {
-    serial.chunks.push_back(line("L" + std::to_string(100 + i) + ">APRS:!4903.50N/07201.75W-"));
+    serial.chunks.push_back(
+        line("L" + std::to_string(100 + i) + ">APRS:!4903.50N/07201.75W-", 100));
   }
-  for (int i = 10; i < 570; ++i) serial.chunks.push_back(line("FILL>APRS:>busy "));
+  const int fillers = static_cast<int>(kCatchUpBacklog / 1000) + 98;
+  for (int i = 0; i < fillers; ++i) serial.chunks.push_back(line("FILL>APRS:>busy ", 1000));
   for (int i = 0; i < 30; ++i) {
-    serial.chunks.push_back(line("L" + std::to_string(110 + i) + ">APRS:!4903.50N/07201.75W-"));
+    serial.chunks.push_back(
+        line("L" + std::to_string(110 + i) + ">APRS:!4903.50N/07201.75W-", 100));
   }
-  MainLoopPass(t.state, p);
+  long long behind = 0;
+  for (const std::string& c : serial.chunks) behind += static_cast<long long>(c.size());
+  long long skipped = 0;
+  for (const std::string& c : serial.chunks) {
+    behind -= static_cast<long long>(c.size());
+    if (behind >= kCatchUpBacklog) ++skipped;
+  }
+  ASSERT_GT(skipped, 10);
+  for (int pass = 0; pass < 20 && !serial.chunks.empty(); ++pass) MainLoopPass(t.state, p);
+  EXPECT_TRUE(serial.chunks.empty());
   for (int i = 0; i < 40; ++i) {
     FindStation(t.state, p, "L" + std::to_string(100 + i));
     EXPECT_EQ(t.state.tables.currentStation >= 0, i >= 10)
-        << "L100..L109 had 48 KB and more behind them: L" << 100 + i;
+        << "L100..L109 had the catch-up backlog and more behind them: L" << 100 + i;
   }
   for (const auto& v : t.state.tables.viewBuffer) EXPECT_NE(v.substr(0, 4), "L105");
+  EXPECT_EQ(t.state.loop.drops.Of(DropReason::kCatchUp), skipped);
   EXPECT_TRUE(test::RowOneShows(
-      t.screen, "COM1: 108 lines skipped undecoded to catch up with the input", 15));
+      t.screen,
+      "COM1: " + std::to_string(skipped) + " lines skipped undecoded to catch up with the input",
+      15));
 }
 
 TEST(MainLoop, NothingConfiguredStillRunsThePeriodicPassAndKeys) {
@@ -522,17 +538,20 @@ TEST(MainLoop, ACatchUpBurstIsLoggedOnceWithThePortsName) {
   t.state.settings.tncPortName = "COM1:";
   OpenChannels(t.state, t.platform);
   LineHandlingOnly(t);
+  // Past the catch-up backlog by a hundred lines.
+  constexpr int kLength = 1000;
+  const int total = static_cast<int>(kCatchUpBacklog / kLength) + 100;
   std::string burst;
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < total; ++i) {
     std::string l = "FILL" + std::to_string(i % 100) + ">APRS:>busy ";
-    l.resize(99, 'x');
+    l.resize(kLength - 1, 'x');
     burst += l + "\r";
   }
   t.serial.Feed(1, burst);
-  for (int i = 0; i < 5; ++i) MainLoopPass(t.state, t.platform);
+  for (int i = 0; i < 20; ++i) MainLoopPass(t.state, t.platform);
   const std::int64_t skipped = t.state.loop.drops.Of(DropReason::kCatchUp);
   EXPECT_GT(skipped, 0);
-  EXPECT_EQ(t.state.loop.rxLines + skipped, 600);
+  EXPECT_EQ(t.state.loop.rxLines + skipped, total);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], "COM1: " + std::to_string(skipped) +
                             " lines skipped undecoded to catch up with the input");

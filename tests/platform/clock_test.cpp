@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "platform/clock_text.h"
 #include "platform/headless/fake_clock.h"
@@ -107,6 +111,30 @@ TEST(RealClock, TimeOfDayOffsetSetsTheProgramsClock) {
   EXPECT_NEAR(std::fabs(clock.Seconds() - before), 0, 2.0);
   EXPECT_GE(clock.Elapsed(), 0);
   EXPECT_EQ(clock.DateText().size(), 10u);
+}
+
+// The zone's offset is looked up once a second: every read in that second,
+// and the next one, still says local time.
+TEST(RealClock, ReadsAgreeWithTheLocalZone) {
+  const char* was = std::getenv("TZ");
+  const std::string saved = was ? was : "";
+  setenv("TZ", "XST-05:30", 1);  // five and a half hours east of UTC
+  tzset();
+  RealClock clock;
+  for (int i = 0; i < 3; ++i) {
+    const double got = clock.Seconds();
+    const double want = std::fmod(static_cast<double>(std::time(nullptr)) + 19800, 86400);
+    double apart = std::fabs(got - want);
+    apart = std::min(apart, 86400 - apart);  // across midnight
+    EXPECT_LT(apart, 2.0) << got << " against " << want;
+    EXPECT_EQ(clock.UtcOffsetSeconds(), 19800);
+  }
+  if (was) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/port_map.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/serial_ports.h"
+#include "platform/posix/tcp.h"
 #include "platform/serial_driver.h"
 #include "support/test_station.h"
 
@@ -183,7 +184,8 @@ TEST(SerialDevice, InputIsKeptWhileTheStationIsBehind) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_GE(most, Serial::kInputKeep);
-  EXPECT_LE(ports.serial.Waiting(1), Serial::kInputKeep + 64 * 1024);
+  // At most one read of the device past what the driver keeps.
+  EXPECT_LE(ports.serial.Waiting(1), Serial::kInputKeep + static_cast<int>(StreamFd::kReadMost));
   std::string got;
   for (int i = 0; i < 2000 && got.size() < sent.size(); ++i) {
     got += ports.serial.Read(1, 1 << 20);

@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <random>
+
 namespace kivo::test {
 
 // A socket bound to a loopback port (0: any free one), not yet listening;
@@ -28,8 +30,19 @@ inline int BindLoopback(int& port) {
   return fd;
 }
 
-// A loopback port that nobody listens on now.
+// A loopback port that nobody listens on now. Taken below the kernel's
+// ephemeral range: a port the kernel hands out is soon the local end of some
+// other test's outgoing connection, and the station's bind then fails.
 inline int FreeLoopbackPort() {
+  static std::mt19937 pick(std::random_device{}());
+  for (int tries = 0; tries < 64; ++tries) {
+    int port = std::uniform_int_distribution<int>(20000, 32000)(pick);
+    const int fd = BindLoopback(port);
+    if (fd >= 0) {
+      close(fd);
+      return port;
+    }
+  }
   int port = 0;
   const int fd = BindLoopback(port);
   if (fd >= 0) close(fd);

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -358,14 +359,41 @@ TEST(Browser, OperatesAnOpenAddressWithTheToken) {
   BrowseTheConsole("0.0.0.0:0");
 }
 
+// Until done, or thirty seconds.
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 300 && !done(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return done();
+}
+
+// Why the live map cannot be browsed here; empty when it can.
+std::string NoLiveMapHere() {
+  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
+    return "no chromium or chromedriver here (scripts/install-deps --test)";
+  if (access("/usr/share/javascript/leaflet/leaflet.js", R_OK) != 0)
+    return "no Leaflet here (scripts/install-deps)";
+  return {};
+}
+
+// The Boston station served on a free loopback port, hearing the lines
+// replayed on its TNC port, four a second.
+test::StationProcess ServeReplay(const test::HeadlessHome& home,
+                                 const std::vector<std::string>& capture,
+                                 const std::vector<std::string>& more = {}) {
+  home.WriteLines("LOGS/CAPTURE.TXT", capture);
+  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 4\nCOM2: NET\n");
+  home.WriteConfig(test::BostonStation(true, "Browser"));
+  std::vector<std::string> args = {"--home",      home.path(), "--serve",
+                                   "127.0.0.1:0", "--keys",    "{Wait 1}"};
+  args.insert(args.end(), more.begin(), more.end());
+  return test::StationProcess(args, home.File("stderr.txt"));
+}
+
 // The live map: every replayed station is a marker where it is, a station
 // that moves is moved by the change events, the wheel and a drag steer the
 // map, and a click opens a station's details.
 TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
-  if (access(kChromium, X_OK) != 0 || access(kDriver, X_OK) != 0)
-    GTEST_SKIP() << "no chromium or chromedriver here (scripts/install-deps --test)";
-  if (access("/usr/share/javascript/leaflet/leaflet.js", R_OK) != 0)
-    GTEST_SKIP() << "no Leaflet here (scripts/install-deps)";
+  if (const std::string why = NoLiveMapHere(); !why.empty()) GTEST_SKIP() << why;
   test::HeadlessHome home;
   std::vector<std::string> capture;
   for (int i = 0; i < 20; ++i) {
@@ -374,12 +402,7 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
   }
   capture.push_back("W1BBB>APRS:!4200.00N/07100.00W>090/025Rolling on");
   for (int i = 0; i < 40; ++i) capture.push_back("K1AAA>APRS:>status " + std::to_string(i));
-  home.WriteLines("LOGS/CAPTURE.TXT", capture);
-  home.Write("SYSTEM/PORTS.SYS", "COM1: REPLAY LOGS\\CAPTURE.TXT 4\nCOM2: NET\n");
-  home.WriteConfig(test::BostonStation(true, "Browser"));
-  test::StationProcess station(
-      {"--home", home.path(), "--serve", "127.0.0.1:0", "--keys", "{Wait 1}"},
-      home.File("stderr.txt"));
+  test::StationProcess station = ServeReplay(home, capture);
   const std::string address = station.ConsoleAddress();
   ASSERT_FALSE(address.empty()) << station.Errors();
   Browser browser(home.File("profile"));
@@ -390,18 +413,13 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
         "const s = stations.get('" + call +
         "'); return s ? [s.marker.getLatLng().lat, s.marker.getLatLng().lng] : null;");
   };
-  auto waitFor = [&](const std::function<bool()>& done) {
-    for (int i = 0; i < 300 && !done(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return done();
-  };
   // The first reports are heard after the TNC's set-up; the page loads then.
   Console port;
   port.port = test::PortOf(address);
-  ASSERT_TRUE(waitFor(
+  ASSERT_TRUE(WaitFor(
       [&] { return BodyOf(port.Get("/stations.json")).find("W1BBB") != std::string::npos; }));
   browser.Open("http://" + address + "map");
-  ASSERT_TRUE(waitFor([&] { return where("W1BBB").is_array(); })) << station.Errors();
+  ASSERT_TRUE(WaitFor([&] { return where("W1BBB").is_array(); })) << station.Errors();
   const json aaa = where("K1AAA");
   ASSERT_TRUE(aaa.is_array());
   EXPECT_NEAR(aaa[0].get<double>(), 42.5, 1e-6);
@@ -409,7 +427,7 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
   EXPECT_TRUE(where("K1KIV").is_array()) << "the own station too";
 
   // The move comes as a change event, without loading the table again.
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(WaitFor([&] {
     const json b = where("W1BBB");
     return b.is_array() && std::abs(b[0].get<double>() - 42.0) < 1e-6;
   }));
@@ -419,10 +437,10 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
   ASSERT_FALSE(mapElement.empty());
   const int zoom = browser.Script("return map.getZoom();").get<int>();
   browser.Wheel(mapElement, -300);
-  EXPECT_TRUE(waitFor([&] { return browser.Script("return map.getZoom();").get<int>() > zoom; }));
+  EXPECT_TRUE(WaitFor([&] { return browser.Script("return map.getZoom();").get<int>() > zoom; }));
   const json centre = browser.Script("const c = map.getCenter(); return [c.lat, c.lng];");
   browser.Drag(mapElement, 200, 100);
-  EXPECT_TRUE(waitFor([&] {
+  EXPECT_TRUE(WaitFor([&] {
     const json c = browser.Script("const c = map.getCenter(); return [c.lat, c.lng];");
     return c[1].get<double>() < centre[1].get<double>() &&
            c[0].get<double>() > centre[0].get<double>();
@@ -430,7 +448,7 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
 
   browser.Script("map.setView(stations.get('W1BBB').marker.getLatLng(), 10);");
   browser.Script("stations.get('W1BBB').marker.fire('click');");
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(WaitFor([&] {
     return browser.Script("return !!document.querySelector('.leaflet-popup-content');").get<bool>();
   }));
   const std::string popup =
@@ -441,6 +459,198 @@ TEST(Browser, TheLiveMapShowsTheStationsAndFollowsThem) {
   EXPECT_NE(popup.find("25 mph"), std::string::npos) << popup;
   EXPECT_NE(popup.find("mi at"), std::string::npos)
       << "distance and bearing from the own station: " << popup;
+  EXPECT_EQ(station.StopWith(SIGTERM), 0);
+}
+
+// The live map draws on the station's own maps, shows each station with the
+// station's own picture of its symbol, opens a station's details from the
+// station, and hooks the station on the station's own screen.
+TEST(Browser, TheLiveMapDrawsTheStationsOwnMapsAndSymbolsAndHooksAStation) {
+  if (const std::string why = NoLiveMapHere(); !why.empty()) GTEST_SKIP() << why;
+  test::HeadlessHome home;
+  std::vector<std::string> capture;
+  for (int i = 0; i < 10; ++i) {
+    capture.push_back("K1AAA>APRS:!4230.00N/07110.00W-Home of K1AAA");
+    capture.push_back("W1BBB>APRS,WIDE1-1:!4221.00N/07105.00W>090/025Rolling");
+    capture.push_back("W1WX>APRS:!4222.00N/07100.00W_090/005g010t050Weather");
+  }
+  capture.push_back("W1BBB>APRS,WIDE1-1:!4220.00N/07104.00W>090/025Rolling on");
+  for (int i = 0; i < 600; ++i) capture.push_back("K1AAA>APRS:>status " + std::to_string(i));
+  test::StationProcess station =
+      ServeReplay(home, capture, {"--dump-state", home.File("dump.txt")});
+  const std::string address = station.ConsoleAddress();
+  ASSERT_FALSE(address.empty()) << station.Errors();
+  Console port;
+  port.port = test::PortOf(address);
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string list = BodyOf(port.Get("/stations.json"));
+    return list.find("W1WX") != std::string::npos && list.find("Rolling on") != std::string::npos;
+  })) << station.Errors();
+  Browser browser(home.File("profile"));
+  if (!browser.ready()) GTEST_SKIP() << browser.whyNot();
+  browser.Open("http://" + address + "map");
+  auto script = [&](const std::string& code) { return browser.Script(code); };
+  // The page loaded the table and took the station's view: now ours.
+  ASSERT_TRUE(
+      WaitFor([&] { return script("return !!document.body.dataset.stations;").get<bool>(); }));
+  ASSERT_TRUE(script("return stations.has('W1WX');").get<bool>());
+  script("map.setView([42.36, -71.07], 12, {animate: false});");
+
+  // Each marker is the station's own picture of its symbol, loaded.
+  auto picture = [&](const std::string& call) {
+    return script("const i = stations.get('" + call +
+                  "').marker.getElement(); return i && i.complete ? [i.getAttribute('src'), "
+                  "i.naturalWidth, i.naturalHeight] : null;");
+  };
+  ASSERT_TRUE(WaitFor([&] { return picture("W1BBB").is_array() && picture("W1WX").is_array(); }));
+  for (const auto& [call, hex] :
+       {std::pair{"W1BBB", "2f3e"}, {"W1WX", "2f5f"}, {"K1AAA", "2f2d"}}) {
+    SCOPED_TRACE(call);
+    ASSERT_TRUE(WaitFor([&] { return picture(call).is_array(); }));
+    const json p = picture(call);
+    EXPECT_EQ(p[0].get<std::string>(), std::string("symbols/") + hex + ".png");
+    EXPECT_EQ(p[1].get<int>(), 32) << "the picture came from the station";
+    EXPECT_EQ(p[2].get<int>(), 24);
+  }
+  EXPECT_EQ(BodyOf(port.Get("/symbols/2f3e.png")).substr(1, 3), "PNG");
+
+  // The base layer: the station's Boston map, its lines drawn under the stations.
+  ASSERT_TRUE(WaitFor([&] {
+    const json maps = script("return document.body.dataset.baseMaps || '';");
+    return maps.get<std::string>().find("BOSTON") != std::string::npos;
+  })) << script("return document.body.dataset.baseMaps || '';");
+  const int lines = std::stoi(script("return document.body.dataset.baseLines;").get<std::string>());
+  EXPECT_GT(lines, 3) << "the coast, rivers and roads of Boston";
+  EXPECT_EQ(
+      script("return document.querySelectorAll('.leaflet-base-pane path').length;").get<int>(),
+      lines);
+  EXPECT_GT(
+      script("return document.querySelectorAll('.leaflet-base-pane .place').length;").get<int>(), 0)
+      << "place labels";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const json shot = browser.Session("GET", "/screenshot");
+  ASSERT_TRUE(shot.is_string());
+  Rgb page;
+  ASSERT_TRUE(DecodePng(Base64Decode(shot.get<std::string>()), page));
+  if (const char* keep = std::getenv("KIVO_KEEP_MAP_SHOTS"))
+    std::ofstream(std::string(keep) + "/map.png", std::ios::binary)
+        << Base64Decode(shot.get<std::string>());
+  // The view elsewhere: no map of the station covers the open sea.
+  script("map.setView([30, -40], 9, {animate: false});");
+  EXPECT_TRUE(WaitFor(
+      [&] { return script("return document.body.dataset.baseLines;").get<std::string>() == "0"; }));
+  script("map.setView([42.36, -71.07], 12, {animate: false});");
+
+  // A click on the car opens what the station knows of it; its button hooks it there.
+  const std::string car = browser.Element("img.symbol[src^='symbols/2f3e']");
+  ASSERT_FALSE(car.empty());
+  browser.Click(car, 0, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    return script("return !!document.querySelector('.leaflet-popup-content .header');").get<bool>();
+  }));
+  const std::string header =
+      script("return document.querySelector('.leaflet-popup-content .header').textContent;")
+          .get<std::string>();
+  EXPECT_EQ(header, "W1BBB>APRS,WIDE1-1");
+  EXPECT_TRUE(WaitFor([&] {
+    return script(
+               "const p = document.querySelector('.leaflet-popup-content .packet');"
+               "return p ? p.textContent : '';")
+               .get<std::string>() == "W1BBB>APRS,WIDE1-1:!4220.00N/07104.00W>090/025Rolling on";
+  })) << "the last packet as it came, from the archive";
+  EXPECT_EQ(
+      script("return document.querySelector('.leaflet-popup-content a.send').getAttribute('href');")
+          .get<std::string>(),
+      "messages?to=W1BBB");
+  script("document.querySelector('.leaflet-popup-content .hook').click();");
+  EXPECT_TRUE(WaitFor([&] {
+    return script("return document.querySelector('.leaflet-popup-content .hook').textContent;")
+               .get<std::string>() == "Hooked on the station's screen";
+  }));
+  // The station's cursor goes to the hooked station.
+  EXPECT_TRUE(WaitFor([&] {
+    const json s = json::parse(BodyOf(port.Get("/status.json")), nullptr, false);
+    return s.is_object() && std::abs(s["cursor"]["lat"].get<double>() - (42 + 20.0 / 60)) < 1e-3 &&
+           std::abs(s["cursor"]["lon"].get<double>() + (71 + 4.0 / 60)) < 1e-3;
+  })) << BodyOf(port.Get("/status.json"));
+  // A weather station's popup carries its graph, drawn by the station.
+  script("map.closePopup(); stations.get('W1WX').marker.fire('click');");
+  EXPECT_TRUE(WaitFor([&] {
+    return script(
+               "const g = document.querySelector('.leaflet-popup-content img.weather');"
+               "return !!g && g.complete && g.naturalWidth > 0;")
+        .get<bool>();
+  }));
+  if (const char* keep = std::getenv("KIVO_KEEP_MAP_SHOTS")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::ofstream(std::string(keep) + "/screen.png", std::ios::binary)
+        << BodyOf(port.Get("/screen.png"));
+    const json popupShot = browser.Session("GET", "/screenshot");
+    std::ofstream(std::string(keep) + "/popup.png", std::ios::binary)
+        << Base64Decode(popupShot.get<std::string>());
+  }
+  EXPECT_EQ(station.StopWith(SIGTERM), 0);
+  const test::StateDump dump(home.Read("dump.txt"));
+  int row = -1;
+  for (const auto& [r, text] : dump.tables.at("StationRecord"))
+    if (text.rfind("W1BBB ", 0) == 0) row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(dump.values.at("SelectedStation"), std::to_string(row)) << "hooked in the station";
+}
+
+// A street map imported from OpenStreetMap is one of the station's maps:
+// the live map draws its streets close in, with the licence line.
+TEST(Browser, TheLiveMapDrawsAnImportedStreetMap) {
+  if (const std::string why = NoLiveMapHere(); !why.empty()) GTEST_SKIP() << why;
+  test::HeadlessHome home;
+  std::string osm = "<?xml version=\"1.0\"?>\n<osm version=\"0.6\">\n";
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      char node[128];
+      std::snprintf(node, sizeof node,
+                    " <node id=\"%d\" version=\"1\" lat=\"%.4f\" lon=\"%.4f\"/>\n", 1 + i * 4 + j,
+                    42.350 + 0.003 * i, -71.070 + 0.004 * j);
+      osm += node;
+    }
+  for (int i = 0; i < 4; ++i) {
+    osm += " <way id=\"" + std::to_string(100 + i) + "\" version=\"1\">";
+    for (int j = 0; j < 4; ++j) osm += "<nd ref=\"" + std::to_string(1 + i * 4 + j) + "\"/>";
+    osm += "<tag k=\"highway\" v=\"residential\"/><tag k=\"name\" v=\"Row " + std::to_string(i) +
+           " Street\"/></way>\n";
+  }
+  home.Write("streets.osm", osm + "</osm>\n");
+  test::StationProcess import(
+      {"--home", home.path(), "--import-osm", home.File("streets.osm"), "DOWNTOWN"},
+      home.File("import.txt"));
+  ASSERT_EQ(import.WaitForEnd(std::chrono::seconds(60)), 0) << import.Errors();
+  test::StationProcess station = ServeReplay(home, {"K1AAA>APRS:!4221.00N/07103.80W-Downtown"});
+  const std::string address = station.ConsoleAddress();
+  ASSERT_FALSE(address.empty()) << station.Errors();
+  Browser browser(home.File("profile"));
+  if (!browser.ready()) GTEST_SKIP() << browser.whyNot();
+  browser.Open("http://" + address + "map");
+  // The page loaded the table and took the station's view: now ours.
+  ASSERT_TRUE(WaitFor(
+      [&] { return browser.Script("return !!document.body.dataset.stations;").get<bool>(); }));
+  browser.Script("map.setView([42.3545, -71.064], 16, {animate: false});");
+  ASSERT_TRUE(WaitFor([&] {
+    const json maps = browser.Script("return document.body.dataset.baseMaps || '';");
+    return maps.get<std::string>().find("OSM-") != std::string::npos;
+  })) << browser.Script("return document.body.dataset.baseMaps || '';");
+  EXPECT_EQ(browser.Script("return getComputedStyle(document.getElementById('licence')).display;")
+                .get<std::string>(),
+            "block")
+      << "imported maps carry their licence line";
+  EXPECT_GT(browser.Script("return document.querySelectorAll('.leaflet-base-pane path').length;")
+                .get<int>(),
+            3)
+      << "the four streets";
+  if (const char* keep = std::getenv("KIVO_KEEP_MAP_SHOTS")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const json shot = browser.Session("GET", "/screenshot");
+    std::ofstream(std::string(keep) + "/streets.png", std::ios::binary)
+        << Base64Decode(shot.get<std::string>());
+  }
   EXPECT_EQ(station.StopWith(SIGTERM), 0);
 }
 

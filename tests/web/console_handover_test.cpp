@@ -11,6 +11,7 @@
 #include "platform/headless/fake_clock.h"
 #include "platform/headless/headless_devices.h"
 #include "platform/headless/memory_serial.h"
+#include "platform/posix/posix_files.h"
 #include "support/test_station.h"
 
 namespace kivo {
@@ -26,7 +27,9 @@ class HandOver : public ::testing::Test {
   std::unique_ptr<State> st = std::make_unique<State>();
   MemorySerial serial;
   gfx::Screen screen;
-  ConsoleHost host{inner, queue, *st, serial, screen, clock};
+  test::TempDir home;
+  PosixFiles files{home.path()};
+  ConsoleHost host{inner, queue, *st, serial, screen, clock, files};
 
   // Yields for about a second of the simulated clock.
   void PassASecond() {

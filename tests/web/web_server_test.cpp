@@ -83,6 +83,9 @@ TEST_F(Served, WithoutTheTokenEveryRequestIs401AndNothingElse) {
       Get("/", "X-Kivo-Token: " + std::string(32, '0') + "\r\n"),
       Post("/key", "P"),
       Post("/click", "10 10 1"),
+      Get("/map/base.geojson?bbox=-72,41,-70,43"),
+      Get("/symbols/2f3e.png"),
+      Post("/stations/W1BBB/hook", ""),
   };
   for (const std::string& r : requests) {
     SCOPED_TRACE(r.substr(0, r.find('\r')));
@@ -94,6 +97,7 @@ TEST_F(Served, WithoutTheTokenEveryRequestIs401AndNothingElse) {
   }
   EXPECT_FALSE(queue.PopKey());
   EXPECT_FALSE(queue.PopClick());
+  EXPECT_FALSE(queue.TakeOrder());
 
   // With it (in the address or in the header) the console answers.
   EXPECT_EQ(BodyOf(RawExchange(port, Get("/?token=" + kToken))), "<html>console</html>");
@@ -198,6 +202,97 @@ TEST_F(Served, KeysAndClicksComeOnlyFromTheConsolesOwnScripts) {
     EXPECT_EQ(StatusOf(RawExchange(port, Post("/click", bad))), 400);
   }
   EXPECT_FALSE(queue.PopClick());
+}
+
+// The live map's questions reach the loop only as checked digits and hex;
+// anything else is refused at the door.
+TEST_F(Served, TheMapsQuestionsReachTheStationOnlyInTheirOwnForm) {
+  Serve("127.0.0.1", "");
+  std::mutex asked;
+  std::vector<std::string> questions;
+  std::atomic<bool> done{false};
+  std::thread loop([&] {
+    while (!done) {
+      if (auto q = queue.TakeQuestion()) {
+        std::lock_guard lock(asked);
+        questions.push_back(q->second);
+        queue.AnswerQuestion(q->first, ConsoleQueue::Reply{200, "image/png", "answer"});
+      }
+      if (auto o = queue.TakeOrder()) {
+        std::lock_guard lock(asked);
+        questions.push_back(o->second);
+        queue.AnswerQuestion(o->first, ConsoleQueue::Reply{200, "application/json", "answer"});
+      }
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+  });
+  const struct {
+    std::string target;
+    int status;
+    std::string question;  // empty: the loop is not asked
+  } cases[] = {
+      {"/symbols/2f3e.png", 200, "@symbol/2f3e"},
+      {"/symbols/5c6b.png", 200, "@symbol/5c6b"},
+      {"/symbols/2F3E.png", 404, ""},
+      {"/symbols/2f3e0.png", 404, ""},
+      {"/symbols/2f.png", 404, ""},
+      {"/symbols/%2f%3e.png", 404, ""},
+      {"/symbols/2f3e.png/x", 404, ""},
+      {"/map/base.geojson?bbox=-72.5,41,-70,43", 200, "@base?bbox=-72.5,41,-70,43"},
+      {"/map/base.geojson", 400, ""},
+      {"/map/base.geojson?bbox=", 400, ""},
+      {"/map/base.geojson?bbox=1;2,3,4", 400, ""},
+      {"/map/base.geojson?bbox=1,2,3,4x", 400, ""},
+      {"/map/base.geojson?bbox=1,2,3,4%0a", 400, ""},
+      {"/map/base.geojson?bbox=" + std::string(200, '1'), 400, ""},
+      {"/map/tracks.json", 200, "@tracks"},
+      {"/stations/W1BBB/details.json", 200, "W1BBB/details.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    {
+      std::lock_guard lock(asked);
+      questions.clear();
+    }
+    const std::string answer = RawExchange(port, Get(c.target));
+    EXPECT_EQ(StatusOf(answer), c.status);
+    std::lock_guard lock(asked);
+    if (c.question.empty()) {
+      EXPECT_TRUE(questions.empty());
+    } else {
+      EXPECT_EQ(questions, std::vector<std::string>{c.question});
+      EXPECT_EQ(BodyOf(answer), "answer");
+    }
+  }
+  // A hook comes only from the console's own scripts, with a call of a call's form.
+  const struct {
+    std::string request;
+    int status;
+    std::string order;  // empty: the loop is not asked
+  } hooks[] = {
+      {Post("/stations/w1bbb-9/hook", ""), 200, "hook\nw1bbb-9"},
+      {Post("/stations/W1BBB/hook", "", ""), 403, ""},
+      {Get("/stations/W1BBB/hook"), 404, ""},
+      {Post("/stations/W1BBB-1234/hook", ""), 404, ""},
+      {Post("/stations/W1%20B/hook", ""), 404, ""},
+      {Post("/stations/W1BBB/hook/x", ""), 404, ""},
+  };
+  for (const auto& h : hooks) {
+    SCOPED_TRACE(h.request.substr(0, h.request.find('\r')));
+    {
+      std::lock_guard lock(asked);
+      questions.clear();
+    }
+    EXPECT_EQ(StatusOf(RawExchange(port, h.request)), h.status);
+    std::lock_guard lock(asked);
+    EXPECT_EQ(questions,
+              h.order.empty() ? std::vector<std::string>{} : std::vector<std::string>{h.order});
+  }
+  done = true;
+  loop.join();
+  // A station that does not take the order says so; nothing is carried out late.
+  EXPECT_EQ(StatusOf(RawExchange(port, Post("/stations/K1AAA/hook", ""))), 503);
+  EXPECT_FALSE(queue.TakeOrder());
 }
 
 TEST_F(Served, RequestsBeyondTheRateAreRefused) {

@@ -130,6 +130,7 @@ class HeadlessHost : public Host {
   explicit HeadlessHost(FakeClock& clock, uint64_t seed = 0x4b49564f) : clock_(clock), rng_(seed) {}
 
   void Yield() override;
+  void YieldBusy() override { Yield(); }  // one tick a pass, busy or not
   double Random() override;
   bool ShouldStop() const override;
   // A tick never sleeps: simulated time has nothing to wait for.

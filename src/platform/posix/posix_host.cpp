@@ -18,6 +18,10 @@ void PosixHost::Yield() {
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void PosixHost::YieldBusy() {
+  std::this_thread::yield();
+}
+
 double PosixHost::Random() {
   return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
 }

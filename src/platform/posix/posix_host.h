@@ -14,6 +14,7 @@ class PosixHost : public Host {
  public:
   explicit PosixHost(const Clock& clock);
   void Yield() override;
+  void YieldBusy() override;
   double Random() override;
   bool ShouldStop() const override;
   // A yield sleeps only a millisecond: no port needs to cut it short.

@@ -14,9 +14,22 @@ double RealClock::LocalNow() const {
   const auto now = std::chrono::system_clock::now();
   const double unix = std::chrono::duration<double>(now.time_since_epoch()).count();
   const time_t whole = static_cast<time_t>(std::floor(unix));
-  struct tm local {};
-  localtime_r(&whole, &local);
-  return unix + static_cast<double>(local.tm_gmtoff) + offset_;
+  // Offsets are within a day either way: 17 bits of the word, the second the rest.
+  constexpr std::int64_t kOffsetBias = 1 << 17;
+  const std::int64_t cached = zoneCache_.load(std::memory_order_relaxed);
+  long gmtoff = 0;
+  if (cached >= 0 && (cached >> 18) == static_cast<std::int64_t>(whole)) {
+    gmtoff = static_cast<long>((cached & ((1 << 18) - 1)) - kOffsetBias);
+  } else {
+    struct tm local {};
+    localtime_r(&whole, &local);
+    gmtoff = local.tm_gmtoff;
+    if (whole >= 0 && gmtoff > -kOffsetBias && gmtoff < kOffsetBias) {
+      zoneCache_.store((static_cast<std::int64_t>(whole) << 18) | (gmtoff + kOffsetBias),
+                       std::memory_order_relaxed);
+    }
+  }
+  return unix + static_cast<double>(gmtoff) + offset_;
 }
 
 double RealClock::Seconds() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "platform/clock.h"
@@ -25,6 +27,10 @@ class RealClock : public Clock {
 
   double offset_ = 0;
   std::chrono::steady_clock::time_point start_;
+  // The last whole second asked and its local offset from UTC, packed in one
+  // word: every received line reads the clock, and the zone rules change far
+  // more seldom than once a second.
+  mutable std::atomic<std::int64_t> zoneCache_{-1};
 };
 
 }  // namespace kivo

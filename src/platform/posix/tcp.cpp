@@ -139,11 +139,14 @@ bool StreamFd::ReadSome(std::string& in) {
     pollfd p{fd_, POLLIN, 0};
     hungUp = poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
   }
-  char buf[4096];
-  for (int rounds = 0; rounds < 16; ++rounds) {
+  // In large pieces: a fast feed is taken in a few calls rather than one
+  // per page.
+  char buf[64 * 1024];
+  for (std::size_t taken = 0; taken < kReadMost;) {
     const ssize_t got = socket ? recv(fd_, buf, sizeof buf, 0) : read(fd_, buf, sizeof buf);
     if (got > 0) {
       in.append(buf, static_cast<size_t>(got));
+      taken += static_cast<size_t>(got);
       continue;
     }
     if (got == 0 && !socket) return hungUp ? Failed("hung up") : true;

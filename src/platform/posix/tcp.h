@@ -52,6 +52,8 @@ class StreamFd {
   void Close();
   int fd() const { return fd_; }
   bool open() const { return fd_ >= 0; }
+  // What one ReadSome takes at most; the rest waits in the kernel.
+  static constexpr std::size_t kReadMost = 1 << 20;
   // Appends what has arrived; false once the far end has closed or failed.
   bool ReadSome(std::string& in);
   // Queues bytes and sends what the socket takes now; false when it failed.

@@ -7,6 +7,7 @@ namespace kivo {
 
 namespace {
 constexpr std::string_view kMessageOrder = "message\n";
+constexpr std::string_view kHookOrder = "hook\n";
 }  // namespace
 
 std::string MessageOrder(std::string_view to, std::string_view text) {
@@ -24,6 +25,16 @@ bool ReadMessageOrder(std::string_view order, std::string_view& to, std::string_
   if (cut == std::string_view::npos) return false;
   to = order.substr(0, cut);
   text = order.substr(cut + 1);
+  return true;
+}
+
+std::string HookOrder(std::string_view call) {
+  return std::string(kHookOrder) + std::string(call);
+}
+
+bool ReadHookOrder(std::string_view order, std::string_view& call) {
+  if (order.substr(0, kHookOrder.size()) != kHookOrder) return false;
+  call = order.substr(kHookOrder.size());
   return true;
 }
 

@@ -36,6 +36,12 @@ struct HistoryAsk {
   std::string until;  // as given; empty: now
 };
 
+// Questions of the web map that are about no one station; a call never
+// begins with "@".
+inline constexpr std::string_view kBaseLayerQuestion = "@base?";  // + "bbox=W,S,E,N"
+inline constexpr std::string_view kSymbolQuestion = "@symbol/";   // + four hex digits
+inline constexpr std::string_view kTracksQuestion = "@tracks";
+
 // What the station answers: an HTTP status and the body.
 struct ConsoleAnswer {
   int status = 200;
@@ -46,6 +52,10 @@ struct ConsoleAnswer {
 // back off one; false for another order.
 std::string MessageOrder(std::string_view to, std::string_view text);
 bool ReadMessageOrder(std::string_view order, std::string_view& to, std::string_view& text);
+// The order to hook a station on the station's screen ("hook\nCALL"), and
+// the call read back off one; false for another order.
+std::string HookOrder(std::string_view call);
+bool ReadHookOrder(std::string_view order, std::string_view& call);
 
 // The one meeting point of the web server's threads and the station's loop.
 // The server pushes keys and clicks and takes frames and snapshots; the loop

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -381,22 +382,54 @@ struct WebServer::Impl {
                });
     // One station's telemetry and weather: the call and the file are all the
     // loop is asked, with a span of hours in digits.
-    server.Get(R"(/stations/([A-Za-z0-9-]{1,9})/(telemetry\.png|weather\.png|telemetry\.json))",
-               [this](const httplib::Request& req, httplib::Response& res) {
-                 std::string question = req.matches[1].str() + "/" + req.matches[2].str();
-                 if (req.has_param("hours")) {
-                   const std::string hours = req.get_param_value("hours");
-                   if (hours.empty() || hours.size() > 3 ||
-                       hours.find_first_not_of("0123456789") != std::string::npos) {
-                     res.status = 400;
-                     return;
-                   }
-                   question += "?hours=" + hours;
-                 }
-                 ConsoleQueue::Reply reply = queue.Ask(std::move(question), kSnapshotWait);
-                 res.status = reply.status;
-                 if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
+    server.Get(
+        R"(/stations/([A-Za-z0-9-]{1,9})/(telemetry\.png|weather\.png|telemetry\.json|details\.json))",
+        [this](const httplib::Request& req, httplib::Response& res) {
+          std::string question = req.matches[1].str() + "/" + req.matches[2].str();
+          if (req.has_param("hours")) {
+            const std::string hours = req.get_param_value("hours");
+            if (hours.empty() || hours.size() > 3 ||
+                hours.find_first_not_of("0123456789") != std::string::npos) {
+              res.status = 400;
+              return;
+            }
+            question += "?hours=" + hours;
+          }
+          ConsoleQueue::Reply reply = queue.Ask(std::move(question), kSnapshotWait);
+          res.status = reply.status;
+          if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
+        });
+    // The web map's own questions: the base layer of one view, one symbol's
+    // picture, the tracks in memory. Only checked digits and hex reach the loop.
+    auto askLoop = [this](std::string question, httplib::Response& res, const char* cache) {
+      ConsoleQueue::Reply reply = queue.Ask(std::move(question), kSnapshotWait);
+      res.status = reply.status;
+      if (reply.status == 200) res.set_header("Cache-Control", cache);
+      if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
+    };
+    server.Get("/map/base.geojson", [askLoop](const httplib::Request& req, httplib::Response& res) {
+      const std::string box = req.get_param_value("bbox");
+      if (box.empty() || box.size() > 96 ||
+          box.find_first_not_of("0123456789.,-") != std::string::npos) {
+        res.status = 400;
+        return;
+      }
+      askLoop(std::string(kBaseLayerQuestion) + "bbox=" + box, res, "no-store");
+    });
+    server.Get(R"(/symbols/([0-9a-f]{4})\.png)",
+               [askLoop](const httplib::Request& req, httplib::Response& res) {
+                 askLoop(std::string(kSymbolQuestion) + req.matches[1].str(), res, "max-age=3600");
                });
+    server.Get("/map/tracks.json", [askLoop](const httplib::Request&, httplib::Response& res) {
+      askLoop(std::string(kTracksQuestion), res, "no-store");
+    });
+    // Hooks a station on the station's own screen, as a key would.
+    server.Post(R"(/stations/([A-Za-z0-9-]{1,9})/hook)", [this](const httplib::Request& req,
+                                                                httplib::Response& res) {
+      ConsoleQueue::Reply reply = queue.Order(HookOrder(req.matches[1].str()), kOrderWait);
+      res.status = reply.status;
+      if (!reply.body.empty()) res.set_content(std::move(reply.body), reply.type);
+    });
     server.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
       std::string text = queue.TakeSnapshot(ConsoleQueue::Snapshot::kMetrics, kSnapshotWait);
       text +=
