@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!h.accepted) return 0;
   const PathFound path = ReadPath(pkt);
   if (path.header.size() != static_cast<std::size_t>(pkt.headerEnd)) __builtin_trap();
-  const SpecialView special{(modes & 64) != 0, "241700", 100, (modes & 128) ? 95 : 0};
+  const SpecialView special{(modes & 64) != 0, "241700", 100, (modes & 128) ? 95.0 : 0.0};
   const SpecialFound f = ReadSpecial(pkt.Payload(), special);
   if (f.mobileSymbols && f.symbols.size() != 15) __builtin_trap();
   return 0;
