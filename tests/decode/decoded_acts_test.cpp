@@ -10,6 +10,7 @@
 #include "decode/path_read.h"
 #include "decode/special_read.h"
 #include "decode_fixture.h"
+#include "station/main_loop.h"
 #include "support/morse_heard.h"
 
 namespace kivo::test {
@@ -167,6 +168,20 @@ TEST_F(DecodedActsTest, ClockLockShownAndPlayedAfterTheStore) {
   EXPECT_TRUE(ear.words().empty());
   ActOnDecoded(st(), pf(), r);
   EXPECT_EQ(ear.words(), std::vector<std::string>{"OK"});
+}
+
+// Through the main loop: a line from the TNC port is decoded, stored, and
+// what it left is done.
+TEST_F(DecodedActsTest, TheMainLoopRelaysAndAnswers) {
+  MorseEar ear(station);
+  st().settings.tncPresent = -1;
+  st().settings.dgpsRelay = -1;
+  OpenChannels(st(), pf());
+  ASSERT_EQ(station.serial.Open(2, "COM2:", 9600), 0);
+  station.serial.Feed(1, "SRC>DGPS:corrections here\rK1ABC>APRS:Ping! are you there\r");
+  for (int i = 0; i < 6; ++i) MainLoopPass(st(), pf());
+  EXPECT_EQ(station.serial.Sent(2), "corrections here");
+  EXPECT_EQ(ear.words(), std::vector<std::string>{"V"});
 }
 
 TEST_F(DecodedActsTest, ResultCarriesPathAndInternetMark) {
