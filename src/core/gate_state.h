@@ -101,6 +101,9 @@ struct HeardCall {
   std::string netPosition;     // its latest position line from the internet
   double positionSentAt = -1;  // that position last sent to the radio
   double usedAt = -1;          // last touched, for replacing the oldest
+  // A hash of call, so that a lookup on every radio line compares numbers
+  // first; 0 for an entry filled without one, which is then compared whole.
+  std::uint32_t callHash = 0;
 };
 
 inline constexpr int kHeardCalls = 256;

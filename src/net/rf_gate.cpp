@@ -1,5 +1,7 @@
 #include "net/rf_gate.h"
 
+#include <cstdint>
+
 #include "core/heard_line.h"
 #include "text/text.h"
 
@@ -88,18 +90,35 @@ HeardVia InternetVia(std::string_view path) {
   return PathHolds(path, {"QAR", "QAO"}) ? HeardVia::kGatedElsewhere : HeardVia::kInternet;
 }
 
+namespace {
+
+// FNV-1a of the upper-cased call, never 0 (0 marks an entry without one).
+std::uint32_t CallHash(std::string_view key) {
+  std::uint32_t h = 2166136261u;
+  for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h != 0 ? h : 1;
+}
+
+bool Holds(const HeardCall& h, std::string_view key, std::uint32_t hash) {
+  return (h.callHash == hash || h.callHash == 0) && !h.call.empty() && h.call == key;
+}
+
+}  // namespace
+
 HeardCall* FindHeard(std::array<HeardCall, kHeardCalls>& heard, std::string_view call) {
   const std::string key = text::UpperText(call);
+  const std::uint32_t hash = CallHash(key);
   for (HeardCall& h : heard) {
-    if (!h.call.empty() && h.call == key) return &h;
+    if (Holds(h, key, hash)) return &h;
   }
   return nullptr;
 }
 
 const HeardCall* FindHeard(const std::array<HeardCall, kHeardCalls>& heard, std::string_view call) {
   const std::string key = text::UpperText(call);
+  const std::uint32_t hash = CallHash(key);
   for (const HeardCall& h : heard) {
-    if (!h.call.empty() && h.call == key) return &h;
+    if (Holds(h, key, hash)) return &h;
   }
   return nullptr;
 }
@@ -107,19 +126,32 @@ const HeardCall* FindHeard(const std::array<HeardCall, kHeardCalls>& heard, std:
 void NoteHeard(std::array<HeardCall, kHeardCalls>& heard, std::string_view call, HeardVia via,
                int hops, double now, std::string_view position) {
   if (call.empty() || call.size() > kAddresseeWidth) return;
-  HeardCall* h = FindHeard(heard, call);
-  if (h == nullptr) {
-    h = &heard[0];
-    for (HeardCall& c : heard) {
-      if (c.call.empty()) {
-        h = &c;
-        break;
-      }
-      if (c.usedAt < h->usedAt) h = &c;
+  const std::string key = text::UpperText(call);
+  const std::uint32_t hash = CallHash(key);
+  // One pass finds the call or, failing that, the room for it: the first
+  // empty entry, else the one touched longest ago.
+  HeardCall* h = nullptr;
+  HeardCall* room = &heard[0];
+  bool roomEmpty = false;
+  for (HeardCall& c : heard) {
+    if (Holds(c, key, hash)) {
+      h = &c;
+      break;
     }
-    *h = HeardCall{};
-    h->call = text::UpperText(call);
+    if (roomEmpty) continue;
+    if (c.call.empty()) {
+      room = &c;
+      roomEmpty = true;
+    } else if (c.usedAt < room->usedAt) {
+      room = &c;
+    }
   }
+  if (h == nullptr) {
+    h = room;
+    *h = HeardCall{};
+    h->call = key;
+  }
+  h->callHash = hash;
   h->usedAt = now;
   if (via == HeardVia::kRadio) {
     h->rfAt = now;

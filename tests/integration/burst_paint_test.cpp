@@ -63,5 +63,49 @@ TEST(BurstPaint, ABurstBetweenTwoFramesPaintsTheRowsOnce) {
   EXPECT_EQ(framed.state.tables.stationCount, burst.state.tables.stationCount);
 }
 
+// One station reporting again and again within a burst: each move marks
+// the position it leaves on the map, and that trail is part of the picture
+// the frame shows, so the moves in between cannot be skipped.
+std::vector<std::string> Wanderer(int moves) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < moves; ++i) {
+    const std::string n = std::to_string(20 + 3 * i);
+    lines.push_back("N1WAN>APRS,WIDE2-1:!42" + n + ".00N/071" + n + ".00W>wandering");
+    lines.push_back("N1S" + std::to_string(10 + i) + ">APRS:!4215.00N/0712" + std::to_string(i) +
+                    ".00W-home");
+  }
+  return lines;
+}
+
+TEST(BurstPaint, AStationMovingWithinABurstLeavesItsTrailAsFramesBetweenWould) {
+  test::TestStation framed;  // a frame after every line
+  test::TestStation burst;   // one frame after the burst
+  test::TestStation last;    // only each station's last report
+  StartBoston(framed);
+  StartBoston(burst);
+  StartBoston(last);
+  ASSERT_TRUE(SamePicture(framed.screen, burst.screen));
+
+  const std::vector<std::string> lines = Wanderer(8);
+  for (const std::string& line : lines) {
+    std::string a = line, b = line;
+    HandLineOn(framed.state, framed.platform, a);
+    framed.screen.Settle();
+    HandLineOn(burst.state, burst.platform, b);
+  }
+  EXPECT_TRUE(SamePicture(framed.screen, burst.screen));
+  EXPECT_EQ(framed.state.tables.stationCount, burst.state.tables.stationCount);
+
+  // The same lines but for the wanderer's reports before its last: the
+  // same stations at the same places, and the map lacks the trail.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % 2 == 0 && i + 2 < lines.size()) continue;
+    std::string line = lines[i];
+    HandLineOn(last.state, last.platform, line);
+  }
+  EXPECT_EQ(last.state.tables.stationCount, burst.state.tables.stationCount);
+  EXPECT_FALSE(SamePicture(last.screen, burst.screen));
+}
+
 }  // namespace
 }  // namespace kivo
