@@ -131,16 +131,12 @@ void Dispatch(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
 
   const HeaderResult header =
       Parsepak(pkt, HeaderView::Of(st.settings, t.stationRecord[0].Get(rec::kCall)));
-  h.dispositionTag = header.tag;
-  if (!header.senderKey.empty()) h.senderKey = header.senderKey;
-  if (!header.destKey.empty()) h.destKey = header.destKey;
-  h.headerEnd = pkt.headerEnd;
+  StoreHeader(st, p, header, pkt.headerEnd);
   r.line = pkt.line;
   r.headerEnd = pkt.headerEnd;
   r.senderKey = header.senderKey;
   r.destKey = header.destKey;
   r.relayed = pkt.relayed;
-  if (header.ownEcho) st.decode.ownEchoTime = p.clock.Seconds();
   r.dgps = header.dgps;
   st.error.traceText = "x Parsepak";
   if (!header.accepted) {

@@ -35,6 +35,15 @@ void FinishPosition(DecodeParts& st, Platform& p, std::string_view key, char typ
 
 }  // namespace
 
+void StoreHeader(DecodeParts& st, Platform& p, const HeaderResult& header, int headerEnd) {
+  Handover& h = st.handover;
+  h.dispositionTag = header.tag;
+  if (!header.senderKey.empty()) h.senderKey = header.senderKey;
+  if (!header.destKey.empty()) h.destKey = header.destKey;
+  h.headerEnd = headerEnd;
+  if (header.ownEcho) st.decode.ownEchoTime = p.clock.Seconds();
+}
+
 void FindSender(DecodeParts& st, Platform& p, std::string_view key) {
   FindStation(st, p, key);
   st.decode.micEText.clear();  // it was the line before's
