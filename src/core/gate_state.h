@@ -100,13 +100,19 @@ struct HeardCall {
   double netAt = -1;           // heard on the internet (not gated there from a radio)
   std::string netPosition;     // its latest position line from the internet
   double positionSentAt = -1;  // that position last sent to the radio
-  double usedAt = -1;          // last touched, for replacing the oldest
-  // A hash of call, so that a lookup on every radio line compares numbers
-  // first; 0 for an entry filled without one, which is then compared whole.
-  std::uint32_t callHash = 0;
 };
 
 inline constexpr int kHeardCalls = 256;
+
+// The calls heard, the one touched longest ago making room for a new one.
+// Every radio line looks its sender up, so each entry's hash and last touch
+// are kept side by side apart from the entries: a lookup reads 2 KB, not
+// every entry.
+struct HeardList {
+  std::array<HeardCall, kHeardCalls> calls{};
+  std::array<std::uint32_t, kHeardCalls> hashes{};  // 0: the entry is empty
+  std::array<double, kHeardCalls> usedAt{};         // clock second last touched
+};
 inline constexpr int kGateMemory = 32;   // packets remembered against dupes
 inline constexpr int kRateMemory = 10;   // gated-to-radio times kept for the rate limit
 inline constexpr int kGateLogRows = 16;  // the newest decisions, for the screen
@@ -146,7 +152,7 @@ struct ServerCounts {
 struct GateState {
   GateSettings settings;
   GateCounts counts;
-  std::array<HeardCall, kHeardCalls> heard{};
+  HeardList heard;
   PacketMemory<kGateMemory> toNet;
   PacketMemory<kGateMemory> toRf;
   PacketMemory<kGateMemory> digipeated;

@@ -92,67 +92,60 @@ HeardVia InternetVia(std::string_view path) {
 
 namespace {
 
-// FNV-1a of the upper-cased call, never 0 (0 marks an entry without one).
+// FNV-1a of the upper-cased call, never 0 (0 marks an empty entry).
 std::uint32_t CallHash(std::string_view key) {
   std::uint32_t h = 2166136261u;
   for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return h != 0 ? h : 1;
 }
 
-bool Holds(const HeardCall& h, std::string_view key, std::uint32_t hash) {
-  return (h.callHash == hash || h.callHash == 0) && !h.call.empty() && h.call == key;
+int IndexOf(const HeardList& heard, std::string_view key, std::uint32_t hash) {
+  for (int i = 0; i < kHeardCalls; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (heard.hashes[at] == hash && heard.calls[at].call == key) return i;
+  }
+  return -1;
 }
 
 }  // namespace
 
-HeardCall* FindHeard(std::array<HeardCall, kHeardCalls>& heard, std::string_view call) {
+HeardCall* FindHeard(HeardList& heard, std::string_view call) {
   const std::string key = text::UpperText(call);
-  const std::uint32_t hash = CallHash(key);
-  for (HeardCall& h : heard) {
-    if (Holds(h, key, hash)) return &h;
-  }
-  return nullptr;
+  const int i = IndexOf(heard, key, CallHash(key));
+  return i < 0 ? nullptr : &heard.calls[static_cast<std::size_t>(i)];
 }
 
-const HeardCall* FindHeard(const std::array<HeardCall, kHeardCalls>& heard, std::string_view call) {
+const HeardCall* FindHeard(const HeardList& heard, std::string_view call) {
   const std::string key = text::UpperText(call);
-  const std::uint32_t hash = CallHash(key);
-  for (const HeardCall& h : heard) {
-    if (Holds(h, key, hash)) return &h;
-  }
-  return nullptr;
+  const int i = IndexOf(heard, key, CallHash(key));
+  return i < 0 ? nullptr : &heard.calls[static_cast<std::size_t>(i)];
 }
 
-void NoteHeard(std::array<HeardCall, kHeardCalls>& heard, std::string_view call, HeardVia via,
-               int hops, double now, std::string_view position) {
+void NoteHeard(HeardList& heard, std::string_view call, HeardVia via, int hops, double now,
+               std::string_view position) {
   if (call.empty() || call.size() > kAddresseeWidth) return;
   const std::string key = text::UpperText(call);
   const std::uint32_t hash = CallHash(key);
-  // One pass finds the call or, failing that, the room for it: the first
-  // empty entry, else the one touched longest ago.
-  HeardCall* h = nullptr;
-  HeardCall* room = &heard[0];
-  bool roomEmpty = false;
-  for (HeardCall& c : heard) {
-    if (Holds(c, key, hash)) {
-      h = &c;
-      break;
+  int i = IndexOf(heard, key, hash);
+  if (i < 0) {
+    // The first empty entry, else the one touched longest ago.
+    i = 0;
+    for (int j = 0; j < kHeardCalls; ++j) {
+      const auto at = static_cast<std::size_t>(j);
+      if (heard.hashes[at] == 0) {
+        i = j;
+        break;
+      }
+      if (heard.usedAt[at] < heard.usedAt[static_cast<std::size_t>(i)]) i = j;
     }
-    if (roomEmpty) continue;
-    if (c.call.empty()) {
-      room = &c;
-      roomEmpty = true;
-    } else if (c.usedAt < room->usedAt) {
-      room = &c;
-    }
+    const auto at = static_cast<std::size_t>(i);
+    heard.calls[at] = HeardCall{};
+    heard.calls[at].call = key;
+    heard.hashes[at] = hash;
   }
-  if (h == nullptr) {
-    h = room;
-    *h = HeardCall{};
-    h->call = key;
-  }
-  h->callHash = hash;
-  h->usedAt = now;
+  const auto at = static_cast<std::size_t>(i);
+  heard.usedAt[at] = now;
+  HeardCall* h = &heard.calls[at];
   if (via == HeardVia::kRadio) {
     h->rfAt = now;
     h->rfHops = hops;

@@ -50,11 +50,11 @@ enum class HeardVia { kRadio, kInternet, kGatedElsewhere };
 // Notes a call heard, with its hop count on the radio, and from the
 // internet its latest position line ("DST:payload") when the line carried
 // one. The entry touched longest ago makes room for a new call.
-void NoteHeard(std::array<HeardCall, kHeardCalls>& heard, std::string_view call, HeardVia via,
-               int hops, double now, std::string_view position = {});
+void NoteHeard(HeardList& heard, std::string_view call, HeardVia via, int hops, double now,
+               std::string_view position = {});
 // The way an internet line's path says it reached the internet.
 HeardVia InternetVia(std::string_view path);
-HeardCall* FindHeard(std::array<HeardCall, kHeardCalls>& heard, std::string_view call);
-const HeardCall* FindHeard(const std::array<HeardCall, kHeardCalls>& heard, std::string_view call);
+HeardCall* FindHeard(HeardList& heard, std::string_view call);
+const HeardCall* FindHeard(const HeardList& heard, std::string_view call);
 
 }  // namespace kivo

@@ -98,7 +98,7 @@ TEST(RfGate, MessagesGoToTheRadioOnlyForStationsHeardThereLast) {
 }
 
 TEST(RfGate, HeardListKeepsEachCallOnceAndMakesRoomForNewOnes) {
-  std::array<HeardCall, kHeardCalls> heard{};
+  HeardList heard;
   NoteHeard(heard, "n1rfa", HeardVia::kRadio, 1, 10);
   NoteHeard(heard, "N1RFA", HeardVia::kGatedElsewhere, 0, 20, "APRS:!4903.50N/07201.75W-");
   const HeardCall* h = FindHeard(heard, "N1RFA");
@@ -115,13 +115,6 @@ TEST(RfGate, HeardListKeepsEachCallOnceAndMakesRoomForNewOnes) {
   EXPECT_NE(FindHeard(heard, "T" + std::to_string(kHeardCalls + 4)), nullptr);
   NoteHeard(heard, "MUCH-TOO-LONG", HeardVia::kRadio, 0, 1);
   EXPECT_EQ(FindHeard(heard, "MUCH-TOO-LONG"), nullptr);
-
-  // An entry filled without its hash is still the call's one entry.
-  heard[7] = HeardCall{};
-  heard[7].call = "K2BBB";
-  NoteHeard(heard, "k2bbb", HeardVia::kRadio, 2, 500);
-  EXPECT_EQ(FindHeard(heard, "K2BBB"), &heard[7]);
-  EXPECT_EQ(heard[7].rfHops, 2);
 }
 
 TEST(NetGate, RadioToInternetReasons) {
