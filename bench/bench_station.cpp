@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/station_table.h"
+#include "decode/act_on_decoded.h"
 #include "decode/do_rcv_pkt.h"
 #include "platform/home.h"
 #include "station/station.h"
@@ -89,11 +90,13 @@ BenchStation::~BenchStation() {
 }
 
 void BenchStation::Receive(const std::string& line) {
-  // As the main loop hands a line on: decode, then store what was decoded.
+  // As the main loop hands a line on: decode, store what was decoded, then
+  // show what the decoder left for after the store.
   state.handover.positReady = false;
   state.handover.dispositionTag = "Hrd:";
-  DoRcvPkt(state, platform, line);
+  const DecodeResult r = DoRcvPkt(state, platform, line);
   if (state.tables.currentStation >= 0 && state.handover.positReady) StorePosition(state, platform);
+  ActOnDecoded(state, platform, r);
   // 20 lines a second of the clock, as a busy channel brings them.
   clock.Advance(0.05);
 }

@@ -76,6 +76,10 @@ struct DecodeResult {
   StatusFound status;
   WeatherFound weather;
   NmeaFound nmea;
+  SpecialFound special;
+  bool internet = false;  // the header names TCPIP: the sender is an internet station
+  std::string traffic;    // a Mic-E report's line for the traffic log; empty: none
+  PathFound path;
 
   // To store: the station row the line belongs to and its new position record.
   int row = -1;
@@ -86,6 +90,11 @@ struct DecodeResult {
   std::string connectNotice;  // a "*** CON" notice for the communications terminal
   int newStatusRow = -1;      // a status row the line made new; -1: none
   TelemetryFound telemetry;   // for the store step to file
+
+  // To show and act on once the store is done.
+  bool dgps = false;      // a DGPS correction: the corner says so; relayed when set so
+  bool idBeacon = false;  // an ID beacon was counted: the status row's box shows it
+  NmeaShown nmeaShown;
 
   std::string_view Payload() const {
     return headerEnd > 0 ? text::From(line, headerEnd + 1) : std::string_view(line);

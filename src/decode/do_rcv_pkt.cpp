@@ -11,6 +11,7 @@
 #include "decode/nmea.h"
 #include "decode/nmea_read.h"
 #include "decode/packet_line.h"
+#include "decode/path_read.h"
 #include "decode/rcv_packet.h"
 #include "decode/report.h"
 #include "decode/special.h"
@@ -93,17 +94,14 @@ void ItemToObject(DecodeParts& st, RcvPacket& pkt) {
              st.tables.zuluStamp + std::string(From(pkt.line, bang + 1));
 }
 
-// Column 1 of the path is "*" once the station was heard direct: no "*" in
-// the line, or only the one inside the source call.
-void RecordPath(DecodeParts& st, const RcvPacket& pkt) {
+void RecordPath(DecodeParts& st, const PathFound& found) {
   const int row = st.tables.currentStation;
-  if (!IsRow(st.tables, row)) return;
+  if (!found.record || !IsRow(st.tables, row)) return;
   PathRow& path = st.tables.stationPath[static_cast<std::size_t>(row)];
-  const int star = InStr(pkt.line, "*");
-  const char direct = (star == 0 || star <= pkt.callLen) ? '*' : path.At(1);
+  const char direct = found.heardDirect ? '*' : path.At(1);
   path.Clear();
   path.SetAt(1, direct);
-  path.Put(2, Left(pkt.line, pkt.headerEnd));
+  path.Put(2, found.header);
 }
 
 // Sets the kind unless the header named it already (a Mic-E report goes on
@@ -121,7 +119,10 @@ void Message(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   }
   FileMessage(st, p, pkt, r.message);
   ActOnMessage(st, p, r.message);
-  if (st.tables.currentStation > 0) RecordPath(st, pkt);
+  if (st.tables.currentStation > 0) {
+    r.path = ReadPath(pkt);
+    RecordPath(st, r.path);
+  }
 }
 
 void Dispatch(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
@@ -130,20 +131,13 @@ void Dispatch(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
 
   const HeaderResult header =
       Parsepak(pkt, HeaderView::Of(st.settings, t.stationRecord[0].Get(rec::kCall)));
-  h.dispositionTag = header.tag;
-  if (!header.senderKey.empty()) h.senderKey = header.senderKey;
-  if (!header.destKey.empty()) h.destKey = header.destKey;
-  h.headerEnd = pkt.headerEnd;
+  StoreHeader(st, p, header, pkt.headerEnd);
   r.line = pkt.line;
   r.headerEnd = pkt.headerEnd;
   r.senderKey = header.senderKey;
   r.destKey = header.destKey;
   r.relayed = pkt.relayed;
-  if (header.ownEcho) st.decode.ownEchoTime = p.clock.Seconds();
-  if (header.dgps) {
-    ShowCorner(st, p, "DGPS ACTIVE ON FREQ", 11);
-    if (st.settings.dgpsRelay != 0) p.serial.Write(2, pkt.Payload());
-  }
+  r.dgps = header.dgps;
   st.error.traceText = "x Parsepak";
   if (!header.accepted) {
     r.drop = header.drop;
@@ -151,26 +145,22 @@ void Dispatch(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   }
   r.kind = header.kind;
 
-  FindStation(st, p, h.senderKey);
-  st.decode.micEText.clear();
+  FindSender(st, p, h.senderKey);
 
   if (header.kind == PacketKind::kMicE) {
     r.micE = ReadMicE(pkt, Mid(pkt.line, pkt.destCol + 1, 6), t.zuluStamp);
     FileMicE(st, r.micE);
-    const std::string& text = st.decode.micEText;
-    if (auto found = ParseTelemetryReport(text)) {
+    if (auto found = ParseTelemetryReport(r.micE.telemetry)) {
       pkt.telemetry.report = found;
       pkt.telemetry.key = h.senderKey;
     }
-    const int newest = t.trafficCount;
-    const bool repeated = newest >= 1 && newest < kTrafficRows &&
-                          text::TrimRight(t.trafficLog[static_cast<std::size_t>(newest)].Get(
-                              18, 25)) == text::TrimRight(Left(text, 25));
-    if (!text.empty() && !repeated)
-      AddTraffic(st, p, h.senderKey + " " + t.localStamp + " " + text);
+    r.traffic = MicETraffic(t, h.senderKey, r.micE.telemetry);
+    if (!r.traffic.empty()) AddTraffic(st, p, r.traffic);
   }
 
-  const bool answered = SpecialPayloads(st, p, pkt);
+  r.special = ReadSpecial(pkt.Payload(), SpecialViewOf(st, p.clock.Seconds()));
+  StoreSpecial(st, p, r.special);
+  const bool answered = r.special.Answered();
   int rawLength = 0;
   const int rawSkip = RawWeatherForm(pkt.Payload(), rawLength);
   if (rawSkip >= 0) {
@@ -186,15 +176,9 @@ void Dispatch(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   pkt.marker = pkt.P(10);
   if (pkt.marker == '_') pkt.line[static_cast<std::size_t>(pkt.headerEnd + 9)] = '-';
 
-  if (t.currentStation > 0) CountHeard(st, t.currentStation);
   const int tcpip = InStr(5, pkt.line, "TCPIP");
-  if (tcpip > 0 && tcpip < pkt.headerEnd && t.currentStation > 0 &&
-      IsRow(st.tables, t.currentStation)) {
-    // Internet stations are looked up again by the store; their count goes with them.
-    pkt.heardSetAside = true;
-    pkt.setAsideHeard = t.stationHeard[static_cast<std::size_t>(t.currentStation)];
-    t.currentStation = -1;
-  }
+  r.internet = tcpip > 0 && tcpip < pkt.headerEnd;
+  CountSender(st, pkt, r.internet);
 
   char first = pkt.P(1);
   char eleventh = pkt.P(11);
@@ -238,7 +222,7 @@ void Dispatch(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
   if (first == '$') {
     Kind(r, PacketKind::kNmea);
     r.nmea = ReadNmea(pkt.line, pkt.headerEnd, t.zuluStamp);
-    FileNmea(st, p, pkt, r.nmea);
+    r.nmeaShown = FileNmea(st, p, pkt, r.nmea);
   } else if (first == '_' && t.currentStation > 0) {
     Kind(r, PacketKind::kWeather);
     r.weather = ReadPositionlessWeather(pkt);
@@ -253,14 +237,17 @@ void Dispatch(DecodeParts& st, Platform& p, RcvPacket& pkt, DecodeResult& r) {
       // The status keeps the payload as received, before the rewrites.
       r.status = ReadStatus(r.Payload(), h.destKey);
       if (r.status.telemetry) pkt.telemetry = {r.status.telemetry, h.senderKey, {}, {}};
-      StoreStatus(st, p, r.status);
+      r.idBeacon = StoreStatus(st, p, r.status);
     } else if (!r.position.position) {
       r.drop = DropReason::kNoPosition;  // an object whose position could not be read
     }
   }
 
   st.error.traceText = "GR";
-  if (pkt.marker != '_' && t.currentStation > 0) RecordPath(st, pkt);
+  if (pkt.marker != '_' && t.currentStation > 0) {
+    r.path = ReadPath(pkt);
+    RecordPath(st, r.path);
+  }
 }
 
 }  // namespace
@@ -318,7 +305,7 @@ DecodeResult DoRcvPkt(DecodeParts& st, Platform& p, std::string_view text) {
       r.kind = PacketKind::kNmea;
       r.decoded = true;
       r.nmea = ReadNmea(pkt.line, pkt.headerEnd, t.zuluStamp);
-      FileNmea(st, p, pkt, r.nmea);
+      r.nmeaShown = FileNmea(st, p, pkt, r.nmea);
     } else if (IsBareNmea(pkt.line)) {
       // A sentence line of the own GPS on the shared port.
       t.currentStation = 0;
@@ -327,7 +314,7 @@ DecodeResult DoRcvPkt(DecodeParts& st, Platform& p, std::string_view text) {
       r.kind = PacketKind::kNmea;
       r.decoded = true;
       r.nmea = ReadNmea(pkt.line, pkt.headerEnd, t.zuluStamp);
-      FileNmea(st, p, pkt, r.nmea);
+      r.nmeaShown = FileNmea(st, p, pkt, r.nmea);
     } else {
       Dispatch(st, p, pkt, r);
     }

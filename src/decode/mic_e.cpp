@@ -116,4 +116,13 @@ MicEFound ReadMicE(RcvPacket& pkt, std::string_view dest, std::string_view zuluS
   return found;
 }
 
+std::string MicETraffic(const Tables& t, std::string_view senderKey, std::string_view text) {
+  const int newest = t.trafficCount;
+  const bool repeated = newest >= 1 && newest < kTrafficRows &&
+                        text::TrimRight(t.trafficLog[static_cast<std::size_t>(newest)].Get(
+                            18, 25)) == text::TrimRight(text::Left(text, 25));
+  if (text.empty() || repeated) return {};
+  return std::string(senderKey) + " " + t.localStamp + " " + std::string(text);
+}
+
 }  // namespace kivo

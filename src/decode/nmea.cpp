@@ -39,7 +39,7 @@ void Frame(DecodeParts& st, Platform& p, int row, int firstCol, int lastCol, int
 }
 
 // The clock takes the minutes and seconds of a time field when the operator asked for them.
-void LockClock(DecodeParts& st, Platform& p, std::string_view field) {
+bool LockClock(DecodeParts& st, Platform& p, std::string_view field) {
   DecodeState& d = st.decode;
   if (d.clockSyncRequest && Len(field) == 6 && text::IsDigit(field[2]) && text::IsDigit(field[3]) &&
       text::IsDigit(field[4]) && text::IsDigit(field[5])) {
@@ -49,24 +49,28 @@ void LockClock(DecodeParts& st, Platform& p, std::string_view field) {
       d.clockSyncRequest = false;
       const int hour = static_cast<int>(std::floor(p.clock.Seconds() / 3600)) % 24;
       p.clock.SetTimeOfDay(hour, minutes, seconds);
-      ShowTopLine(st, p, "* PC now locked to GPS mins *", 14);
-      SendCw(st, p, "OK");
+      return true;
     }
   }
+  return false;
 }
 
-// What the reader met, shown and done in the order it read the fields.
-void Replay(DecodeParts& st, Platform& p, const NmeaFound& f, int row) {
+// What the reader met, done in the order it read the fields; what it shows
+// is kept for the act step.
+void Replay(DecodeParts& st, Platform& p, const NmeaFound& f, int row, NmeaShown& shown) {
   for (const NmeaNotice& n : f.notices) {
     switch (n.kind) {
       case NmeaNotice::Kind::kNoComma:
-        ShowTopLine(st, p, " Can't find comma ", 0);
+        shown.topLines.push_back({" Can't find comma ", 0});
         break;
       case NmeaNotice::Kind::kBadLatLon:
-        if (row == 0) ShowTopLine(st, p, "BAD NMEA L/L: " + text::PadTo(n.text, 19), 11);
+        if (row == 0) shown.topLines.push_back({"BAD NMEA L/L: " + text::PadTo(n.text, 19), 11});
         break;
       case NmeaNotice::Kind::kTime:
-        LockClock(st, p, n.text);
+        if (LockClock(st, p, n.text)) {
+          shown.topLines.push_back({"* PC now locked to GPS mins *", 14});
+          shown.clockLocked = true;
+        }
         break;
     }
   }
@@ -112,7 +116,7 @@ std::string GpsSymbol(const DecodeParts& st, int row, std::string_view destKey) 
   return symbol;
 }
 
-void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) {
+NmeaShown FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFound& f) {
   Tables& t = st.tables;
   Handover& h = st.handover;
   LoopState& l = st.loop;
@@ -134,7 +138,8 @@ void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFoun
   const bool added = t.currentStation < 0;
   if (added) AddStation(st, p, key);
   const int row = t.currentStation;
-  if (!IsRow(st.tables, row)) return;
+  NmeaShown shown;
+  if (!IsRow(st.tables, row)) return shown;
   // A fix that waits for another station's VTG is stored as it stands when
   // this station's own fix comes.
   const bool otherWaiting = st.loop.gpsPairOpen && t.pendingGpsRow >= 0 && t.pendingGpsRow != row;
@@ -151,12 +156,12 @@ void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFoun
   const double now = p.clock.Seconds();
 
   if (type == "RMZ" || type == "GLB") {
-    Replay(st, p, f, row);
+    Replay(st, p, f, row, shown);
     if (!f.altitude.empty())
       t.stationRecord[static_cast<std::size_t>(row)].Put(kAltitudeCol, f.altitude);
     takeBack();
     st.error.traceText = "Finished NMEA";
-    return;
+    return shown;
   }
 
   const bool ownRmcOnly = s.gpsSetting < 0 && row == 0;
@@ -184,7 +189,7 @@ void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFoun
 
   // The fix as read, after what reading it showed.
   auto takeFix = [&] {
-    Replay(st, p, f, row);
+    Replay(st, p, f, row, shown);
     timeText = f.timeText;
     positionText = f.position;
     positionError = f.positionError;
@@ -212,7 +217,7 @@ void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFoun
   } else if (type == "VTG" && st.loop.gpsPairOpen && !ownRmcOnly) {
     l.gpsCycle = true;
     if (row == t.pendingGpsRow && std::fabs(now - l.gpsWaitTime) < kPairWindowSec) {
-      Replay(st, p, f, row);
+      Replay(st, p, f, row, shown);
       course = f.course;
       speed = f.speed;
       takeCourse(f.fieldError, "VTG/ERR");
@@ -224,7 +229,7 @@ void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFoun
   } else if (type == "HDM") {
     // Only the own compass turns the own symbol.
     if (row == 0) {
-      Replay(st, p, f, row);
+      Replay(st, p, f, row, shown);
       if (!f.fieldError) {
         t.stationRecord[0].Put(Field{38, 3}, f.heading);
         st.loop.ownCourse = static_cast<float>(Val(f.heading));
@@ -265,18 +270,16 @@ void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFoun
       h.positReady = true;
     }
     st.loop.lastGpsTime = now;
-    ShowCorner(st, p, "Got good " + type + " fix...", 10);
+    shown.goodFix = type;
   } else {
     takeBack();
   }
 
   if (s.hspMode != 0 && l.gpsCycle) {
-    HspSwitch(st, p, false);
-    ShowCorner(st, p, "Got complete " + type + " fix...", 10);
-    FlushTnc(st, p);
+    shown.handBack = true;
+    shown.completeFix = type;
   }
-  const int statusRow = st.screen.textRows - 2;
-  if (!st.screen.textScreen) Frame(st, p, statusRow, 1, 80, 3);
+  shown.statusFrame = true;
 
   if (row == 0 && l.gpsCycle) {
     double v = std::floor(Val(speed) * 1.151);
@@ -285,13 +288,27 @@ void FileNmea(DecodeParts& st, Platform& p, const RcvPacket& pkt, const NmeaFoun
       v *= 1.609;
       unit = "KPH ";
     }
-    if (v > 0 && !st.screen.textScreen) {
-      const std::string readout = course + " @" + NumberText(v) + unit;
-      p.screen.PrintAt(4, 2, readout, s.foreColour);
-      Frame(st, p, 4, 2, 1 + Len(readout), 14);
-    }
+    if (v > 0) shown.readout = course + " @" + NumberText(v) + unit;
   }
   st.error.traceText = "Finished NMEA";
+  return shown;
+}
+
+void ShowNmea(DecodeParts& st, Platform& p, const NmeaShown& shown) {
+  for (const NmeaShown::TopLine& line : shown.topLines) ShowTopLine(st, p, line.text, line.colour);
+  if (shown.clockLocked) SendCw(st, p, "OK");
+  if (!shown.goodFix.empty()) ShowCorner(st, p, "Got good " + shown.goodFix + " fix...", 10);
+  if (shown.handBack) {
+    HspSwitch(st, p, false);
+    ShowCorner(st, p, "Got complete " + shown.completeFix + " fix...", 10);
+    FlushTnc(st, p);
+  }
+  if (st.screen.textScreen) return;
+  if (shown.statusFrame) Frame(st, p, st.screen.textRows - 2, 1, 80, 3);
+  if (!shown.readout.empty()) {
+    p.screen.PrintAt(4, 2, shown.readout, st.settings.foreColour);
+    Frame(st, p, 4, 2, 1 + Len(shown.readout), 14);
+  }
 }
 
 }  // namespace kivo

@@ -80,6 +80,25 @@ struct MessageFound {
   std::string answer;         // kText: the answer the store gave ("ack12"); empty: none
 };
 
+// The path record a line leaves in its station's row.
+struct PathFound {
+  bool record = false;
+  bool heardDirect = false;  // no "*" past the source call: column 1 becomes "*"
+  std::string header;        // the header as heard, to its colon
+};
+
+// A payload that asks something of this station rather than reports.
+struct SpecialFound {
+  bool weatherQuery = false;   // "?WX?" to a weather station: answered after a random delay
+  bool mobileSymbols = false;  // "!APRS1<": the network's mobile symbol set
+  std::string symbols;         // its 15 symbol codes
+  bool systemMessage = false;  // "!APRSM>" of this hour: shown
+  std::string message;         // the payload as received
+  bool ping = false;           // "Ping! ": answered in Morse, at most once in ten seconds
+  // The line is answered and is no report.
+  bool Answered() const { return weatherQuery || mobileSymbols || ping; }
+};
+
 // What the store shows or does while it takes a sentence, in the order the
 // fields were read.
 struct NmeaNotice {
@@ -106,6 +125,22 @@ struct NmeaFound {
   std::string heading;      // HDM: three characters
   bool fieldError = false;  // VTG, RMC, HDM: a field the course, speed or heading needs is missing
   std::vector<NmeaNotice> notices;
+};
+
+// What a stored sentence leaves to show and do once the store is done, in
+// this order.
+struct NmeaShown {
+  struct TopLine {
+    std::string text;
+    int colour = 0;
+  };
+  std::vector<TopLine> topLines;  // the notices of the fields, in the order they were read
+  bool clockLocked = false;       // the clock took the time field: "OK" in Morse
+  std::string goodFix;            // the sentence type of a fix taken: "Got good ... fix..."
+  bool handBack = false;          // a complete cycle: the shared port goes back to the TNC
+  std::string completeFix;        // the type of that cycle: "Got complete ... fix..."
+  bool statusFrame = false;       // the status row is framed
+  std::string readout;            // the own course and speed, for the map's corner; empty: none
 };
 
 }  // namespace kivo

@@ -28,7 +28,7 @@ int FindStatus(DecodeParts& st, std::string_view key) {
 }
 
 // e.g. N0CALL>APRS:>Net tonight 8pm on 147.06
-void StoreStatus(DecodeParts& st, Platform& p, const StatusFound& found) {
+bool StoreStatus(DecodeParts& st, Platform& p, const StatusFound& found) {
   st.error.traceText = "doltst";
   Tables& t = st.tables;
   Handover& h = st.handover;
@@ -36,14 +36,11 @@ void StoreStatus(DecodeParts& st, Platform& p, const StatusFound& found) {
     AddStatus(st, p, h.senderKey);
     h.dispositionTag = "Add:";
   }
-  if (t.statusIndex < 0 || t.statusIndex >= kStatusRows) return;
+  if (t.statusIndex < 0 || t.statusIndex >= kStatusRows) return false;
 
   if (found.idBeacon) {
     ++t.idBeaconCount;
-    const int row = st.screen.textRows - 2;
-    const int rowHeight = static_cast<int>(st.screen.rowHeight);
-    p.screen.Box(0, (row - 1) * rowHeight, 639, row * rowHeight - 1, 6);
-    return;
+    return true;
   }
 
   Record80& row = t.statusTable[static_cast<std::size_t>(t.statusIndex)];
@@ -54,7 +51,7 @@ void StoreStatus(DecodeParts& st, Platform& p, const StatusFound& found) {
   row.Set(h.senderKey + " " + t.localStampSp + text);
   char type = text.empty() ? ' ' : text[0];
   if (type == '>') h.dispositionTag = "STA:";
-  if (duplicate) return;
+  if (duplicate) return false;
 
   if (type == '@' || type == ':' || type == 'T') type = '>';
   if (type == '>' || st.settings.otherFilter == 0) {
@@ -63,6 +60,13 @@ void StoreStatus(DecodeParts& st, Platform& p, const StatusFound& found) {
   }
   h.dispositionTag = "New:";
   st.decode.newStatusRow = t.statusIndex;
+  return false;
+}
+
+void ShowIdBeacon(DecodeParts& st, Platform& p) {
+  const int row = st.screen.textRows - 2;
+  const int rowHeight = static_cast<int>(st.screen.rowHeight);
+  p.screen.Box(0, (row - 1) * rowHeight, 639, row * rowHeight - 1, 6);
 }
 
 void StoreOwnStatus(DecodeParts& st, Platform& p, std::string_view line) {
@@ -77,7 +81,7 @@ void StoreOwnStatus(DecodeParts& st, Platform& p, std::string_view line) {
   // The own row leads the table, so the store finds it first; the old text
   // there is what the new one is compared with.
   t.statusTable[0].Put(Field{1, 9}, h.senderKey);
-  StoreStatus(st, p, found);
+  if (StoreStatus(st, p, found)) ShowIdBeacon(st, p);
   if (t.statusIndex != 0) t.statusTable[0].Set(line);
   st.handover = heard;
 }

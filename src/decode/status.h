@@ -12,8 +12,10 @@ namespace kivo {
 int FindStatus(DecodeParts& st, std::string_view key);
 
 // Keeps the latest non-position payload of the sender (h.senderKey) in the StatusTable and
-// logs new status texts to the TrafficLog (tags "BCN:", "STA:", "New:").
-void StoreStatus(DecodeParts& st, Platform& p, const StatusFound& found);
+// logs new status texts to the TrafficLog (tags "BCN:", "STA:", "New:"). True
+// when it counted an ID beacon, which the status row's box shows.
+bool StoreStatus(DecodeParts& st, Platform& p, const StatusFound& found);
+void ShowIdBeacon(DecodeParts& st, Platform& p);
 
 // The own status line just entered goes through the status store as if it
 // had been heard (logged when new, its list line refreshed with " Bcn"), and

@@ -35,6 +35,31 @@ void FinishPosition(DecodeParts& st, Platform& p, std::string_view key, char typ
 
 }  // namespace
 
+void StoreHeader(DecodeParts& st, Platform& p, const HeaderResult& header, int headerEnd) {
+  Handover& h = st.handover;
+  h.dispositionTag = header.tag;
+  if (!header.senderKey.empty()) h.senderKey = header.senderKey;
+  if (!header.destKey.empty()) h.destKey = header.destKey;
+  h.headerEnd = headerEnd;
+  if (header.ownEcho) st.decode.ownEchoTime = p.clock.Seconds();
+}
+
+void FindSender(DecodeParts& st, Platform& p, std::string_view key) {
+  FindStation(st, p, key);
+  st.decode.micEText.clear();  // it was the line before's
+}
+
+void CountSender(DecodeParts& st, RcvPacket& pkt, bool internet) {
+  Tables& t = st.tables;
+  if (t.currentStation > 0) CountHeard(st, t.currentStation);
+  if (internet && t.currentStation > 0 && IsRow(t, t.currentStation)) {
+    // Internet stations are looked up again by the store; their count goes with them.
+    pkt.heardSetAside = true;
+    pkt.setAsideHeard = t.stationHeard[static_cast<std::size_t>(t.currentStation)];
+    t.currentStation = -1;
+  }
+}
+
 void FileObject(DecodeParts& st, Platform& p, const ObjectFound& o, int headerEnd) {
   if (!o.object) return;
   st.handover.senderKey = o.key;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/morse.h"
+#include "decode/act_on_decoded.h"
 #include "decode/do_rcv_pkt.h"
 #include "decode/telemetry_filing.h"
 #include "pages/pages.h"
@@ -41,6 +42,7 @@ void ActOnLine(State& st, Platform& p, const DecodeResult& r) {
   LoopState& l = st.loop;
   if (r.decoded) ++l.rxDecoded;
   if (r.drop) l.drops.Count(*r.drop);
+  ActOnDecoded(st, p, r);
   if (!r.position.morse.empty() && st.settings.cwAlerts != 0) SendCw(st, p, r.position.morse);
   ServeConnectNotice(st, p);
   ShowNewStatusLine(st, p);

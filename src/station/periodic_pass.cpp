@@ -6,6 +6,7 @@
 #include "core/prompt.h"
 #include "core/station_table.h"
 #include "core/text_value.h"
+#include "decode/act_on_decoded.h"
 #include "decode/beacons.h"
 #include "decode/do_rcv_pkt.h"
 #include "files/backup.h"
@@ -98,6 +99,7 @@ void ShowSatellite(State& st, Platform& p) {
   const DecodeResult r = DoRcvPkt(st, p, line);
   ShowNewStatusLine(st, p);
   if (r.positReady) StorePosition(st, p, r.positText);
+  ActOnDecoded(st, p, r);
 }
 
 // The mode corner's "O" field counts down to ObjectsDue. With a satellite

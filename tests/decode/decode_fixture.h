@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/station_table.h"
+#include "decode/act_on_decoded.h"
 #include "decode/do_rcv_pkt.h"
 #include "support/test_station.h"
 #include "ui/stored_position.h"
@@ -13,7 +14,8 @@
 namespace kivo::test {
 
 // A station that receives lines as the main loop hands them over: decode,
-// then store the position the decoder left.
+// then store the position the decoder left, then show and answer what it
+// leaves for after the store.
 class DecodeTest : public ::testing::Test {
  protected:
   DecodeTest() {
@@ -32,6 +34,7 @@ class DecodeTest : public ::testing::Test {
   std::string Receive(std::string_view line) {
     last = DoRcvPkt(st(), pf(), line);
     if (last.positReady) StorePosition(st(), pf());
+    ActOnDecoded(st(), pf(), last);
     return st().handover.dispositionTag;
   }
 

@@ -1,10 +1,13 @@
 // The header rules alone, no station: a line and the operator's filters in,
-// a value out. The first byte chooses the filters and modes.
+// a value out; then the path and the special payloads of an accepted line.
+// The first byte chooses the filters and modes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "decode/header.h"
+#include "decode/path_read.h"
+#include "decode/special_read.h"
 
 namespace kivo {
 
@@ -28,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (h.accepted == h.drop.has_value()) __builtin_trap();
   (void)pkt.Payload();
+  if (!h.accepted) return 0;
+  const PathFound path = ReadPath(pkt);
+  if (path.header.size() != static_cast<std::size_t>(pkt.headerEnd)) __builtin_trap();
+  const SpecialView special{(modes & 64) != 0, "241700", 100, (modes & 128) ? 95.0 : 0.0};
+  const SpecialFound f = ReadSpecial(pkt.Payload(), special);
+  if (f.mobileSymbols && f.symbols.size() != 15) __builtin_trap();
   return 0;
 }
 

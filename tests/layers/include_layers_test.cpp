@@ -180,6 +180,8 @@ constexpr const char* kStateFree[] = {
     "decode/message_number.",
     "decode/mic_e.",
     "decode/report_found.h",
+    "decode/special_read.",
+    "decode/path_read.",
     "core/gate_state.h",
     "core/heard_line.",
     "core/client_filter.",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/station_table.h"
+#include "decode/act_on_decoded.h"
 #include "decode/do_rcv_pkt.h"
 #include "decode/outgoing.h"
 #include "support/morse_heard.h"
@@ -42,8 +43,9 @@ struct MsgStation {
   }
 
   std::string Receive(std::string_view line) {
-    DoRcvPkt(st, p, line);
+    const DecodeResult r = DoRcvPkt(st, p, line);
     if (st.handover.positReady) StorePosition(st, p);
+    ActOnDecoded(st, p, r);
     ear.words();  // what one line made the station play is one word
     return st.handover.dispositionTag;
   }

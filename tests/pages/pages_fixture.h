@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/station_table.h"
+#include "decode/act_on_decoded.h"
 #include "decode/do_rcv_pkt.h"
 #include "decode/outgoing.h"
 #include "gfx/screen.h"
@@ -67,9 +68,10 @@ struct PageStation {
     Tables& tb = st.tables;
     tb.viewBuffer[static_cast<std::size_t>(tb.viewPos)] = copy;
     tb.viewPos = (tb.viewPos + 1) % kViewRing;
-    DoRcvPkt(st, p, copy);
+    const DecodeResult r = DoRcvPkt(st, p, copy);
     ShowNewStatusLine(st, p);
     if (st.handover.positReady && st.tables.currentStation >= 0) StorePosition(st, p);
+    ActOnDecoded(st, p, r);
   }
 
   void ReceiveChannel() {
